@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Cp1252.h"
+
+namespace {
+
+// 0x80..0x9F; undefined positions map to the C1 control of the same value.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char16_t decodeByte(unsigned char b)
+{
+    if (b >= 0x80 && b < 0xA0)
+        return kHigh[b - 0x80];
+    return b;
+}
+
+char encodeChar(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return char(0x80 + i);
+    return '?';
+}
+
+void appendUtf8Char(QByteArray& out, char16_t c)
+{
+    if (c < 0x80) {
+        out.append(char(c));
+    } else if (c < 0x800) {
+        out.append(char(0xC0 | (c >> 6)));
+        out.append(char(0x80 | (c & 0x3F)));
+    } else {
+        out.append(char(0xE0 | (c >> 12)));
+        out.append(char(0x80 | ((c >> 6) & 0x3F)));
+        out.append(char(0x80 | (c & 0x3F)));
+    }
+}
+
+} // namespace
+
+namespace cp1252 {
+
+QString toUnicode(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = decodeByte(static_cast<unsigned char>(bytes[i]));
+    return out;
+}
+
+void appendUtf8(QByteArray& out, QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // Plain ASCII runs are copied as they are.
+        qsizetype j = i;
+        while (j < n && static_cast<unsigned char>(p[j]) < 0x80)
+            ++j;
+        if (j > i)
+            out.append(p + i, j - i);
+        if (j == n)
+            break;
+        appendUtf8Char(out, decodeByte(static_cast<unsigned char>(p[j])));
+        i = j + 1;
+    }
+}
+
+QByteArray toUtf8(QByteArrayView bytes)
+{
+    qsizetype size = bytes.size();
+    for (char b : bytes) {
+        const unsigned char u = static_cast<unsigned char>(b);
+        if (u >= 0x80)
+            size += decodeByte(u) < 0x800 ? 1 : 2;
+    }
+    if (size == bytes.size())
+        return QByteArray(bytes.data(), bytes.size());
+    QByteArray out;
+    out.reserve(size);
+    appendUtf8(out, bytes);
+    return out;
+}
+
+QByteArray fromUnicode(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        out.append(encodeChar(c));
+    }
+    return out;
+}
+
+void appendFromUtf8(QByteArray& out, QByteArrayView utf8)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const qsizetype n = utf8.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && p[j] < 0x80)
+            ++j;
+        if (j > i)
+            out.append(reinterpret_cast<const char*>(p + i), j - i);
+        if (j == n)
+            break;
+        i = j;
+        // Decode one UTF-8 sequence; a malformed byte becomes "?".
+        unsigned char b = p[i];
+        int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+        if (len == 0 || i + len > n) {
+            out.append('?');
+            ++i;
+            continue;
+        }
+        char32_t c = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        if (!ok) {
+            out.append('?');
+            ++i;
+            continue;
+        }
+        out.append(encodeChar(c));
+        i += len;
+    }
+}
+
+} // namespace cp1252

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Windows-1252 on disk, Unicode in memory. The five bytes the code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value, so that every byte
+// survives a load and a save. A character the code page cannot represent is written as "?".
+namespace cp1252 {
+
+QString toUnicode(QByteArrayView bytes);
+// The UTF-8 form of Windows-1252 bytes, allocated to its exact size.
+QByteArray toUtf8(QByteArrayView bytes);
+// Appends the UTF-8 form of the Windows-1252 bytes to out.
+void appendUtf8(QByteArray& out, QByteArrayView bytes);
+QByteArray fromUnicode(QStringView text);
+// Appends the Windows-1252 form of UTF-8 text to out.
+void appendFromUtf8(QByteArray& out, QByteArrayView utf8);
+
+} // namespace cp1252

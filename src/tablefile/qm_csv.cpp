@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qm_csv.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+constexpr qsizetype kChunk = 8 * 1024 * 1024;
+
+bool asciiEqualsCI(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'a' && x <= u'z')
+            x -= 32;
+        if (y >= u'a' && y <= u'z')
+            y -= 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+QStringList splitNameList(const QString& names)
+{
+    if (names.isEmpty())
+        return {};
+    QStringList list = names.split(QChar(0x01));
+    if (names.endsWith(QChar(0x01)))
+        list.removeLast();
+    return list;
+}
+
+QString defLine(char is, char vs, const QString& name, const QString& nr)
+{
+    return QStringLiteral("Feldname") + QChar(vs) + name + QChar(is) + QStringLiteral("Nr") + QChar(vs) + nr;
+}
+
+// Splits a file into lines at LF, CRLF or a lone CR, reading it in chunks so that a large
+// ledger is never held twice in memory.
+template<typename Fn>
+void forEachLine(QFile& file, Fn&& onLine)
+{
+    QByteArray buf;
+    qsizetype pos = 0;
+    bool eof = false;
+    while (true) {
+        if (!eof) {
+            QByteArray chunk = file.read(kChunk);
+            if (chunk.isEmpty()) {
+                if (file.error() != QFileDevice::NoError)
+                    throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                        .arg(file.fileName(), file.errorString()));
+                eof = true;
+            } else {
+                buf = buf.mid(pos) + chunk;
+                pos = 0;
+            }
+        }
+        const char* d = buf.constData();
+        const qsizetype n = buf.size();
+        while (pos < n) {
+            qsizetype i = pos;
+            while (i < n && d[i] != '\n' && d[i] != '\r')
+                ++i;
+            if (i == n)
+                break;
+            if (d[i] == '\r' && i + 1 == n && !eof)
+                break; // the LF of a CRLF may start the next chunk
+            if (!onLine(QByteArrayView(d + pos, i - pos)))
+                return;
+            pos = i + 1;
+            if (d[i] == '\r' && pos < n && d[pos] == '\n')
+                ++pos;
+        }
+        if (eof) {
+            if (pos < n)
+                onLine(QByteArrayView(d + pos, n - pos));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+TcsvList::TcsvList(char itemSeparator, char valueSeparator)
+    : ItemSeparator(itemSeparator)
+    , ValueSeparator(valueSeparator)
+{
+}
+
+void TcsvList::NewTable(const QString& nameList)
+{
+    Rows.clear();
+    HeaderLines.clear();
+    FieldDefs.clear();
+    HeaderLines << QString::fromLatin1(kMagic) << QString::fromLatin1(kFieldDefMarker);
+    const QStringList names = splitNameList(nameList);
+    for (int k = 0; k < names.size(); ++k) {
+        const QString line = defLine(ItemSeparator, ValueSeparator, names[k], QString::number(k + 1));
+        AddFieldDef(line);
+        HeaderLines << line;
+    }
+}
+
+bool TcsvList::LoadFromFile(const QString& fileName, const QString& requiredNames)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
+                            .arg(fileName, file.errorString()));
+
+    QStringList header;
+    QList<QByteArray> rows;
+    bool first = true, badMagic = false, inData = false;
+    forEachLine(file, [&](QByteArrayView line) {
+        if (first) {
+            first = false;
+            if (line != QByteArrayView(kMagic)) {
+                badMagic = true;
+                return false;
+            }
+        }
+        if (inData) {
+            rows.append(cp1252::toUtf8(line));
+        } else if (line == QByteArrayView(kDataMarker)) {
+            inData = true;
+        } else {
+            header.append(cp1252::toUnicode(line));
+        }
+        return true;
+    });
+    if (first || badMagic || !inData)
+        return false;
+
+    // Parse into a scratch table so that the real one changes only when all is done.
+    TcsvList loaded(ItemSeparator, ValueSeparator);
+    loaded.HeaderLines = std::move(header);
+    qsizetype defMarker = -1;
+    for (qsizetype i = 0; i < loaded.HeaderLines.size(); ++i) {
+        if (asciiEqualsCI(loaded.HeaderLines[i], u"@csv-fielddef")) {
+            defMarker = i;
+            break;
+        }
+    }
+    if (defMarker >= 0) {
+        for (qsizetype i = defMarker + 1; i < loaded.HeaderLines.size(); ++i) {
+            if (loaded.HeaderLines[i].startsWith(QLatin1StringView("@csv-")))
+                break;
+            loaded.AddFieldDef(loaded.HeaderLines[i]);
+        }
+    }
+    for (const QString& name : splitNameList(requiredNames)) {
+        if (loaded.findDef(name) >= 0)
+            continue;
+        // The number is count + 1 unless a definition already has it: two fields with one
+        // number would read and overwrite each other's values.
+        qint64 nr = qint64(loaded.FieldDefs.size()) + 1;
+        auto used = [&](qint64 n) {
+            const QString t = QString::number(n);
+            return std::any_of(loaded.FieldDefs.begin(), loaded.FieldDefs.end(),
+                               [&](const TCSVFieldDef& d) { return d.Nr == t; });
+        };
+        while (used(nr))
+            ++nr;
+        const QString line = defLine(ItemSeparator, ValueSeparator, name, QString::number(nr));
+        loaded.AddFieldDef(line);
+        if (defMarker >= 0)
+            loaded.HeaderLines.insert(defMarker + 1, line);
+    }
+
+    Rows = std::move(rows);
+    HeaderLines = std::move(loaded.HeaderLines);
+    FieldDefs = std::move(loaded.FieldDefs);
+    return true;
+}
+
+bool TcsvList::SaveToFile(const QString& fileName) const
+{
+    QSaveFile file(fileName);
+    auto fail = [&](const QString& why) {
+        file.cancelWriting();
+        throw FileError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(fileName, why));
+    };
+    // Unbuffered: every write reaches the file at once and reports its own failure.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(file.errorString());
+    QByteArray buf;
+    buf.reserve(kChunk + 4096);
+    auto flushBuf = [&]() {
+        if (!buf.isEmpty() && file.write(buf) != buf.size())
+            fail(file.errorString());
+        buf.clear();
+    };
+    for (const QString& line : HeaderLines) {
+        buf += cp1252::fromUnicode(line);
+        buf += '\n';
+    }
+    buf += kDataMarker;
+    buf += '\n';
+    for (const QByteArray& row : Rows) {
+        cp1252::appendFromUtf8(buf, row);
+        buf += '\n';
+        if (buf.size() >= kChunk)
+            flushBuf();
+    }
+    flushBuf();
+    if (file.error() != QFileDevice::NoError)
+        fail(file.errorString());
+    if (!file.commit())
+        throw FileError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
+                            .arg(fileName, file.errorString()));
+    return true;
+}
+
+void TcsvList::AddFieldDef(const QString& line)
+{
+    TCSVFieldDef def;
+    const QStringList items = line.split(QChar::fromLatin1(ItemSeparator));
+    for (const QString& item : items) {
+        const qsizetype vs = item.indexOf(QChar::fromLatin1(ValueSeparator));
+        const QString key = vs < 0 ? item : item.left(vs);
+        QString value;
+        if (vs >= 0) {
+            const qsizetype next = item.indexOf(QChar::fromLatin1(ValueSeparator), vs + 1);
+            value = next < 0 ? item.mid(vs + 1) : item.mid(vs + 1, next - vs - 1);
+        }
+        if (asciiEqualsCI(key, u"feldname"))
+            def.Name = value;
+        else if (asciiEqualsCI(key, u"nr"))
+            def.Nr = value;
+    }
+    FieldDefs.push_back(def);
+}
+
+int TcsvList::findDef(const QString& name) const
+{
+    for (size_t i = 0; i < FieldDefs.size(); ++i)
+        if (asciiEqualsCI(FieldDefs[i].Name, name))
+            return int(i);
+    return -1;
+}
+
+QString TcsvList::FieldNumber(const QString& name) const
+{
+    const int i = findDef(name);
+    return i < 0 ? QString() : FieldDefs[size_t(i)].Nr;
+}
+
+TcsvList::FieldRef TcsvList::fieldRef(const QString& name) const
+{
+    return FieldRef{FieldNumber(name).toUtf8()};
+}
+
+bool TcsvList::findItem(QByteArrayView line, QByteArrayView nr, qsizetype& begin, qsizetype& end) const
+{
+    const std::string_view l(line.data(), size_t(line.size()));
+    const std::string_view n(nr.data(), size_t(nr.size()));
+    qsizetype valueStart = -1;
+    if (l.size() > n.size() && l.compare(0, n.size(), n) == 0 && l[n.size()] == ValueSeparator) {
+        valueStart = qsizetype(n.size()) + 1;
+    } else {
+        size_t from = 0;
+        while (true) {
+            const size_t at = l.find(ItemSeparator, from);
+            if (at == std::string_view::npos)
+                break;
+            if (l.size() > at + n.size() + 1 && l.compare(at + 1, n.size(), n) == 0
+                && l[at + 1 + n.size()] == ValueSeparator) {
+                valueStart = qsizetype(at + n.size() + 2);
+                break;
+            }
+            from = at + 1;
+        }
+    }
+    if (valueStart < 0)
+        return false;
+    const size_t stop = l.find(ItemSeparator, size_t(valueStart));
+    begin = valueStart;
+    end = stop == std::string_view::npos ? qsizetype(l.size()) : qsizetype(stop);
+    return true;
+}
+
+QByteArrayView TcsvList::lineValueView(const FieldRef& field, QByteArrayView line) const
+{
+    qsizetype b = 0, e = 0;
+    if (!field.isValid() || !findItem(line, field.nr, b, e))
+        return {};
+    return line.sliced(b, e - b);
+}
+
+QByteArrayView TcsvList::valueView(const FieldRef& field, int row) const
+{
+    if (row < 0 || row >= Rows.size())
+        return {};
+    return lineValueView(field, Rows.at(row));
+}
+
+QString TcsvList::GetValue(const QString& name, int row) const
+{
+    if (row < 0 || row >= Rows.size())
+        return QString();
+    return QString::fromUtf8(valueView(fieldRef(name), row));
+}
+
+void TcsvList::setLineValueUtf8(QByteArray& line, const QByteArray& nr, const QByteArray& value) const
+{
+    if (nr.isEmpty())
+        return;
+    qsizetype b = 0, e = 0;
+    if (findItem(line, nr, b, e)) {
+        line.replace(b, e - b, value);
+        return;
+    }
+    if (value.isEmpty())
+        return;
+    if (!line.isEmpty())
+        line += ItemSeparator;
+    line += nr;
+    line += ValueSeparator;
+    line += value;
+}
+
+QString TcsvList::SetValue(const QString& name, const QString& value, int row)
+{
+    QByteArray& line = Rows[row];
+    setLineValueUtf8(line, FieldNumber(name).toUtf8(), value.toUtf8());
+    return QString::fromUtf8(line);
+}
+
+void TcsvList::SetLineValue(QString& line, const QString& name, const QString& value) const
+{
+    QByteArray bytes = line.toUtf8();
+    setLineValueUtf8(bytes, FieldNumber(name).toUtf8(), value.toUtf8());
+    line = QString::fromUtf8(bytes);
+}
+
+QString TcsvList::FieldNameList() const
+{
+    struct Key
+    {
+        QString key;
+        QString name;
+    };
+    std::vector<Key> keys;
+    keys.reserve(FieldDefs.size());
+    for (const TCSVFieldDef& def : FieldDefs) {
+        bool ok = false;
+        const qint64 n = def.Nr.toLongLong(&ok);
+        const QString nr = (ok && n < 10) ? QStringLiteral("0") + def.Nr : def.Nr;
+        keys.push_back({nr + QChar(0x01) + def.Name, def.Name});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
+    });
+    QStringList names;
+    for (const Key& k : keys)
+        names << k.name;
+    return names.join(QChar(0x01));
+}
+
+void TcsvList::AppendValue(QString& line, const QString& name, const QString& value) const
+{
+    if (value.isEmpty())
+        return;
+    if (!line.isEmpty())
+        line += QChar::fromLatin1(ItemSeparator);
+    line += FieldNumber(name) + QChar::fromLatin1(ValueSeparator) + value;
+}

@@ -1,0 +1,432 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Errors.h"
+#include "tablefile/qm_csv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+// [1] and [8] in the fixtures stand for the separators 0x01 and 0x08.
+QByteArray bytes(const char* text)
+{
+    QByteArray b(text);
+    b.replace("[1]", "\x01");
+    b.replace("[8]", "\x08");
+    return b;
+}
+
+QString str(const char* text)
+{
+    return QString::fromUtf8(bytes(text));
+}
+
+const char* const kExample = "@csv-quellmark-file\n"
+                             "@csv-fielddef\n"
+                             "Feldname[8]Beleg[1]Nr[8]1\n"
+                             "Feldname[8]Datum[1]Nr[8]2\n"
+                             "Feldname[8]Aus[1]Nr[8]3\n"
+                             "@csv-datalist\n"
+                             "1[8]17[1]2[8]03.01.2011[1]3[8]119,00\n"
+                             "2[8]05.01.2011[1]3[8]45,50\n";
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+class TestTcsvList : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void example();
+    void itemMatchesOnlyAtItemStart();
+    void namesAreCaseInsensitive();
+    void setEmptyValue();
+    void fieldNameListOrder();
+    void appendValue();
+    void newTable();
+
+    void loadRejects_data();
+    void loadRejects();
+    void missingFileThrowsAndKeepsTable();
+    void definitionBlock();
+    void requiredFields_data();
+    void requiredFields();
+    void requiredWithoutDefinitionBlock();
+    void lineEnds_data();
+    void lineEnds();
+    void everyByteSurvives();
+    void unrepresentableCharacter();
+    void otherHeaderLinesSurvive();
+    void failedSaveKeepsOldFile();
+    void saveToMissingFolderThrows();
+
+private:
+    QString path(const char* name) const { return m_dir->filePath(QString::fromLatin1(name)); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestTcsvList::example()
+{
+    writeAll(path("a.zwk"), bytes(kExample));
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("a.zwk")));
+    QCOMPARE(t.rowCount(), 2);
+    QCOMPARE(t.GetValue(QStringLiteral("Beleg"), 0), QStringLiteral("17"));
+    QCOMPARE(t.GetValue(QStringLiteral("Datum"), 0), QStringLiteral("03.01.2011"));
+    QCOMPARE(t.GetValue(QStringLiteral("Aus"), 0), QStringLiteral("119,00"));
+    QCOMPARE(t.GetValue(QStringLiteral("Beleg"), 1), QString());
+    QCOMPARE(t.GetValue(QStringLiteral("Beleg"), 2), QString()); // row index == row count
+    QCOMPARE(t.GetValue(QStringLiteral("Beleg"), -1), QString());
+    QCOMPARE(t.GetValue(QStringLiteral("Unbekannt"), 0), QString());
+    QCOMPARE(t.SetValue(QStringLiteral("Beleg"), QStringLiteral("18"), 1), str("2[8]05.01.2011[1]3[8]45,50[1]1[8]18"));
+    QCOMPARE(t.GetValue(QStringLiteral("Beleg"), 1), QStringLiteral("18"));
+    // Writes to an undefined field are ignored.
+    QCOMPARE(t.SetValue(QStringLiteral("Unbekannt"), QStringLiteral("x"), 0), str("1[8]17[1]2[8]03.01.2011[1]3[8]119,00"));
+}
+
+void TestTcsvList::itemMatchesOnlyAtItemStart()
+{
+    TcsvList t;
+    t.NewTable(str("Eins"));
+    for (int i = 2; i <= 11; ++i)
+        t.AddFieldDef(str("Feldname[8]F") + QString::number(i) + str("[1]Nr[8]") + QString::number(i));
+    t.appendRow(str("11[8]x[1]1[8]y"));
+    QCOMPARE(t.GetValue(QStringLiteral("Eins"), 0), QStringLiteral("y"));
+    QCOMPARE(t.GetValue(QStringLiteral("F11"), 0), QStringLiteral("x"));
+    QCOMPARE(t.SetValue(QStringLiteral("Eins"), QStringLiteral("z"), 0), str("11[8]x[1]1[8]z"));
+    // A value that looks like an item is no item.
+    t.Rows[0] = bytes("11[8]1[8]q");
+    QCOMPARE(t.GetValue(QStringLiteral("Eins"), 0), QString());
+}
+
+void TestTcsvList::namesAreCaseInsensitive()
+{
+    writeAll(path("a.zwk"), bytes(kExample));
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("a.zwk")));
+    for (const char* name : {"datum", "DATUM", "Datum", "dAtUm"})
+        QCOMPARE(t.GetValue(QString::fromLatin1(name), 1), QStringLiteral("05.01.2011"));
+    QCOMPARE(t.FieldNumber(QStringLiteral("aus")), QStringLiteral("3"));
+    // Upper-casing is ASCII only: ü and Ü are different letters in a field name.
+    t.AddFieldDef(str("Feldname[8]Bür[1]Nr[8]4"));
+    QCOMPARE(t.FieldNumber(QStringLiteral("BÜR")), QString());
+    QCOMPARE(t.FieldNumber(QStringLiteral("bür")), QStringLiteral("4"));
+}
+
+void TestTcsvList::setEmptyValue()
+{
+    writeAll(path("a.zwk"), bytes(kExample));
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("a.zwk")));
+    QCOMPARE(t.SetValue(QStringLiteral("Beleg"), QString(), 1), str("2[8]05.01.2011[1]3[8]45,50"));
+    QCOMPARE(t.SetValue(QStringLiteral("Beleg"), QString(), 0), str("1[8][1]2[8]03.01.2011[1]3[8]119,00"));
+    QCOMPARE(t.GetValue(QStringLiteral("Beleg"), 0), QString());
+    QCOMPARE(t.SetValue(QStringLiteral("Aus"), QString(), 0), str("1[8][1]2[8]03.01.2011[1]3[8]"));
+    QString line;
+    t.SetLineValue(line, QStringLiteral("Datum"), QStringLiteral("01.01.2011"));
+    QCOMPARE(line, str("2[8]01.01.2011"));
+}
+
+void TestTcsvList::fieldNameListOrder()
+{
+    TcsvList t;
+    t.NewTable(QString());
+    t.AddFieldDef(str("Feldname[8]Zehn[1]Nr[8]10"));
+    t.AddFieldDef(str("Feldname[8]Zwei[1]Nr[8]2"));
+    t.AddFieldDef(str("Feldname[8]Eins[1]Nr[8]1"));
+    QCOMPARE(t.FieldNameList(), str("Eins[1]Zwei[1]Zehn"));
+    TcsvList empty;
+    empty.NewTable(QString());
+    QCOMPARE(empty.FieldNameList(), QString());
+}
+
+void TestTcsvList::appendValue()
+{
+    TcsvList t;
+    t.NewTable(str("Beleg[1]Datum[1]Aus[1]"));
+    QString line;
+    t.AppendValue(line, QStringLiteral("Beleg"), QString());
+    QCOMPARE(line, QString());
+    t.AppendValue(line, QStringLiteral("Datum"), QStringLiteral("03.01.2011"));
+    t.AppendValue(line, QStringLiteral("Beleg"), QString());
+    t.AppendValue(line, QStringLiteral("Aus"), QStringLiteral("1,00"));
+    QCOMPARE(line, str("2[8]03.01.2011[1]3[8]1,00"));
+}
+
+void TestTcsvList::newTable()
+{
+    TcsvList t;
+    t.NewTable(str("Beleg[1]Datum[1]"));
+    t.appendRow(str("1[8]x"));
+    QVERIFY(t.SaveToFile(path("n.zwk")));
+    QCOMPARE(readAll(path("n.zwk")), bytes("@csv-quellmark-file\n@csv-fielddef\nFeldname[8]Beleg[1]Nr[8]1\n"
+                                           "Feldname[8]Datum[1]Nr[8]2\n@csv-datalist\n1[8]x\n"));
+    t.NewTable(str("Aus"));
+    QCOMPARE(t.rowCount(), 0);
+    QCOMPARE(int(t.FieldDefs.size()), 1);
+    QCOMPARE(t.FieldNumber(QStringLiteral("Aus")), QStringLiteral("1"));
+}
+
+void TestTcsvList::loadRejects_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("magic with trailing blank") << QByteArray("@csv-quellmark-file \n@csv-datalist\n");
+    QTest::newRow("magic in capitals") << QByteArray("@CSV-quellmark-file\n@csv-datalist\n");
+    QTest::newRow("no data marker") << QByteArray("@csv-quellmark-file\n@csv-fielddef\n");
+    QTest::newRow("data marker in capitals") << QByteArray("@csv-quellmark-file\n@CSV-DATALIST\n");
+    QTest::newRow("other text") << QByteArray("Datum;Betrag\n01.01.2011;5\n");
+}
+
+void TestTcsvList::loadRejects()
+{
+    QFETCH(QByteArray, content);
+    writeAll(path("good.zwk"), bytes(kExample));
+    writeAll(path("bad.zwk"), content);
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("good.zwk"), str("Beleg[1]Neu")));
+    const auto rows = t.Rows;
+    const auto header = t.HeaderLines;
+    QVERIFY(!t.LoadFromFile(path("bad.zwk"), str("Anders")));
+    QCOMPARE(t.Rows, rows);
+    QCOMPARE(t.HeaderLines, header);
+    QCOMPARE(int(t.FieldDefs.size()), 4);
+    QCOMPARE(t.FieldNumber(QStringLiteral("Anders")), QString());
+}
+
+void TestTcsvList::missingFileThrowsAndKeepsTable()
+{
+    writeAll(path("good.zwk"), bytes(kExample));
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("good.zwk")));
+    QVERIFY_THROWS_EXCEPTION(FileError, t.LoadFromFile(path("missing.zwk")));
+    QCOMPARE(t.rowCount(), 2);
+    QCOMPARE(t.GetValue(QStringLiteral("Aus"), 1), QStringLiteral("45,50"));
+}
+
+void TestTcsvList::definitionBlock()
+{
+    writeAll(path("a.zwk"), bytes("@csv-quellmark-file\n"
+                                  "Kommentar\n"
+                                  "@CSV-FIELDDEF\n"
+                                  "Nr[8]4[1]Feldname[8]Datum\n"
+                                  "@CSV-keine Sektion\n"
+                                  "feldname[8]Aus[8]mehr[1]NR[8]5[1]Farbe[8]rot\n"
+                                  "@csv-Section:Druck\n"
+                                  "Feldname[8]Nicht[1]Nr[8]9\n"
+                                  "@csv-datalist\n"
+                                  "4[8]01.02.2011[1]5[8]3,00\n"));
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("a.zwk")));
+    QCOMPARE(int(t.FieldDefs.size()), 3);
+    QCOMPARE(t.FieldDefs[0].Name, QStringLiteral("Datum"));
+    QCOMPARE(t.FieldDefs[0].Nr, QStringLiteral("4"));
+    QCOMPARE(t.FieldDefs[1].Name, QString()); // "@CSV-" in capitals does not end the block
+    QCOMPARE(t.FieldDefs[1].Nr, QString());
+    QCOMPARE(t.FieldDefs[2].Name, QStringLiteral("Aus")); // the value stops at a second separator
+    QCOMPARE(t.FieldDefs[2].Nr, QStringLiteral("5"));
+    QCOMPARE(t.GetValue(QStringLiteral("Datum"), 0), QStringLiteral("01.02.2011"));
+    QCOMPARE(t.FieldNumber(QStringLiteral("Nicht")), QString());
+    QVERIFY(t.SaveToFile(path("b.zwk")));
+    QCOMPARE(readAll(path("b.zwk")), readAll(path("a.zwk")));
+}
+
+void TestTcsvList::requiredFields_data()
+{
+    QTest::addColumn<QByteArray>("defs");
+    QTest::addColumn<QString>("required");
+    QTest::addColumn<QStringList>("expected"); // name=nr of every definition afterwards
+    QTest::addColumn<QByteArray>("headerAfterMarker");
+    QTest::newRow("no definitions") << QByteArray() << str("A[1]B") << QStringList{"A=1", "B=2"}
+                                    << bytes("Feldname[8]B[1]Nr[8]2\nFeldname[8]A[1]Nr[8]1\n");
+    QTest::newRow("other letter case is the same field")
+        << bytes("Feldname[8]Beleg[1]Nr[8]1\n") << str("beleg[1]BELEG") << QStringList{"Beleg=1"}
+        << bytes("Feldname[8]Beleg[1]Nr[8]1\n");
+    QTest::newRow("fourteen fields gain 15 and 16")
+        << bytes("Feldname[8]F1[1]Nr[8]1\nFeldname[8]F2[1]Nr[8]2\n") << str("F1[1]Bildliste[1]Empfaenger")
+        << QStringList{"F1=1", "F2=2", "Bildliste=3", "Empfaenger=4"}
+        << bytes("Feldname[8]Empfaenger[1]Nr[8]4\nFeldname[8]Bildliste[1]Nr[8]3\nFeldname[8]F1[1]Nr[8]1\n"
+                 "Feldname[8]F2[1]Nr[8]2\n");
+    QTest::newRow("a number in use is skipped")
+        << bytes("Feldname[8]A[1]Nr[8]1\nFeldname[8]B[1]Nr[8]2\nFeldname[8]D[1]Nr[8]4\n") << str("C[1]E[1]F")
+        << QStringList{"A=1", "B=2", "D=4", "C=5", "E=6", "F=7"}
+        << bytes("Feldname[8]F[1]Nr[8]7\nFeldname[8]E[1]Nr[8]6\nFeldname[8]C[1]Nr[8]5\n"
+                 "Feldname[8]A[1]Nr[8]1\nFeldname[8]B[1]Nr[8]2\nFeldname[8]D[1]Nr[8]4\n");
+}
+
+void TestTcsvList::requiredFields()
+{
+    QFETCH(QByteArray, defs);
+    QFETCH(QString, required);
+    QFETCH(QStringList, expected);
+    QFETCH(QByteArray, headerAfterMarker);
+    writeAll(path("r.zwk"), "@csv-quellmark-file\n@csv-fielddef\n" + defs + "@csv-datalist\n" + bytes("1[8]x\n"));
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("r.zwk"), required));
+    QStringList got;
+    for (const auto& d : t.FieldDefs)
+        got << d.Name + u'=' + d.Nr;
+    QCOMPARE(got, expected);
+    QVERIFY(t.SaveToFile(path("s.zwk")));
+    QCOMPARE(readAll(path("s.zwk")),
+             "@csv-quellmark-file\n@csv-fielddef\n" + headerAfterMarker + "@csv-datalist\n" + bytes("1[8]x\n"));
+}
+
+void TestTcsvList::requiredWithoutDefinitionBlock()
+{
+    writeAll(path("r.zwk"), bytes("@csv-quellmark-file\n@csv-datalist\n1[8]x\n"));
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("r.zwk"), str("A[1]B")));
+    QCOMPARE(t.FieldNumber(QStringLiteral("B")), QStringLiteral("2"));
+    QCOMPARE(t.GetValue(QStringLiteral("A"), 0), QStringLiteral("x"));
+    QVERIFY(t.SaveToFile(path("r.zwk")));
+    QCOMPARE(readAll(path("r.zwk")), bytes("@csv-quellmark-file\n@csv-datalist\n1[8]x\n"));
+    QVERIFY(t.LoadFromFile(path("r.zwk"), str("A[1]B")));
+    QCOMPARE(t.FieldNumber(QStringLiteral("B")), QStringLiteral("2"));
+}
+
+void TestTcsvList::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("rows");
+    const QByteArray head = "@csv-quellmark-file\n@csv-fielddef\n";
+    QTest::newRow("LF") << head + "@csv-datalist\na\nb\n" << 2;
+    QTest::newRow("no line end after the last line") << head + "@csv-datalist\na\nb" << 2;
+    QTest::newRow("CRLF") << QByteArray("@csv-quellmark-file\r\n@csv-fielddef\r\n@csv-datalist\r\na\r\nb\r\n") << 2;
+    QTest::newRow("lone CR") << QByteArray("@csv-quellmark-file\r@csv-fielddef\r@csv-datalist\ra\rb\r") << 2;
+    QTest::newRow("empty record lines") << head + "@csv-datalist\n\na\n\n" << 3;
+    QTest::newRow("no rows") << head + "@csv-datalist" << 0;
+}
+
+void TestTcsvList::lineEnds()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, rows);
+    writeAll(path("l.zwk"), content);
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("l.zwk")));
+    QCOMPARE(t.rowCount(), rows);
+    QVERIFY(t.SaveToFile(path("l2.zwk")));
+    QByteArray expected = content;
+    expected.replace("\r\n", "\n").replace('\r', '\n');
+    if (!expected.endsWith('\n'))
+        expected += '\n';
+    QCOMPARE(readAll(path("l2.zwk")), expected);
+}
+
+void TestTcsvList::everyByteSurvives()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            all.append(char(b));
+    const QByteArray content = "@csv-quellmark-file\n@csv-fielddef\nFeldname\x08Text\x01Nr\x08" "1\n"
+                               "@csv-Section:" + all + "\n@csv-datalist\n1\x08" + all + "\n" + all + "\n";
+    writeAll(path("b.zwk"), content);
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("b.zwk")));
+    QVERIFY(t.SaveToFile(path("c.zwk")));
+    QCOMPARE(readAll(path("c.zwk")), content);
+    // In memory the text is Unicode: 0x80 is the euro sign, 0xFC is ü, 0x81 stays U+0081.
+    const QString v = t.rowText(1);
+    QVERIFY(v.contains(QChar(0x20AC)));
+    QVERIFY(v.contains(QChar(0xFC)));
+    QVERIFY(v.contains(QChar(0x81)));
+}
+
+void TestTcsvList::unrepresentableCharacter()
+{
+    TcsvList t;
+    t.NewTable(str("Text"));
+    t.appendRow(str("1[8]ü€ Ł 😀 x"));
+    QVERIFY(t.SaveToFile(path("u.zwk")));
+    QVERIFY(readAll(path("u.zwk")).endsWith(bytes("1[8]\xFC\x80 ? ? x\n")));
+    QVERIFY(t.LoadFromFile(path("u.zwk")));
+    QCOMPARE(t.GetValue(QStringLiteral("Text"), 0), QStringLiteral("ü€ ? ? x"));
+}
+
+void TestTcsvList::otherHeaderLinesSurvive()
+{
+    const QByteArray content = bytes("@csv-quellmark-file\n@csv-Section:Druck\nBreite=10\n@csv-fielddef\n"
+                                     "Feldname[8]A[1]Nr[8]1\n@csv-Ende\nirgendwas\n@csv-datalist\n1[8]a\n");
+    writeAll(path("h.zwk"), content);
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("h.zwk"), str("B")));
+    QVERIFY(t.SaveToFile(path("h2.zwk")));
+    QCOMPARE(readAll(path("h2.zwk")),
+             bytes("@csv-quellmark-file\n@csv-Section:Druck\nBreite=10\n@csv-fielddef\nFeldname[8]B[1]Nr[8]2\n"
+                   "Feldname[8]A[1]Nr[8]1\n@csv-Ende\nirgendwas\n@csv-datalist\n1[8]a\n"));
+}
+
+void TestTcsvList::failedSaveKeepsOldFile()
+{
+    writeAll(path("a.zwk"), bytes(kExample));
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("a.zwk")));
+    for (int i = 0; i < 20000; ++i)
+        t.appendRow(str("1[8]") + QString::number(i) + str("[1]2[8]01.01.2011[1]3[8]1,00"));
+    const auto rows = t.Rows;
+    // A file size limit makes the disk refuse the write half way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    QString message;
+    try {
+        t.SaveToFile(path("a.zwk"));
+    } catch (const FileError& e) {
+        threw = true;
+        message = e.text();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(threw);
+    QVERIFY2(message.contains(QStringLiteral("konnte nicht geschrieben werden")), qPrintable(message));
+    QCOMPARE(readAll(path("a.zwk")), bytes(kExample));
+    QCOMPARE(t.Rows, rows);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("a.zwk")});
+    // With the limit gone the same table saves.
+    QVERIFY(t.SaveToFile(path("a.zwk")));
+    TcsvList back;
+    QVERIFY(back.LoadFromFile(path("a.zwk")));
+    QCOMPARE(back.rowCount(), 20002);
+}
+
+void TestTcsvList::saveToMissingFolderThrows()
+{
+    TcsvList t;
+    t.NewTable(str("A"));
+    QVERIFY_THROWS_EXCEPTION(FileError, t.SaveToFile(path("nicht/da.zwk")));
+    QVERIFY_THROWS_EXCEPTION(FileError, t.SaveToFile(QString()));
+}
+
+QTEST_GUILESS_MAIN(TestTcsvList)
+#include "tst_tcsvlist.moc"
