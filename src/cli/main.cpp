@@ -1,10 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Cli.h"
+
 #include <QCoreApplication>
-#include <QTextStream>
+
+namespace {
+
+const char kUsage[] = "Aufruf: zettelwerk-cli BEFEHL ...\n"
+                      "  table fields|dump|get|set|resave DATEI ...\n"
+                      "  list BUCHDATEI [--sort FELD] [--downsort true|false] [--year JJJJ] [--period TEXT]\n"
+                      "  report BUCHDATEI [--year JJJJ]\n"
+                      "  evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
+                      "           [--categories TEXT] [--select KAT,KAT,...] [--gross]\n"
+                      "  export BUCHDATEI DATEI [--semicolon]\n"
+                      "  check BUCHDATEI\n"
+                      "Allgemein: --today TT.MM.JJJJ legt das heutige Datum fest.\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "Aufruf: zettelwerk-cli BEFEHL ...\n";
-    return 2;
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (args.isEmpty())
+        return cli::usage(QString::fromUtf8(kUsage));
+    const QString command = args.takeFirst();
+    if (command == u"table")
+        return cli::table(args);
+    if (command == u"list")
+        return cli::list(args);
+    if (command == u"check")
+        return cli::check(args);
+    if (command == u"report")
+        return cli::report(args);
+    if (command == u"evaluate")
+        return cli::evaluate(args);
+    if (command == u"export")
+        return cli::exportCsv(args);
+    return cli::usage(QString::fromUtf8(kUsage));
 }

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calc/CalcMoney.h"
+#include "calc/SortedList.h"
+#include "ledger/Categories.h"
+#include "tablefile/qm_csv.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The program-wide state of the open ledger, owned by the main window and handed to the
+// dialogs that change bookings. Plain data: the operations live in the ledger and calc
+// functions and in the booking commands.
+struct Book
+{
+    TcsvList table;
+    QString fileName;             // empty after Close
+    SortedBookingList sorted;
+    CalcPeriod period;
+    CalcTexts texts;              // what the last successful CalcMoney set
+    long double currentBalance = 0;
+    qint64 lastId = 1;            // never lowered while the program runs
+    QDate lastBookingDate;        // today at start
+    CategoryList categories;
+    QStringList payees;
+    QString currency = QStringLiteral("€");
+    QString dataDir;
+    QString receiptsDir;
+};

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "tablefile/qm_csv.h"
+
+#include <QString>
+
+#include <vector>
+
+// The sorted booking list: one entry per booking row, ascending by the key of the sort field
+// (German collation, upper-cased texts); among equal keys the later table row comes first.
+// The grid shows it top-down when downSort is true, bottom-up otherwise.
+class SortedBookingList
+{
+public:
+    QString sortField = QStringLiteral("Datum");
+    bool downSort = true;
+
+    // Rebuilds the list from all rows with keys of the given field (also sets sortField).
+    void SetSortedList(const TcsvList& table, const QString& field);
+    // Adds one row at its sorted position (before all equal keys).
+    void insertRow(const TcsvList& table, int row);
+    void clear();
+
+    int count() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    // Booking row of list position pos.
+    int rowAt(int pos) const { return m_rows[size_t(pos)]; }
+    // List position shown in grid row r (the display direction).
+    int positionOfGridRow(int gridRow) const { return downSort ? gridRow : count() - 1 - gridRow; }
+    int rowOfGridRow(int gridRow) const { return rowAt(positionOfGridRow(gridRow)); }
+    // First grid row, from the top, that shows the booking row; -1 when none.
+    int gridRowOfRow(int row) const;
+
+    // The key of a row for a field, as the list compares it (before upper-casing).
+    static QString keyFor(const TcsvList& table, const QString& field, int row);
+
+private:
+    std::vector<int> m_rows;
+    std::vector<QByteArray> m_sortKeys; // collation keys, parallel to m_rows
+};

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sub-commands not built yet; each moves to a file of its own when it is written.
+#include "Cli.h"
+
+namespace cli {
+
+int table(const QStringList&) { return usage(QStringLiteral("table: noch nicht verfügbar\n")); }
+int list(const QStringList&) { return usage(QStringLiteral("list: noch nicht verfügbar\n")); }
+int check(const QStringList&) { return usage(QStringLiteral("check: noch nicht verfügbar\n")); }
+int report(const QStringList&) { return usage(QStringLiteral("report: noch nicht verfügbar\n")); }
+int evaluate(const QStringList&) { return usage(QStringLiteral("evaluate: noch nicht verfügbar\n")); }
+int exportCsv(const QStringList&) { return usage(QStringLiteral("export: noch nicht verfügbar\n")); }
+
+} // namespace cli
