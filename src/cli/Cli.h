@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+
+class TcsvList;
 
 // Sub-commands of zettelwerk-cli. Each gets the arguments after its name and returns the exit
 // code: 0 success, 1 a data or file problem (message on standard error), 2 wrong arguments.
@@ -24,5 +28,29 @@ QTextStream& err(); // UTF-8 standard error
 QString escape(const QString& value);
 
 int usage(const QString& text); // prints the usage text on standard error, returns 2
+
+// The arguments of a report command: positional arguments in order, options with a value
+// ("--sort Datum"), flags ("--gross") and "now" (--today DD.MM.YYYY at noon, else the clock).
+struct Options
+{
+    QStringList positional;
+    QMap<QString, QString> values; // option name with its dashes -> value
+    QStringList flags;
+    QDateTime now;
+
+    QString value(const QString& name, const QString& def = QString()) const { return values.value(name, def); }
+    bool has(const QString& name) const { return values.contains(name) || flags.contains(name); }
+};
+
+// Parses args. valueOptions take one argument each, flags none; "--today" is always known.
+// Returns false with a German message in error for an unknown option, a missing value or a
+// bad --today date, or when the count of positional arguments differs from positionalCount.
+bool parseOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& flagOptions,
+                  int positionalCount, Options& options, QString& error);
+
+// Loads a ledger with the required fields, as the program opens one. Prints the wrong-format
+// message or the file error on standard error and returns false. With scan set, the booking
+// texts of rows without a numeric ID go to standard error as the program's message boxes would.
+bool loadLedgerFile(const QString& fileName, TcsvList& table, bool scan = true);
 
 } // namespace cli

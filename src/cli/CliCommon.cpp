@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Cli.h"
 
+#include "ledger/Ledger.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+#include "tablefile/qm_csv.h"
+
+#include <QFileInfo>
+
 #include <cstdio>
 
 namespace cli {
@@ -38,6 +45,78 @@ int usage(const QString& text)
     err() << text;
     err().flush();
     return 2;
+}
+
+bool parseOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& flagOptions,
+                  int positionalCount, Options& options, QString& error)
+{
+    options = Options();
+    QString today;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (!a.startsWith(QStringLiteral("--"))) {
+            options.positional << a;
+            continue;
+        }
+        if (flagOptions.contains(a)) {
+            options.flags << a;
+            continue;
+        }
+        if (a != u"--today" && !valueOptions.contains(a)) {
+            error = QStringLiteral("Unbekannte Option: %1\n").arg(a);
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = QStringLiteral("Option %1 braucht einen Wert\n").arg(a);
+            return false;
+        }
+        if (a == u"--today")
+            today = args.at(++i);
+        else
+            options.values.insert(a, args.at(++i));
+    }
+    if (options.positional.size() != positionalCount) {
+        error = QStringLiteral("Falsche Anzahl von Argumenten\n");
+        return false;
+    }
+    if (today.isEmpty()) {
+        options.now = QDateTime::currentDateTime();
+    } else {
+        QDate d;
+        if (!dates::tryParse(today, d)) {
+            error = QStringLiteral("Ungültiges Datum für --today: %1\n").arg(today);
+            return false;
+        }
+        // Noon: a fixed time of day keeps reports reproducible.
+        options.now = QDateTime(d, QTime(12, 0));
+    }
+    return true;
+}
+
+bool loadLedgerFile(const QString& fileName, TcsvList& table, bool scan)
+{
+    try {
+        if (!QFileInfo::exists(fileName)) {
+            err() << QStringLiteral("Datei nicht gefunden: %1\n").arg(fileName);
+            err().flush();
+            return false;
+        }
+        if (!ledger::loadLedger(table, fileName)) {
+            err() << ledger::kWrongFormat << '\n';
+            err().flush();
+            return false;
+        }
+    } catch (const ZwError& e) {
+        err() << e.text() << '\n';
+        err().flush();
+        return false;
+    }
+    if (scan) {
+        qint64 lastId = 1;
+        ledger::scanIds(table, lastId, [](const QString& text) { err() << escape(text) << '\n'; });
+        err().flush();
+    }
+    return true;
 }
 
 } // namespace cli
