@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ledger/Categories.h"
+#include "ledger/Ledger.h"
+#include "platform/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+void writeAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// A ledger whose bookings have just these categories.
+TcsvList ledgerWithCategories(const QStringList& categories)
+{
+    TcsvList t;
+    ledger::newLedger(t);
+    for (const QString& c : categories) {
+        QString line;
+        t.AppendValue(line, QStringLiteral("Buchungstext"), QStringLiteral("x"));
+        t.AppendValue(line, QStringLiteral("Kategorie"), c);
+        t.appendRow(line);
+    }
+    return t;
+}
+
+} // namespace
+
+class TestCategories : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QString m_data, m_program, m_work;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_tmp = std::make_unique<QTemporaryDir>();
+        QDir root(m_tmp->path());
+        root.mkpath(QStringLiteral("daten"));
+        root.mkpath(QStringLiteral("programm"));
+        root.mkpath(QStringLiteral("arbeit"));
+        m_data = root.filePath(QStringLiteral("daten"));
+        m_program = root.filePath(QStringLiteral("programm"));
+        m_work = root.filePath(QStringLiteral("arbeit"));
+    }
+
+    void seeding_data()
+    {
+        // Files as "folder/name" (folder: daten, programm, arbeit); each file's content is its
+        // own name, so the copied bytes show which template won.
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QByteArray>("stdKat");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("template of the program folder on first start")
+            << QStringList{"programm/Katvorgabe.dat"} << QByteArray("programm/Katvorgabe.dat\n")
+            << QStringList{"programm/Katvorgabe.dat"};
+        QTest::newRow("category file of the working folder before the program folder's")
+            << QStringList{"programm/StdKat.dat", "arbeit/StdKat.dat"} << QByteArray("arbeit/StdKat.dat\n")
+            << QStringList{"arbeit/StdKat.dat"};
+        QTest::newRow("any category file before any template")
+            << QStringList{"arbeit/Katvorgabe.dat", "programm/StdKat.dat"} << QByteArray("programm/StdKat.dat\n")
+            << QStringList{"programm/StdKat.dat"};
+        QTest::newRow("template of the working folder before the program folder's")
+            << QStringList{"programm/Katvorgabe.dat", "arbeit/Katvorgabe.dat"}
+            << QByteArray("arbeit/Katvorgabe.dat\n") << QStringList{"arbeit/Katvorgabe.dat"};
+        QTest::newRow("an existing file is never replaced")
+            << QStringList{"daten/StdKat.dat", "arbeit/StdKat.dat", "programm/Katvorgabe.dat"}
+            << QByteArray("daten/StdKat.dat\n") << QStringList{"daten/StdKat.dat"};
+        QTest::newRow("data folder's template is read, not copied")
+            << QStringList{"daten/KatVorgabe.dat"} << QByteArray("<fehlt>") << QStringList{"daten/KatVorgabe.dat"};
+        QTest::newRow("nothing anywhere: empty list") << QStringList{} << QByteArray("<fehlt>") << QStringList{};
+    }
+    void seeding()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QByteArray, stdKat);
+        QFETCH(QStringList, entries);
+        for (const QString& f : files)
+            writeAll(QDir(m_tmp->path()).filePath(f), f.toUtf8() + '\n');
+        CategoryList list;
+        categories::loadCategories(list, m_data, m_program, m_work);
+        QCOMPARE(readAll(QDir(m_data).filePath(QStringLiteral("StdKat.dat"))), stdKat);
+        QCOMPARE(list.entries(), entries);
+    }
+
+    void loadingSortsCleansAndDropsCaseDuplicates()
+    {
+        // Windows-1252 on disk: 0xFC is ü.
+        writeAll(QDir(m_program).filePath(QStringLiteral("Katvorgabe.dat")),
+                 "Reise\r\nB\xFCro\nSplittbuchung\n\n  Splittbuchung \n   \nB\xDCRO\nB\xFCro:Porto\nAuto");
+        CategoryList list;
+        categories::loadCategories(list, m_data, m_program, m_work);
+        QCOMPARE(list.entries(), (QStringList{"Auto", "Büro", "Büro:Porto", "Reise"}));
+        // The copy is byte for byte, whatever the file holds.
+        QCOMPARE(readAll(QDir(m_data).filePath(QStringLiteral("StdKat.dat"))),
+                 readAll(QDir(m_program).filePath(QStringLiteral("Katvorgabe.dat"))));
+    }
+
+    void germanOrderWhateverTheProcessLocale()
+    {
+        CategoryList list;
+        list.setEntries({"Zeitung", "Übernachtung", "Ärzte", "bahn", "Ubahn", "apotheke", "Bahn:Fahrkarte"});
+        QCOMPARE(list.entries(),
+                 (QStringList{"apotheke", "Ärzte", "bahn", "Bahn:Fahrkarte", "Ubahn", "Übernachtung", "Zeitung"}));
+        QVERIFY(!list.add(QStringLiteral("ÄRZTE")));
+        QVERIFY(list.add(QStringLiteral("Arzt")));
+        QCOMPARE(list.indexOf(QStringLiteral("arzt")), 1);
+        QCOMPARE(list.indexOf(QStringLiteral("ÜBERNACHTUNG")), 6);
+        QCOMPARE(list.indexOf(QStringLiteral("Uebernachtung")), -1);
+        QVERIFY(!list.remove(QStringLiteral("ZEITUNG"))); // removal needs the exact text
+        QVERIFY(list.remove(QStringLiteral("Zeitung")));
+        QCOMPARE(list.mainCategories(), (QStringList{"apotheke", "Arzt", "Ärzte", "bahn", "Ubahn", "Übernachtung"}));
+    }
+
+    void saveMergesBookingCategoriesAtTheEnd()
+    {
+        CategoryList list;
+        list.setEntries({"Reise", "Büro"});
+        const TcsvList t = ledgerWithCategories({"Reise:Bahn", "Splittbuchung", "", "büro", "Auto", "Reise:Bahn"});
+        categories::saveCategories(list, t, m_data);
+        QCOMPARE(readAll(QDir(m_data).filePath(QStringLiteral("StdKat.dat"))),
+                 QByteArray("B\xFC" "ro\nReise\nReise:Bahn\nAuto\n"));
+        QCOMPARE(list.entries(), (QStringList{"Auto", "Büro", "Reise", "Reise:Bahn"}));
+    }
+
+    void mergeAddsWithoutWriting()
+    {
+        CategoryList list;
+        list.setEntries({"Reise"});
+        categories::mergeFromBookings(list, ledgerWithCategories({"Reise:Bahn", "Splittbuchung", "", "REISE"}));
+        QCOMPARE(list.entries(), (QStringList{"Reise", "Reise:Bahn"}));
+        QVERIFY(!QFile::exists(QDir(m_data).filePath(QStringLiteral("StdKat.dat"))));
+    }
+
+    void failedSaveKeepsOldFile()
+    {
+        const QString file = QDir(m_data).filePath(QStringLiteral("StdKat.dat"));
+        writeAll(file, "Alt\n");
+        CategoryList list;
+        list.setEntries({"Neu", "Noch eine Kategorie"});
+        // A file size limit makes the disk refuse the write, as a full disk would.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit oldLimit{};
+        getrlimit(RLIMIT_FSIZE, &oldLimit);
+        rlimit small = oldLimit;
+        small.rlim_cur = 4;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool threw = false;
+        try {
+            categories::saveCategories(list, ledgerWithCategories({}), m_data);
+        } catch (const FileError&) {
+            threw = true;
+        }
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        QVERIFY(threw);
+        QCOMPARE(readAll(file), QByteArray("Alt\n"));
+        QCOMPARE(list.entries(), (QStringList{"Neu", "Noch eine Kategorie"}));
+        QCOMPARE(QDir(m_data).entryList(QDir::Files), QStringList{"StdKat.dat"});
+    }
+
+    void categoryInUse_data()
+    {
+        QTest::addColumn<QStringList>("used");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("main category through its subcategory") << QStringList{"Reise:Bahn"} << "Reise" << true;
+        QTest::newRow("main category itself") << QStringList{"Reise"} << "Reise" << true;
+        QTest::newRow("subcategory needs the exact letter case") << QStringList{"reise:bahn"} << "Reise:Bahn"
+                                                                 << false;
+        QTest::newRow("subcategory exactly") << QStringList{"Auto", "Reise:Bahn"} << "Reise:Bahn" << true;
+        QTest::newRow("main category needs the exact letter case") << QStringList{"reise:Bahn"} << "Reise" << false;
+        QTest::newRow("blanks around the main category are ignored") << QStringList{" Reise :Bahn"} << "Reise"
+                                                                     << true;
+        QTest::newRow("a longer main category is another one") << QStringList{"Reisen:Bahn"} << "Reise" << false;
+        QTest::newRow("a subcategory does not use its siblings") << QStringList{"Reise:Bus"} << "Reise:Bahn"
+                                                                 << false;
+        QTest::newRow("no bookings") << QStringList{} << "Reise" << false;
+    }
+    void categoryInUse()
+    {
+        QFETCH(QStringList, used);
+        QFETCH(QString, category);
+        QFETCH(bool, inUse);
+        QCOMPARE(categories::categoryInUse(ledgerWithCategories(used), category), inUse);
+    }
+
+    void payeesSurviveSaveAndLoad()
+    {
+        const QStringList payees{"Müller GmbH", "Bäckerei Groß", "", "Amazon"};
+        categories::savePayees(payees, m_data);
+        QCOMPARE(readAll(QDir(m_data).filePath(QStringLiteral("Empfaenger.dat"))),
+                 QByteArray("M\xFCller GmbH\nB\xE4" "ckerei Gro\xDF\n\nAmazon\n"));
+        QStringList back;
+        QVERIFY(categories::loadPayees(back, m_data, m_work));
+        QCOMPARE(back, payees);
+    }
+
+    void payeesSeededFromWorkingFolder()
+    {
+        QStringList payees;
+        QVERIFY(!categories::loadPayees(payees, m_data, m_work));
+        QVERIFY(payees.isEmpty());
+        writeAll(QDir(m_work).filePath(QStringLiteral("Empfaenger.dat")), "Post\nBahn\n");
+        QVERIFY(categories::loadPayees(payees, m_data, m_work));
+        QCOMPARE(payees, (QStringList{"Post", "Bahn"}));
+        QCOMPARE(readAll(QDir(m_data).filePath(QStringLiteral("Empfaenger.dat"))), QByteArray("Post\nBahn\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCategories)
+#include "tst_categories.moc"
