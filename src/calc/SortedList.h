@@ -36,6 +36,7 @@ public:
     static QString keyFor(const TcsvList& table, const QString& field, int row);
 
 private:
+    // Booking rows in list order. Keys are not kept: a rebuild computes them once, and an
+    // insertion recomputes the few it compares with.
     std::vector<int> m_rows;
-    std::vector<QByteArray> m_sortKeys; // collation keys, parallel to m_rows
 };

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/SortedList.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const QString kDatum = QStringLiteral("Datum");
+const QString kBeleg = QStringLiteral("Beleg");
+
+// Keys are compared in German order whatever the process locale is; the texts are upper-cased
+// first, so letter case never decides.
+const QCollator& collator()
+{
+    static const QCollator c(QLocale(QLocale::German, QLocale::Germany));
+    return c;
+}
+
+bool isAmountField(const QString& field)
+{
+    return field == u"Ein" || field == u"Aus" || field == u"Netto" || field == u"Bestand";
+}
+
+// Substring by character position as the key rules count them; parts beyond the end are empty.
+template <typename S>
+S part(const S& s, qsizetype from, qsizetype len)
+{
+    if (from >= s.size())
+        return S();
+    return s.mid(from, len);
+}
+
+template <typename S, typename C>
+S padLeft(const S& s, C fill, qsizetype width)
+{
+    return s.size() >= width ? s : S(width - s.size(), fill) + s;
+}
+
+template <typename S, typename C>
+S amountKey(const S& text, C minus, C zero)
+{
+    if (!text.isEmpty() && text.at(0) == minus)
+        return S(1, minus) + padLeft(text.mid(1), zero, 12);
+    return padLeft(text, zero, 12);
+}
+
+// Dates "dd.mm.yyyy" become yyyymmdd, followed by the receipt number.
+template <typename S, typename C>
+S dateKey(const S& date, const S& beleg, C zero)
+{
+    return part(date, 6, 4) + part(date, 3, 2) + part(date, 0, 2) + padLeft(beleg, zero, 8);
+}
+
+// Keys made only of these characters compare under the collation exactly as their ranks do:
+// minus before comma before the digits 0..9, each a separate primary weight, a shorter key
+// before every longer one that starts with it. Dates, receipt numbers and amounts are almost
+// always such keys, which spares a collation key per row. 0 marks every other byte.
+unsigned char rankOf(char c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<unsigned char>(3 + (c - '0'));
+    if (c == ',')
+        return 2;
+    if (c == '-')
+        return 1;
+    return 0;
+}
+
+struct FastEntry
+{
+    quint64 k0 = 0; // ranked bytes 0..7, big-endian, zero padded
+    quint64 k1 = 0; // ranked bytes 8..15
+    quint32 offset = 0;
+    quint32 length = 0;
+    int row = 0;
+};
+
+// Builds ranked keys for all rows; false as soon as one key has a character outside the ranks.
+bool buildFastKeys(const TcsvList& table, const QString& field, std::string& arena, std::vector<FastEntry>& entries)
+{
+    const int n = table.rowCount();
+    const bool byDate = field == kDatum;
+    const bool byAmount = isAmountField(field);
+    const bool byBeleg = field == kBeleg;
+    const TcsvList::FieldRef value = table.fieldRef(field);
+    const TcsvList::FieldRef beleg = table.fieldRef(kBeleg);
+    entries.resize(size_t(n));
+    arena.clear();
+    arena.reserve(size_t(n) * 16);
+    QByteArray key;
+    for (int row = 0; row < n; ++row) {
+        const QByteArrayView v = table.valueView(value, row);
+        if (byDate)
+            key = dateKey(v.toByteArray(), table.valueView(beleg, row).toByteArray(), '0');
+        else if (byAmount)
+            key = amountKey(v.toByteArray(), '-', '0');
+        else if (byBeleg)
+            key = padLeft(v.toByteArray(), '0', 8);
+        else
+            key = v.toByteArray();
+        FastEntry& e = entries[size_t(row)];
+        e.row = row;
+        e.offset = quint32(arena.size());
+        e.length = quint32(key.size());
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            const unsigned char r = rankOf(key.at(i));
+            if (r == 0)
+                return false;
+            if (i < 8)
+                e.k0 |= quint64(r) << (8 * (7 - i));
+            else if (i < 16)
+                e.k1 |= quint64(r) << (8 * (15 - i));
+            arena.push_back(char(r));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString SortedBookingList::keyFor(const TcsvList& table, const QString& field, int row)
+{
+    const QString v = table.GetValue(field, row);
+    if (field == kDatum)
+        return dateKey(v, table.GetValue(kBeleg, row), QChar(u'0'));
+    if (isAmountField(field))
+        return amountKey(v, QChar(u'-'), QChar(u'0'));
+    if (field == kBeleg)
+        return padLeft(v, QChar(u'0'), 8);
+    return v;
+}
+
+void SortedBookingList::clear()
+{
+    m_rows.clear();
+}
+
+void SortedBookingList::SetSortedList(const TcsvList& table, const QString& field)
+{
+    sortField = field;
+    clear();
+    const int n = table.rowCount();
+    m_rows.reserve(size_t(n));
+    {
+        std::string arena;
+        std::vector<FastEntry> entries;
+        if (buildFastKeys(table, field, arena, entries)) {
+            const char* a = arena.data();
+            // Ascending key; among equal keys the later row first.
+            std::sort(entries.begin(), entries.end(), [a](const FastEntry& x, const FastEntry& y) {
+                if (x.k0 != y.k0)
+                    return x.k0 < y.k0;
+                if (x.k1 != y.k1)
+                    return x.k1 < y.k1;
+                if (x.length > 16 && y.length > 16) {
+                    const int c = std::memcmp(a + x.offset + 16, a + y.offset + 16,
+                                              std::min(x.length, y.length) - 16);
+                    if (c != 0)
+                        return c < 0;
+                }
+                if (x.length != y.length)
+                    return x.length < y.length;
+                return x.row > y.row;
+            });
+            for (const FastEntry& e : entries)
+                m_rows.push_back(e.row);
+            return;
+        }
+    }
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(n));
+    for (int row = 0; row < n; ++row)
+        keys.push_back(collator().sortKey(keyFor(table, field, row).toUpper()));
+    for (int row = 0; row < n; ++row)
+        m_rows.push_back(row);
+    std::sort(m_rows.begin(), m_rows.end(), [&keys](int x, int y) {
+        const int c = keys[size_t(x)].compare(keys[size_t(y)]);
+        return c != 0 ? c < 0 : x > y;
+    });
+}
+
+void SortedBookingList::insertRow(const TcsvList& table, int row)
+{
+    const QString key = keyFor(table, sortField, row).toUpper();
+    // Before every entry with an equal key.
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), key, [&](int listRow, const QString& k) {
+        return collator().compare(keyFor(table, sortField, listRow).toUpper(), k) < 0;
+    });
+    m_rows.insert(it, row);
+}
+
+int SortedBookingList::gridRowOfRow(int row) const
+{
+    const auto it = std::find(m_rows.begin(), m_rows.end(), row);
+    if (it == m_rows.end())
+        return -1;
+    const int pos = int(it - m_rows.begin());
+    return downSort ? pos : count() - 1 - pos;
+}

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/SortedList.h"
+#include "ledger/Ledger.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// A ledger with one booking per entry; each entry is "Field=value|Field=value".
+TcsvList ledgerOf(const QStringList& bookings)
+{
+    TcsvList t;
+    ledger::newLedger(t);
+    t.AddFieldDef(QStringLiteral("Feldname\bEin\x01Nr\b17"));
+    for (const QString& b : bookings) {
+        QString line;
+        for (const QString& item : b.split(u'|', Qt::SkipEmptyParts)) {
+            const qsizetype eq = item.indexOf(u'=');
+            t.AppendValue(line, item.left(eq), item.mid(eq + 1));
+        }
+        t.appendRow(line);
+    }
+    return t;
+}
+
+QList<int> rowsOf(const SortedBookingList& list)
+{
+    QList<int> rows;
+    for (int i = 0; i < list.count(); ++i)
+        rows << list.rowAt(i);
+    return rows;
+}
+
+// The order the rules ask for, straight from the collator: ascending upper-cased key, the
+// later row first among equal keys.
+QList<int> referenceOrder(const TcsvList& t, const QString& field)
+{
+    QCollator c(QLocale(QLocale::German, QLocale::Germany));
+    QList<int> rows;
+    for (int r = 0; r < t.rowCount(); ++r)
+        rows << r;
+    std::sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const int cmp = c.compare(SortedBookingList::keyFor(t, field, a).toUpper(),
+                                  SortedBookingList::keyFor(t, field, b).toUpper());
+        return cmp != 0 ? cmp < 0 : a > b;
+    });
+    return rows;
+}
+
+QString randomText(QRandomGenerator& rng, const QString& alphabet, int maxLength)
+{
+    QString s;
+    const int len = rng.bounded(maxLength + 1);
+    for (int i = 0; i < len; ++i)
+        s += alphabet.at(rng.bounded(int(alphabet.size())));
+    return s;
+}
+
+} // namespace
+
+class TestSortedList : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void keys_data()
+    {
+        QTest::addColumn<QString>("booking");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("date rearranged, receipt number filled to 8")
+            << "Datum=03.01.2011|Beleg=17" << "Datum" << "2011010300000017";
+        QTest::newRow("date without receipt number") << "Datum=03.01.2011" << "Datum" << "2011010300000000";
+        QTest::newRow("long receipt number is not shortened")
+            << "Datum=03.01.2011|Beleg=1234567890" << "Datum" << "201101031234567890";
+        QTest::newRow("amount filled to 12") << "Aus=119,00" << "Aus" << "000000119,00";
+        QTest::newRow("negative amount keeps its sign in front") << "Bestand=-5,50" << "Bestand" << "-000000005,50";
+        QTest::newRow("long amount is not shortened") << "Netto=1234567890,00" << "Netto" << "1234567890,00";
+        QTest::newRow("empty amount") << "Beleg=1" << "Ein" << "000000000000";
+        QTest::newRow("receipt number") << "Beleg=9" << "Beleg" << "00000009";
+        QTest::newRow("other fields unchanged") << "Buchungstext=Porto Mai" << "Buchungstext" << "Porto Mai";
+    }
+    void keys()
+    {
+        QFETCH(QString, booking);
+        QFETCH(QString, field);
+        QFETCH(QString, key);
+        QCOMPARE(SortedBookingList::keyFor(ledgerOf({booking}), field, 0), key);
+    }
+
+    void order_data()
+    {
+        QTest::addColumn<QStringList>("bookings");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("dates in date order across years")
+            << QStringList{"Datum=05.01.2011", "Datum=31.12.2010", "Datum=04.02.2011"} << "Datum"
+            << QList<int>{1, 0, 2};
+        QTest::newRow("same date and receipt number: later row first")
+            << QStringList{"Datum=05.01.2011|Beleg=3", "Datum=05.01.2011|Beleg=3", "Datum=01.01.2011"} << "Datum"
+            << QList<int>{2, 1, 0};
+        QTest::newRow("receipt 9 before receipt 10 on the same date")
+            << QStringList{"Datum=05.01.2011|Beleg=10", "Datum=05.01.2011|Beleg=9"} << "Datum" << QList<int>{1, 0};
+        QTest::newRow("letters in a receipt number")
+            << QStringList{"Datum=05.01.2011|Beleg=b2", "Datum=05.01.2011|Beleg=A7", "Datum=04.01.2011|Beleg=Z"}
+            << "Datum" << QList<int>{2, 1, 0};
+        QTest::newRow("amounts in numeric order")
+            << QStringList{"Aus=20,00", "Aus=5,00", "Aus=100,00"} << "Aus" << QList<int>{1, 0, 2};
+        // Filling makes only non-negative amounts numeric: negative ones come first, by digits.
+        QTest::newRow("negative balances before the others")
+            << QStringList{"Bestand=0,00", "Bestand=-10,00", "Bestand=-5,00"} << "Bestand" << QList<int>{2, 1, 0};
+        QTest::newRow("texts ignore letter case, German order")
+            << QStringList{"Buchungstext=zebra", "Buchungstext=Äpfel", "Buchungstext=apfel", "Buchungstext=Birne",
+                           "Buchungstext=APFEL"}
+            << "Buchungstext" << QList<int>{4, 2, 1, 3, 0};
+        QTest::newRow("empty texts first") << QStringList{"Buchungstext=b", "Beleg=1", "Buchungstext=a"}
+                                           << "Buchungstext" << QList<int>{1, 2, 0};
+    }
+    void order()
+    {
+        QFETCH(QStringList, bookings);
+        QFETCH(QString, field);
+        QFETCH(QList<int>, rows);
+        const TcsvList t = ledgerOf(bookings);
+        SortedBookingList list;
+        list.SetSortedList(t, field);
+        QCOMPARE(list.sortField, field);
+        QCOMPARE(rowsOf(list), rows);
+        QCOMPARE(rowsOf(list), referenceOrder(t, field));
+    }
+
+    // Keys of digits, commas and minus signs are sorted without the collator; the order must
+    // be the collator's all the same. Other keys go through collation keys.
+    void agreesWithTheCollator_data()
+    {
+        QTest::addColumn<QString>("alphabet");
+        QTest::newRow("digits, comma and minus") << QStringLiteral("0123456789,-");
+        QTest::newRow("few characters, many ties") << QStringLiteral("0-,");
+        QTest::newRow("letters, umlauts, blanks and signs") << QStringLiteral("aAbBäÄöüßzZ 0,-.:/");
+    }
+    void agreesWithTheCollator()
+    {
+        QFETCH(QString, alphabet);
+        QRandomGenerator rng(4711);
+        QStringList bookings;
+        for (int i = 0; i < 3000; ++i)
+            bookings << QStringLiteral("Kategorie=") + randomText(rng, alphabet, 20);
+        const TcsvList t = ledgerOf(bookings);
+        SortedBookingList list;
+        list.SetSortedList(t, QStringLiteral("Kategorie"));
+        QCOMPARE(rowsOf(list), referenceOrder(t, QStringLiteral("Kategorie")));
+    }
+
+    void insertedRowGoesBeforeEqualKeys_data()
+    {
+        QTest::addColumn<QStringList>("bookings");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("equal date and receipt number")
+            << QStringList{"Datum=05.01.2011|Beleg=3", "Datum=06.01.2011", "Datum=05.01.2011|Beleg=3"} << "Datum"
+            << "Datum=05.01.2011|Beleg=3";
+        QTest::newRow("earliest date") << QStringList{"Datum=05.01.2011", "Datum=06.01.2011"} << "Datum"
+                                       << "Datum=01.01.2010";
+        QTest::newRow("latest date") << QStringList{"Datum=05.01.2011", "Datum=06.01.2011"} << "Datum"
+                                     << "Datum=01.01.2012";
+        QTest::newRow("text equal but for letter case")
+            << QStringList{"Buchungstext=Porto", "Buchungstext=Miete"} << "Buchungstext" << "Buchungstext=PORTO";
+        QTest::newRow("into an empty list") << QStringList{} << "Aus" << "Aus=1,00";
+    }
+    void insertedRowGoesBeforeEqualKeys()
+    {
+        QFETCH(QStringList, bookings);
+        QFETCH(QString, field);
+        QFETCH(QString, added);
+        TcsvList t = ledgerOf(bookings);
+        SortedBookingList list;
+        list.SetSortedList(t, field);
+        t.Rows.append(ledgerOf({added}).Rows.first());
+        list.insertRow(t, t.rowCount() - 1);
+        // A new row is the last one, so inserting it must give the order of a rebuild.
+        SortedBookingList rebuilt;
+        rebuilt.SetSortedList(t, field);
+        QCOMPARE(rowsOf(list), rowsOf(rebuilt));
+    }
+
+    void gridRows_data()
+    {
+        QTest::addColumn<bool>("downSort");
+        QTest::addColumn<QList<int>>("gridRows");
+        // Rows 0 and 1 share date and receipt number; row 2 is earlier.
+        QTest::newRow("ascending: the later of two equal bookings on top") << true << QList<int>{2, 1, 0};
+        QTest::newRow("descending: bottom-up") << false << QList<int>{0, 1, 2};
+    }
+    void gridRows()
+    {
+        QFETCH(bool, downSort);
+        QFETCH(QList<int>, gridRows);
+        const TcsvList t = ledgerOf({"Datum=05.01.2011|Beleg=3", "Datum=05.01.2011|Beleg=3", "Datum=01.01.2011"});
+        SortedBookingList list;
+        list.downSort = downSort;
+        list.SetSortedList(t, QStringLiteral("Datum"));
+        QList<int> shown;
+        for (int g = 0; g < list.count(); ++g) {
+            shown << list.rowOfGridRow(g);
+            QCOMPARE(list.gridRowOfRow(list.rowOfGridRow(g)), g);
+        }
+        QCOMPARE(shown, gridRows);
+        QCOMPARE(list.gridRowOfRow(7), -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSortedList)
+#include "tst_sortedlist.moc"
