@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Separated lists: a separator ends each field; the one after the last field may be missing.
 int CountFields(QChar separator, const QString& text);

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Paths.h"
+
+#include "Routines.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+
+Environment Environment::fromSystem()
+{
+    Environment env;
+    env.home = QDir::homePath();
+    env.userNameVar = qEnvironmentVariable("USERNAME");
+    env.userVar = qEnvironmentVariable("USER");
+    env.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    env.hostName = QSysInfo::machineHostName();
+    const QString exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
+                                                     : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    env.exeName = QFileInfo(exe).completeBaseName();
+    env.workingDir = QDir::currentPath();
+    return env;
+}
+
+QString Environment::userName() const
+{
+    return userNameVar.isEmpty() ? userVar : userNameVar;
+}
+
+AppPaths AppPaths::compute(const Environment& env)
+{
+    AppPaths p;
+    p.userName = env.userName();
+    p.hostName = env.hostName;
+    p.workingDir = env.workingDir;
+    // These two follow the installed layout below /home, wherever the home folder really is.
+    const QString base = QStringLiteral("/home/") + p.userName + QStringLiteral("/quellmark/Zettelwald");
+    p.programDir = base + QStringLiteral("/App");
+    p.resourcesDir = base + QStringLiteral("/Resources");
+    const QString configHome =
+        IncludeSlash(env.xdgConfigHome.isEmpty() ? IncludeSlash(env.home) + QStringLiteral(".config") : env.xdgConfigHome);
+    p.configDir = configHome + env.exeName + QLatin1Char('/');
+    p.settingsFile = configHome + env.exeName + QStringLiteral(".cfg");
+    p.dataDir = IncludeSlash(env.home) + QStringLiteral("Dokumente/Zettelwald");
+    return p;
+}
+
+QString AppPaths::createFolders() const
+{
+    QString first;
+    for (const QString& dir : {configDir, dataDir}) {
+        if (!QDir().mkpath(dir) && first.isEmpty())
+            first = QStringLiteral("Der Ordner \"%1\" konnte nicht angelegt werden.").arg(dir);
+    }
+    return first;
+}
