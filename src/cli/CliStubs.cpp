@@ -4,7 +4,6 @@
 
 namespace cli {
 
-int table(const QStringList&) { return usage(QStringLiteral("table: noch nicht verfügbar\n")); }
 int list(const QStringList&) { return usage(QStringLiteral("list: noch nicht verfügbar\n")); }
 int check(const QStringList&) { return usage(QStringLiteral("check: noch nicht verfügbar\n")); }
 int report(const QStringList&) { return usage(QStringLiteral("report: noch nicht verfügbar\n")); }

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// zettelwerk-cli table: looks into any table file and changes single values.
+#include "Cli.h"
+
+#include "platform/Errors.h"
+#include "tablefile/qm_csv.h"
+
+#include <QFileInfo>
+
+namespace cli {
+namespace {
+
+const char kTableUsage[] = "Aufruf: zettelwerk-cli table fields DATEI\n"
+                           "       zettelwerk-cli table dump DATEI\n"
+                           "       zettelwerk-cli table get DATEI FELD ZEILE\n"
+                           "       zettelwerk-cli table set DATEI FELD ZEILE WERT\n"
+                           "       zettelwerk-cli table resave DATEI ZIEL [--require NAME,NAME,...]\n"
+                           "Zeilen zählen ab 0.\n";
+
+int tableUsage()
+{
+    return usage(QString::fromUtf8(kTableUsage));
+}
+
+int fail(const QString& message)
+{
+    err() << message << '\n';
+    err().flush();
+    return 1;
+}
+
+// Loads without required fields unless given; prints the problem and returns false.
+bool loadTable(const QString& fileName, TcsvList& table, const QString& required = QString())
+{
+    if (!QFileInfo::exists(fileName)) {
+        fail(QStringLiteral("Datei nicht gefunden: %1").arg(fileName));
+        return false;
+    }
+    try {
+        if (!table.LoadFromFile(fileName, required)) {
+            fail(QStringLiteral("Datei hat falsches Datenformat!"));
+            return false;
+        }
+    } catch (const ZwError& e) {
+        fail(e.text());
+        return false;
+    }
+    return true;
+}
+
+bool parseRow(const QString& text, int& row)
+{
+    bool ok = false;
+    row = text.toInt(&ok);
+    return ok && row >= 0 && !text.startsWith(QLatin1Char('+'));
+}
+
+QStringList fieldNames(const TcsvList& table)
+{
+    const QString list = table.FieldNameList();
+    return list.isEmpty() ? QStringList() : list.split(QChar(0x01));
+}
+
+int fields(const TcsvList& table)
+{
+    for (const QString& name : fieldNames(table))
+        out() << escape(table.FieldNumber(name)) << '\t' << escape(name) << '\n';
+    out().flush();
+    return 0;
+}
+
+int dump(const TcsvList& table)
+{
+    const QStringList names = fieldNames(table);
+    QStringList header;
+    std::vector<TcsvList::FieldRef> refs;
+    for (const QString& name : names) {
+        header << escape(name);
+        refs.push_back(table.fieldRef(name));
+    }
+    out() << header.join(QLatin1Char('\t')) << '\n';
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            if (i)
+                out() << '\t';
+            out() << escape(QString::fromUtf8(table.valueView(refs[i], row)));
+        }
+        out() << '\n';
+    }
+    out().flush();
+    return 0;
+}
+
+// Checks the field and row that get and set address. SetValue on a row outside the table
+// would write past its end, and a value of an undefined field is silently dropped.
+bool checkCell(const TcsvList& table, const QString& field, int row)
+{
+    if (table.FieldNumber(field).isEmpty()) {
+        fail(QStringLiteral("Das Feld \"%1\" gibt es in der Datei nicht.").arg(field));
+        return false;
+    }
+    if (row >= table.rowCount()) {
+        fail(QStringLiteral("Die Zeile %1 gibt es nicht; die Datei hat %2 Zeilen.").arg(row).arg(table.rowCount()));
+        return false;
+    }
+    return true;
+}
+
+int save(const TcsvList& table, const QString& fileName)
+{
+    try {
+        table.SaveToFile(fileName);
+    } catch (const ZwError& e) {
+        return fail(e.text());
+    }
+    return 0;
+}
+
+} // namespace
+
+int table(const QStringList& args)
+{
+    if (args.size() < 2)
+        return tableUsage();
+    const QString& command = args.at(0);
+    const QString& file = args.at(1);
+    TcsvList t;
+    if ((command == u"fields" || command == u"dump") && args.size() == 2) {
+        if (!loadTable(file, t))
+            return 1;
+        return command == u"fields" ? fields(t) : dump(t);
+    }
+    if (command == u"get" || command == u"set") {
+        int row = 0;
+        if (args.size() != (command == u"get" ? 4 : 5) || !parseRow(args.at(3), row))
+            return tableUsage();
+        if (!loadTable(file, t) || !checkCell(t, args.at(2), row))
+            return 1;
+        if (command == u"get") {
+            out() << t.GetValue(args.at(2), row) << '\n';
+            out().flush();
+            return 0;
+        }
+        t.SetValue(args.at(2), args.at(4), row);
+        return save(t, file);
+    }
+    if (command == u"resave") {
+        QString required;
+        if (args.size() == 5 && args.at(3) == u"--require")
+            required = args.at(4).split(QLatin1Char(','), Qt::SkipEmptyParts).join(QChar(0x01));
+        else if (args.size() != 3)
+            return tableUsage();
+        if (!loadTable(file, t, required))
+            return 1;
+        return save(t, args.at(2));
+    }
+    return tableUsage();
+}
+
+} // namespace cli
