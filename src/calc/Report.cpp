@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Report.h"
+
+#include "calc/EvaluationRows.h"
+#include "calc/Periods.h"
+#include "ledger/EuerFields.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+
+#include <QHash>
+#include <QVarLengthArray>
+
+#include <limits>
+#include <vector>
+
+namespace report {
+
+namespace {
+
+struct Line
+{
+    QString description;
+    bool depreciation = false; // the AfA lines 06, 07 and 08
+    bool pool = false;         // the Sammelposten line
+    long double net = 0, gross = 0, afa = 0;
+    bool afaWritten = false;
+};
+
+using LineList = QVarLengthArray<int, 2>;
+
+} // namespace
+
+int usefulLife(QStringView afa)
+{
+    qint64 y = 0;
+    if (!num::tryStrToInt(afa, y) || y < std::numeric_limits<int>::min() || y > std::numeric_limits<int>::max())
+        return 3;
+    return int(y);
+}
+
+void SetReportData(ReportData& data, const TcsvList& table, const QString& yearText, const QDate& today)
+{
+    data = ReportData();
+    const int year = periods::effectiveYear(yearText, today);
+    const qint64 firstDay = QDate(year, 1, 1).toJulianDay();
+    const qint64 lastDay = QDate(year, 12, 31).toJulianDay();
+
+    const QStringList& fields = euer::fieldTexts();
+    const QStringList& lineTable = euer::lineTable();
+    data.title = QStringLiteral("Report EÜR-Betriebsausgaben ( %1 )").arg(year, 4, 10, QLatin1Char('0'));
+    data.grid.fill(QStringList(kColumns, QString()), fields.size() + 3);
+    data.grid[0] = QStringList{QStringLiteral("Zeile"), QStringLiteral("EÜR-Bezugsfeld"), QStringLiteral("Summe Netto"),
+                               QStringLiteral("AfA"), QStringLiteral("Summe Brutto")};
+    for (int i = 0; i < fields.size(); ++i)
+        data.grid[i + 1][0] = lineTable[i];
+    data.grid[kTotalRow][0] = lineTable[fields.size()];
+
+    std::vector<Line> lines(size_t(fields.size()));
+    for (int i = 0; i < fields.size(); ++i) {
+        Line& l = lines[size_t(i)];
+        l.description = euer::description(fields[i]);
+        l.depreciation = l.description.contains(QStringLiteral("AfA"));
+        l.pool = l.description.contains(QStringLiteral("Sammelposten"));
+    }
+    data.grid[1][1] = lines[0].description;
+
+    // The lines a stored EUER text counts on; the texts repeat, so each is looked up once.
+    QHash<QByteArray, LineList> linesOfText;
+    const auto linesFor = [&](QByteArrayView euerText) -> const LineList& {
+        const QByteArray key = QByteArray::fromRawData(euerText.data(), euerText.size());
+        auto it = linesOfText.constFind(key);
+        if (it != linesOfText.constEnd())
+            return *it;
+        const QString text = euer::applyOlderNames(QString::fromUtf8(euerText));
+        LineList found;
+        for (int i = 0; i < int(lines.size()); ++i) {
+            if (text.contains(lines[size_t(i)].description))
+                found.append(i);
+        }
+        return *linesOfText.insert(QByteArray(euerText.data(), euerText.size()), found);
+    };
+
+    const EvaluationRows rows(table);
+    QString badDate;
+    rows.forEach([&](const EvaluationRows::Row& r) {
+        if (!badDate.isNull())
+            return;
+        const QByteArrayView datum = rows.value(r, EvaluationRows::Datum);
+        QDate d;
+        if (!dates::tryParse(Utf16Text(datum).view(), d)) {
+            badDate = QString::fromUtf8(datum);
+            return;
+        }
+        const qint64 jd = d.toJulianDay();
+        if (jd < firstDay || jd > lastDay)
+            return;
+        const LineList& matched = linesFor(rows.value(r, EvaluationRows::EUER));
+        if (matched.isEmpty() || rows.value(r, EvaluationRows::Aus).isEmpty())
+            return;
+
+        // A text that is not a number, or a useful life of 0, ends the row's contribution to a
+        // line; what was added before stays.
+        long double net = 0, vat = 0;
+        if (!num::tryStrToFloat(Utf16Text(rows.value(r, EvaluationRows::Netto)).view(), net))
+            return;
+        const QByteArrayView vatText = rows.value(r, EvaluationRows::MWSt);
+        const bool hasVat = !vatText.isEmpty();
+        const bool vatOk = !hasVat || num::tryStrToFloat(Utf16Text(vatText).view(), vat);
+        for (int i : matched) {
+            Line& l = lines[size_t(i)];
+            l.net += net;
+            if (!vatOk)
+                continue;
+            l.gross = hasVat ? l.gross + net + vat : l.gross + net;
+            if (!l.depreciation)
+                continue;
+            const int life = usefulLife(Utf16Text(rows.value(r, EvaluationRows::AfA)).view());
+            if (life == 0)
+                continue;
+            // Acquisitions of the second half-year get half a year's depreciation.
+            l.afa += d < QDate(d.year(), 7, 1) ? net / life : net / life / 2;
+            l.afaWritten = true;
+        }
+    });
+    if (!badDate.isNull()) {
+        dates::parse(badDate); // throws the date parser's own message
+        throw ConvertError(badDate);
+    }
+
+    long double netTotal = 0, grossTotal = 0;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const Line& l = lines[size_t(i)];
+        QStringList& row = data.grid[i + 1];
+        row[1] = l.description;
+        if (l.afaWritten)
+            row[3] = num::formatFixed(l.afa);
+        if (l.pool)
+            row[3] = num::formatFixed(l.net / 5); // the pool is dissolved over five years
+        row[2] = num::formatFixed(l.net);
+        row[4] = num::formatFixed(l.gross);
+        // The total adds the amounts as the grid shows them.
+        netTotal += num::strToFloat(row[2]);
+        grossTotal += num::strToFloat(row[4]);
+    }
+    QStringList& total = data.grid[kTotalRow];
+    total[1] = QStringLiteral("Summe über alles:");
+    total[2] = num::formatFixed(netTotal);
+    total[4] = num::formatFixed(grossTotal);
+}
+
+} // namespace report

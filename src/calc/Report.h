@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "tablefile/qm_csv.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The EÜR report: expenses of the calculation year per line of the form, with net and gross
+// sums, the year's depreciation and the yearly share of the pooled low-value assets.
+namespace report {
+
+inline constexpr int kColumns = 5;
+inline constexpr int kTotalRow = 36;
+
+struct ReportData
+{
+    QString title;           // lbReport
+    QList<QStringList> grid; // 37 rows of 5 cells: header, 34 lines, an empty row, the total
+};
+
+// Rebuilds the report for the whole calculation year (yearText empty: today's year).
+// A calculation year or a booking date that cannot be read throws ConvertError. Data then holds
+// what was built before: nothing for a bad year; for a bad date the title, the header row, the
+// "Zeile" column and the description of the first line, and no amounts, because the lines are
+// summed one after the other over all bookings and the first line meets the date first.
+void SetReportData(ReportData& data, const TcsvList& table, const QString& yearText, const QDate& today);
+
+// Useful life in years of an AfA text: an empty or non-integer text means 3.
+int usefulLife(QStringView afa);
+
+} // namespace report
