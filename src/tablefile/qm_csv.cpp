@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -328,6 +329,22 @@ void TcsvList::setLineValueUtf8(QByteArray& line, const QByteArray& nr, const QB
     line += nr;
     line += ValueSeparator;
     line += value;
+}
+
+void TcsvList::setValueUtf8(const FieldRef& field, QByteArrayView value, int row)
+{
+    if (!field.isValid())
+        return;
+    QByteArray& line = Rows[row];
+    qsizetype b = 0, e = 0;
+    if (findItem(line, field.nr, b, e)) {
+        if (e - b == value.size())
+            std::memcpy(line.data() + b, value.data(), size_t(value.size()));
+        else
+            line.replace(b, e - b, value);
+        return;
+    }
+    setLineValueUtf8(line, field.nr, value.toByteArray());
 }
 
 QString TcsvList::SetValue(const QString& name, const QString& value, int row)

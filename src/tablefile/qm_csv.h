@@ -68,6 +68,8 @@ public:
     FieldRef fieldRef(const QString& name) const;
     QByteArrayView valueView(const FieldRef& field, int row) const;
     QByteArrayView lineValueView(const FieldRef& field, QByteArrayView line) const;
+    // SetValue for loops: the value is UTF-8 and, when its length is unchanged, replaced in place.
+    void setValueUtf8(const FieldRef& field, QByteArrayView value, int row);
 
 private:
     int findDef(const QString& name) const;

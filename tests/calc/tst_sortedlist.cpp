@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TextLedger.h"
 #include "calc/SortedList.h"
-#include "ledger/Ledger.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -10,23 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// A ledger with one booking per entry; each entry is "Field=value|Field=value".
-TcsvList ledgerOf(const QStringList& bookings)
-{
-    TcsvList t;
-    ledger::newLedger(t);
-    t.AddFieldDef(QStringLiteral("Feldname\bEin\x01Nr\b17"));
-    for (const QString& b : bookings) {
-        QString line;
-        for (const QString& item : b.split(u'|', Qt::SkipEmptyParts)) {
-            const qsizetype eq = item.indexOf(u'=');
-            t.AppendValue(line, item.left(eq), item.mid(eq + 1));
-        }
-        t.appendRow(line);
-    }
-    return t;
-}
 
 QList<int> rowsOf(const SortedBookingList& list)
 {
@@ -89,7 +72,7 @@ private Q_SLOTS:
         QFETCH(QString, booking);
         QFETCH(QString, field);
         QFETCH(QString, key);
-        QCOMPARE(SortedBookingList::keyFor(ledgerOf({booking}), field, 0), key);
+        QCOMPARE(SortedBookingList::keyFor(textLedger({booking}), field, 0), key);
     }
 
     void order_data()
@@ -125,7 +108,7 @@ private Q_SLOTS:
         QFETCH(QStringList, bookings);
         QFETCH(QString, field);
         QFETCH(QList<int>, rows);
-        const TcsvList t = ledgerOf(bookings);
+        const TcsvList t = textLedger(bookings);
         SortedBookingList list;
         list.SetSortedList(t, field);
         QCOMPARE(list.sortField, field);
@@ -149,7 +132,7 @@ private Q_SLOTS:
         QStringList bookings;
         for (int i = 0; i < 3000; ++i)
             bookings << QStringLiteral("Kategorie=") + randomText(rng, alphabet, 20);
-        const TcsvList t = ledgerOf(bookings);
+        const TcsvList t = textLedger(bookings);
         SortedBookingList list;
         list.SetSortedList(t, QStringLiteral("Kategorie"));
         QCOMPARE(rowsOf(list), referenceOrder(t, QStringLiteral("Kategorie")));
@@ -176,10 +159,10 @@ private Q_SLOTS:
         QFETCH(QStringList, bookings);
         QFETCH(QString, field);
         QFETCH(QString, added);
-        TcsvList t = ledgerOf(bookings);
+        TcsvList t = textLedger(bookings);
         SortedBookingList list;
         list.SetSortedList(t, field);
-        t.Rows.append(ledgerOf({added}).Rows.first());
+        t.Rows.append(textLedger({added}).Rows.first());
         list.insertRow(t, t.rowCount() - 1);
         // A new row is the last one, so inserting it must give the order of a rebuild.
         SortedBookingList rebuilt;
@@ -199,7 +182,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, downSort);
         QFETCH(QList<int>, gridRows);
-        const TcsvList t = ledgerOf({"Datum=05.01.2011|Beleg=3", "Datum=05.01.2011|Beleg=3", "Datum=01.01.2011"});
+        const TcsvList t = textLedger({"Datum=05.01.2011|Beleg=3", "Datum=05.01.2011|Beleg=3", "Datum=01.01.2011"});
         SortedBookingList list;
         list.downSort = downSort;
         list.SetSortedList(t, QStringLiteral("Datum"));

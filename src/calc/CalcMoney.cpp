@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/CalcMoney.h"
+
+#include "calc/FastValues.h"
+#include "calc/Periods.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+QDate bookingDate(QByteArrayView text)
+{
+    QDate d;
+    if (!fastvalues::tryDate(text, d))
+        return dates::parse(QString::fromUtf8(text)); // throws with the parser's message
+    return d;
+}
+
+long double strictAmount(QByteArrayView text)
+{
+    long double v = 0;
+    if (!fastvalues::tryAmount(text, v))
+        return num::strToFloat(QString::fromUtf8(text)); // throws with the reader's message
+    return v;
+}
+
+} // namespace
+
+CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcPeriod& period, const QDateTime& now)
+{
+    const int year = periods::effectiveYear(period.yearText, now.date());
+    const periods::Range range = periods::calcPeriod(year, period.index);
+    const qint64 startDay = range.start.date().toJulianDay();
+    const qint64 endDay = range.end.date().toJulianDay();
+    const qint64 today = now.date().toJulianDay();
+
+    const TcsvList::FieldRef datum = table.fieldRef(QStringLiteral("Datum"));
+    const TcsvList::FieldRef aus = table.fieldRef(QStringLiteral("Aus"));
+    const TcsvList::FieldRef netto = table.fieldRef(QStringLiteral("Netto"));
+    const TcsvList::FieldRef mwst = table.fieldRef(QStringLiteral("MWSt"));
+    const TcsvList::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
+
+    long double balance = 0, current = 0, net = 0, vat = 0, netWithoutVat = 0;
+    // Only the dates of the earliest and the latest booking are shown, so days suffice; the
+    // earliest starts at now, the latest at 01.01.1900.
+    qint64 earliest = today;
+    qint64 latest = QDate(1900, 1, 1).toJulianDay();
+    QByteArray text;
+    for (int pos = 0; pos < list.count(); ++pos) {
+        const int row = list.rowAt(pos);
+        const qint64 day = bookingDate(table.valueView(datum, row)).toJulianDay();
+        if (day < earliest)
+            earliest = day;
+        if (day > latest)
+            latest = day;
+        current = balance;
+        const QByteArrayView out = table.valueView(aus, row);
+        if (!out.isEmpty()) {
+            balance -= strictAmount(out);
+            if (startDay <= day && day <= endDay) {
+                const QByteArrayView vatText = table.valueView(mwst, row);
+                const long double n = fastvalues::amountOrZero(table.valueView(netto, row));
+                vat += fastvalues::amountOrZero(vatText);
+                net += n;
+                // Only the plain "0" marks a booking without VAT; a stored "0,00" does not.
+                if (vatText == QByteArrayView("0"))
+                    netWithoutVat += n;
+            }
+        }
+        fastvalues::formatFixed2(balance, text);
+        table.setValueUtf8(bestand, text, row);
+        if (day <= today)
+            current = balance;
+    }
+    if (latest < earliest)
+        latest = earliest;
+
+    CalcResult r;
+    r.texts.lbBestand = QStringLiteral("Summe Brutto: ") + num::formatFixed(current) + QStringLiteral(" Euro");
+    if (table.rowCount() > 0) {
+        r.texts.osb3 = QStringLiteral(" ") + period.text + QStringLiteral(":");
+        r.texts.osb4 = QStringLiteral(" Netto aus: ") + num::formatGeneral(net) + QStringLiteral(" €");
+        r.texts.osb5 = QStringLiteral(" MWSt aus: ") + num::formatFixed(vat) + QStringLiteral(" €");
+        r.texts.osb6 = QStringLiteral(" Buchungen ohne MWSt: ") + num::formatFixed(netWithoutVat) + QStringLiteral(" €");
+    }
+    r.currentBalance = current;
+    r.texts.lbBuchung = QStringLiteral("Buchungen - ") + dates::formatMonthYear(QDate::fromJulianDay(earliest))
+                        + QStringLiteral(" bis ") + dates::formatMonthYear(QDate::fromJulianDay(latest));
+    r.texts.lbBuchung1 = QStringLiteral("Buchungen gerechnet für ") + QString::number(year) + QStringLiteral(", ")
+                         + period.text;
+    return r;
+}
+
+void Neuberechnung(TcsvList& table, const SortedBookingList& list)
+{
+    const TcsvList::FieldRef ein = table.fieldRef(QStringLiteral("Ein"));
+    const TcsvList::FieldRef aus = table.fieldRef(QStringLiteral("Aus"));
+    const TcsvList::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
+    long double balance = 0;
+    QByteArray text;
+    for (int pos = 0; pos < list.count(); ++pos) {
+        const int row = list.rowAt(pos);
+        const QByteArrayView in = table.valueView(ein, row);
+        if (!in.isEmpty())
+            balance += fastvalues::amountOrZero(in);
+        else
+            balance -= fastvalues::amountOrZero(table.valueView(aus, row));
+        fastvalues::formatFixed2(balance, text);
+        table.setValueUtf8(bestand, text, row);
+    }
+}
