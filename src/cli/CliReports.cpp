@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// zettelwerk-cli report, evaluate and export: what the report page, the evaluation page and
+// the CSV export produce, printed as TAB-separated text. The ledger is never written.
+#include "Cli.h"
+
+#include "calc/CalcMoney.h"
+#include "calc/CsvExport.h"
+#include "calc/Evaluation.h"
+#include "calc/Periods.h"
+#include "calc/Report.h"
+#include "calc/SortedList.h"
+#include "ledger/Categories.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "tablefile/qm_csv.h"
+
+#include <QDir>
+
+namespace cli {
+namespace {
+
+const char kReportUsage[] = "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--today TT.MM.JJJJ]\n";
+const char kEvaluateUsage[] =
+    "Aufruf: zettelwerk-cli evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
+    "        [--categories TEXT] [--select KAT,KAT,...] [--gross] [--today TT.MM.JJJJ]\n";
+const char kExportUsage[] = "Aufruf: zettelwerk-cli export BUCHDATEI DATEI [--semicolon] [--today TT.MM.JJJJ]\n";
+
+int failWith(const QString& message)
+{
+    err() << message << '\n';
+    err().flush();
+    return 1;
+}
+
+int usageWith(const char* text, const QString& problem = QString())
+{
+    return usage(problem + QString::fromUtf8(text));
+}
+
+void printLine(const QStringList& cells)
+{
+    QStringList escaped;
+    escaped.reserve(cells.size());
+    for (const QString& c : cells)
+        escaped << escape(c);
+    out() << escaped.join(QLatin1Char('\t')) << '\n';
+}
+
+// The category list as the program has it after start-up and Open: the user's list from the
+// data folder (seeded from the templates), merged with the ledger's categories.
+bool loadUserCategories(CategoryList& list, const TcsvList& table)
+{
+    const AppPaths paths = AppPaths::compute(Environment::fromSystem());
+    try {
+        QDir().mkpath(paths.dataDir);
+        categories::loadCategories(list, paths.dataDir, paths.programDir, paths.workingDir);
+    } catch (const ZwError& e) {
+        failWith(e.text());
+        return false;
+    }
+    categories::mergeFromBookings(list, table);
+    return true;
+}
+
+void printEvaluation(const evaluation::Result& r)
+{
+    printLine({QStringLiteral("Aktiv"), QStringLiteral("Kategorie"), QStringLiteral("Betrag")});
+    for (const evaluation::KatEntry& e : r.view.entries)
+        printLine({e.ticked ? QStringLiteral("1") : QStringLiteral("0"), e.name, e.sum});
+    out() << '\n';
+    printLine({QStringLiteral("lbAuswertungSumme"), r.view.sumLabel});
+    printLine({QStringLiteral("title"), r.view.title});
+    out() << '\n';
+    for (const evaluation::Bar& b : r.view.bars)
+        printLine({QStringLiteral("bar"), b.label, QString::number(b.height), b.colourName});
+    out() << '\n';
+    printLine({QStringLiteral("Beleg"), QStringLiteral("Datum"), QStringLiteral("Buchungstext"),
+               QStringLiteral("Kategorie"), QStringLiteral("Summe")});
+    for (const evaluation::ResultRow& row : r.rows)
+        printLine(row.cells());
+    out() << '\n';
+    out().flush();
+}
+
+} // namespace
+
+int report(const QStringList& args)
+{
+    Options opt;
+    QString problem;
+    if (!parseOptions(args, {QStringLiteral("--year")}, {}, 1, opt, problem))
+        return usageWith(kReportUsage, problem);
+    TcsvList table;
+    if (!loadLedgerFile(opt.positional[0], table))
+        return 1;
+    report::ReportData data;
+    int code = 0;
+    try {
+        report::SetReportData(data, table, opt.value(QStringLiteral("--year")), opt.now.date());
+    } catch (const ZwError& e) {
+        err() << e.text() << '\n';
+        code = 1;
+    }
+    // A stopped report prints what the page would show.
+    if (!data.title.isEmpty() || !data.grid.isEmpty()) {
+        out() << escape(data.title) << '\n';
+        for (const QStringList& row : data.grid)
+            printLine(row);
+    }
+    out().flush();
+    err().flush();
+    return code;
+}
+
+int evaluate(const QStringList& args)
+{
+    Options opt;
+    QString problem;
+    const QStringList valueOptions{QStringLiteral("--preset"), QStringLiteral("--from"), QStringLiteral("--to"),
+                                   QStringLiteral("--categories"), QStringLiteral("--select")};
+    if (!parseOptions(args, valueOptions, {QStringLiteral("--gross")}, 1, opt, problem))
+        return usageWith(kEvaluateUsage, problem);
+
+    evaluation::Input in;
+    in.now = opt.now;
+    in.net = !opt.has(QStringLiteral("--gross"));
+    in.preset = opt.value(QStringLiteral("--preset"), in.preset);
+    if (!periods::evaluationPresets().contains(in.preset))
+        return usageWith(kEvaluateUsage, QStringLiteral("Unbekannter Zeitraum: %1\n").arg(in.preset));
+    const bool range = in.preset == periods::evaluationPresets().last();
+    if (range != (opt.has(QStringLiteral("--from")) && opt.has(QStringLiteral("--to")))
+        || (!range && (opt.has(QStringLiteral("--from")) || opt.has(QStringLiteral("--to")))))
+        return usageWith(kEvaluateUsage, QStringLiteral("--from und --to gehören zu --preset Zeitraum...\n"));
+    in.vonZeit = opt.value(QStringLiteral("--from"));
+    in.bisZeit = opt.value(QStringLiteral("--to"));
+    const bool selection = opt.has(QStringLiteral("--select"));
+    in.mode = opt.value(QStringLiteral("--categories"), selection ? evaluation::kSelection : evaluation::kAllMain);
+    if (selection != (in.mode == evaluation::kSelection))
+        return usageWith(kEvaluateUsage, QStringLiteral("--select gehört zu --categories Auswahl...\n"));
+
+    TcsvList table;
+    if (!loadLedgerFile(opt.positional[0], table))
+        return 1;
+    CategoryList categories;
+    if (!loadUserCategories(categories, table))
+        return 1;
+    if (!evaluation::modeChoices(categories).contains(in.mode))
+        return usageWith(kEvaluateUsage, QStringLiteral("Unbekannte Kategorie: %1\n").arg(in.mode));
+
+    evaluation::View view;
+    if (in.mode == evaluation::kAllMain) {
+        view.entries = evaluation::allMainEntries(categories);
+    } else if (selection) {
+        // The chooser returns its ticked categories in the order of the category list.
+        const QStringList wanted = opt.value(QStringLiteral("--select")).split(QLatin1Char(','));
+        QStringList chosen;
+        for (const QString& c : categories.entries()) {
+            if (wanted.contains(c))
+                chosen << c;
+        }
+        view.entries = evaluation::entriesFor(chosen);
+    } else {
+        view.entries = evaluation::subcategoryEntries(categories, in.mode);
+    }
+
+    const evaluation::Result r = evaluation::run(table, in, view);
+    printEvaluation(r);
+    if (r.stopped)
+        return failWith(r.error);
+    return 0;
+}
+
+} // namespace cli

@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs zettelwerk-cli report and evaluate on a small ledger with a split booking, with HOME
+// pointing at a folder that holds the user's category list.
+#include "../calc/LedgerBuilder.h"
+#include "platform/Cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The third booking is of 2010 and has no numeric ID, which the ID scan reports.
+TcsvList fixtureLedger()
+{
+    return ledgerOf({
+        {{"Beleg", "1"}, {"Datum", "05.03.2011"}, {"Kategorie", "Büro:Porto"}, {"Buchungstext", "Briefmarken"},
+         {"Aus", "11,90"}, {"Netto", "10,00"}, {"MWSt", "1,90"}, {"EUER", "Porto, Telefon, Büromaterial"}, {"ID", "1"}},
+        {{"Beleg", "2"}, {"Datum", "01.07.2011"}, {"Kategorie", "Splittbuchung"}, {"Buchungstext", "Einkauf"},
+         {"Aus", "1309,00"}, {"Netto", "1100,00"}, {"MWSt", "209,00"}, {"EUER", "Splitt"}, {"ID", "2"},
+         {"Splittbuchung",
+          partsOf({{"Rechner", "Büro:Technik", "1190,00", "1000,00", "190,00", "19", "AfA bewegl. Wirtschaftsgüter", "2"},
+                   {"Benzin", "Auto:Sprit", "119,00", "100,00", "19,00", "19",
+                    "Tatsächliche KfZ-Kosten und andere Fahrkosten", ""}})}},
+        {{"Beleg", "3"}, {"Datum", "20.06.2010"}, {"Kategorie", "Auto"}, {"Buchungstext", "ohne ID"}, {"Aus", "50,00"},
+         {"Netto", "50,00"}, {"MWSt", "0"}, {"EUER", "Gewerbesteuer"}, {"ID", "x"}},
+    });
+}
+
+} // namespace
+
+class TestCliReports : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void report_data();
+    void report();
+    void evaluateDefault();
+    void evaluate_data();
+    void evaluate();
+    void badDatePrintsWhatWasReached();
+    void wrongArguments_data();
+    void wrongArguments();
+
+private:
+    Run cli(const QStringList& args);
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestCliReports::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(fixtureLedger().SaveToFile(path("buch.zwk")));
+    TcsvList bad = fixtureLedger();
+    bad.SetValue("Datum", "31.04.2011", 0);
+    QVERIFY(bad.SaveToFile(path("falsch.zwk")));
+    const QString data = path("home/Dokumente/Zettelwald");
+    QVERIFY(QDir().mkpath(data));
+    QFile cats(data + "/StdKat.dat");
+    QVERIFY(cats.open(QIODevice::WriteOnly));
+    cats.write(cp1252::fromUnicode(u"Büro\nBüro:Porto\nBüro:Technik\nReise\n"));
+}
+
+Run TestCliReports::cli(const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", path("home"));
+    env.insert("USER", "tester");
+    env.remove("USERNAME");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(path("."));
+    p.start(QStringLiteral(ZW_CLI), args);
+    Run r;
+    if (!p.waitForFinished(30000))
+        return r;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+void TestCliReports::report_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("total");
+    const QString title2011 = "Report EÜR-Betriebsausgaben ( 2011 )";
+    const QString total2011 = "57,199\tSumme über alles:\t1110,00\t\t1320,90";
+    QTest::newRow("split part on an AfA line, acquired in the second half-year")
+        << QStringList{"--year", "2011"} << title2011 << 8
+        << "28,130\tAfA bewegl. Wirtschaftsgüter\t1000,00\t250,00\t1190,00" << total2011;
+    QTest::newRow("older field name") << QStringList{"--year", "2011"} << title2011 << 17
+                                      << "39,280\tAufwendungen für Telekommunikation\t10,00\t\t11,90" << total2011;
+    QTest::newRow("header row") << QStringList{"--year", "2011"} << title2011 << 0
+                                << "Zeile\tEÜR-Bezugsfeld\tSumme Netto\tAfA\tSumme Brutto" << total2011;
+    QTest::newRow("without --year the year of today")
+        << QStringList{"--today", "15.12.2010"} << "Report EÜR-Betriebsausgaben ( 2010 )" << 31
+        << "53\tGewerbesteuer\t50,00\t\t50,00" << "57,199\tSumme über alles:\t50,00\t\t50,00";
+}
+
+void TestCliReports::report()
+{
+    QFETCH(QStringList, options);
+    const Run r = cli(QStringList{"report", path("buch.zwk")} + options);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QStringLiteral("ohne ID\n"));
+    const QStringList lines = r.out.split(u'\n');
+    QCOMPARE(lines.size(), 39); // title, 37 rows, nothing after the last line end
+    QTEST(lines[0], "title");
+    QFETCH(int, row);
+    QTEST(lines[1 + row], "line");
+    QCOMPARE(lines[36], QStringLiteral("\t\t\t\t"));
+    QTEST(lines[37], "total");
+}
+
+void TestCliReports::evaluateDefault()
+{
+    const Run r = cli({"evaluate", path("buch.zwk"), "--today", "15.12.2011"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QStringLiteral("ohne ID\n"));
+    QCOMPARE(r.out, QStringLiteral("Aktiv\tKategorie\tBetrag\n"
+                                   "1\tAuto\t100\n"
+                                   "1\tBüro\t1010\n"
+                                   "1\tReise\t0\n"
+                                   "\n"
+                                   "lbAuswertungSumme\tSumme: 1110,00 €\n"
+                                   "title\tNetto-Ausgaben für: Alle Hauptkategorien ( 01.01.2011 - 31.12.2011 ) "
+                                   "Summe: 1110,00\n"
+                                   "\n"
+                                   "bar\tAuto\t100\tmoney green\n"
+                                   "bar\tBüro\t1010\twhite\n"
+                                   "\n"
+                                   "Beleg\tDatum\tBuchungstext\tKategorie\tSumme\n"
+                                   "1\t05.03.2011\tBriefmarken\tBüro:Porto\t10,00\n"
+                                   "2\t01.07.2011\tRechner\tBüro:Technik\t1.000,00\n"
+                                   "2\t01.07.2011\tBenzin\tAuto:Sprit\t100,00\n"
+                                   "\n"));
+}
+
+void TestCliReports::evaluate_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("bars");
+    QTest::newRow("main category, gross amounts")
+        << QStringList{"--categories", "Büro", "--gross"} << "1\tPorto\t11,9\n1\tTechnik\t1190\n"
+        << "Brutto-Ausgaben für: Büro ( 01.01.2011 - 31.12.2011 ) Summe: 1201,90"
+        << "bar\tPorto\t12\tmoney green\nbar\tTechnik\t1190\twhite\n";
+    QTest::newRow("selection comes in the order of the category list")
+        << QStringList{"--select", "Reise,Büro:Porto,Auto", "--preset", "Ganzer Zeitraum"}
+        << "1\tAuto\t50\n1\tBüro:Porto\t10\n1\tReise\t0\n"
+        << "Netto-Ausgaben für: Auswahl... ( 01.01.1990 - 16.12.2011 ) Summe: 60,00"
+        << "bar\tAuto\t50\tmoney green\nbar\tBüro:Porto\t10\twhite\n";
+    QTest::newRow("free range")
+        << QStringList{"--preset", "Zeitraum...", "--from", "01.07.2011", "--to", "31.12.2011"}
+        << "1\tAuto\t100\n1\tBüro\t1000\n1\tReise\t0\n"
+        << "Netto-Ausgaben für: Alle Hauptkategorien ( 01.07.2011 - 31.12.2011 ) Summe: 1100,00"
+        << "bar\tAuto\t100\tmoney green\nbar\tBüro\t1000\twhite\n";
+}
+
+void TestCliReports::evaluate()
+{
+    QFETCH(QStringList, options);
+    const Run r = cli(QStringList{"evaluate", path("buch.zwk"), "--today", "15.12.2011"} + options);
+    QCOMPARE(r.code, 0);
+    const QStringList blocks = r.out.split(QStringLiteral("\n\n"));
+    QCOMPARE(blocks.size(), 5);
+    QFETCH(QString, entries);
+    QCOMPARE(blocks[0] + u'\n', "Aktiv\tKategorie\tBetrag\n" + entries);
+    QFETCH(QString, title);
+    QVERIFY2(blocks[1].endsWith("\ntitle\t" + title), qPrintable(blocks[1]));
+    QFETCH(QString, bars);
+    QCOMPARE(blocks[2] + u'\n', bars);
+}
+
+void TestCliReports::badDatePrintsWhatWasReached()
+{
+    const Run eval = cli({"evaluate", path("falsch.zwk"), "--today", "15.12.2011"});
+    QCOMPARE(eval.code, 1);
+    QCOMPARE(eval.err, QStringLiteral("ohne ID\n\"31.04.2011\" is not a valid date\n"));
+    QVERIFY2(eval.out.startsWith("Aktiv\tKategorie\tBetrag\n1\tAuto\t0\n1\tBüro\t0\n1\tReise\t0\n\n"
+                                 "lbAuswertungSumme\tSumme:\ntitle\t\n\n\nBeleg\tDatum"),
+             qPrintable(eval.out));
+
+    const Run rep = cli({"report", path("falsch.zwk"), "--year", "2011"});
+    QCOMPARE(rep.code, 1);
+    QCOMPARE(rep.err, QStringLiteral("ohne ID\n\"31.04.2011\" is not a valid date\n"));
+    const QStringList lines = rep.out.split(u'\n');
+    QCOMPARE(lines.size(), 39);
+    QCOMPARE(lines[2], QStringLiteral("21,190\tBAG-P Berufsgruppen § 3 Nr. 26/a ESTG\t\t\t"));
+    QCOMPARE(lines[37], QStringLiteral("57,199\t\t\t\t"));
+}
+
+void TestCliReports::wrongArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::newRow("report without ledger") << QStringList{"report"} << 2;
+    QTest::newRow("report of a missing file") << QStringList{"report", "fehlt.zwk"} << 1;
+    QTest::newRow("unknown preset") << QStringList{"evaluate", "buch.zwk", "--preset", "Morgen"} << 2;
+    QTest::newRow("free range without its end")
+        << QStringList{"evaluate", "buch.zwk", "--preset", "Zeitraum...", "--from", "01.01.2011"} << 2;
+    QTest::newRow("dates without free range")
+        << QStringList{"evaluate", "buch.zwk", "--from", "01.01.2011", "--to", "31.01.2011"} << 2;
+    QTest::newRow("selection with a main category")
+        << QStringList{"evaluate", "buch.zwk", "--categories", "Büro", "--select", "Reise"} << 2;
+    QTest::newRow("unknown main category") << QStringList{"evaluate", "buch.zwk", "--categories", "Garten"} << 2;
+}
+
+void TestCliReports::wrongArguments()
+{
+    QFETCH(QStringList, args);
+    if (args.size() > 1)
+        args[1] = path(args[1]);
+    const Run r = cli(args);
+    QTEST(r.code, "code");
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!r.err.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCliReports)
+#include "tst_clireports.moc"
