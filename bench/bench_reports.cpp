@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The EÜR report and the evaluation by category on generated ledgers of 100,000 and
+// 1,000,000 bookings. Goals: 0.2 s and 1 s each.
+#include "LedgerGenerator.h"
+#include "calc/Evaluation.h"
+#include "calc/Report.h"
+#include "ledger/Categories.h"
+#include "ledger/Ledger.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QDateTime kNow(QDate(2020, 6, 15), QTime(12, 0));
+
+// One loaded ledger per size, generated on first use.
+TcsvList& ledger(int bookings)
+{
+    static QTemporaryDir dir;
+    static std::map<int, std::unique_ptr<TcsvList>> tables;
+    auto& t = tables[bookings];
+    if (!t) {
+        const QString file = dir.filePath(QStringLiteral("bench%1.zwk").arg(bookings));
+        generateLedger(file, bookings);
+        t = std::make_unique<TcsvList>();
+        ledger::loadLedger(*t, file);
+    }
+    return *t;
+}
+
+void BM_Report(benchmark::State& state)
+{
+    const TcsvList& t = ledger(int(state.range(0)));
+    report::ReportData data;
+    for (auto _ : state) {
+        report::SetReportData(data, t, QStringLiteral("2020"), kNow.date());
+        benchmark::DoNotOptimize(data.grid.data());
+    }
+}
+
+// range(1): 0 "Aktuelles Jahr" (one year of bookings listed), 1 "Ganzer Zeitraum" (all of them).
+void BM_Evaluation(benchmark::State& state)
+{
+    const TcsvList& t = ledger(int(state.range(0)));
+    CategoryList categories;
+    categories::mergeFromBookings(categories, t);
+    evaluation::Input in;
+    in.now = kNow;
+    in.preset = state.range(1) == 0 ? QStringLiteral("Aktuelles Jahr") : QStringLiteral("Ganzer Zeitraum");
+    evaluation::View view;
+    view.entries = evaluation::allMainEntries(categories);
+    for (auto _ : state) {
+        const evaluation::Result r = evaluation::run(t, in, view);
+        benchmark::DoNotOptimize(r.rows.size());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Report)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Evaluation)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
