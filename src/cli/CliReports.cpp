@@ -170,4 +170,34 @@ int evaluate(const QStringList& args)
     return 0;
 }
 
+int exportCsv(const QStringList& args)
+{
+    Options opt;
+    QString problem;
+    if (!parseOptions(args, {}, {QStringLiteral("--semicolon")}, 2, opt, problem))
+        return usageWith(kExportUsage, problem);
+    const QString target = opt.positional[1];
+    const QString refused = csvexport::checkFileName(target);
+    if (!refused.isEmpty())
+        return usageWith(kExportUsage, refused + QLatin1Char('\n'));
+
+    TcsvList table;
+    if (!loadLedgerFile(opt.positional[0], table))
+        return 1;
+    // As right after start-up: listed by date, top-down, balances of the default period.
+    SortedBookingList list;
+    list.downSort = true;
+    list.SetSortedList(table, QStringLiteral("Datum"));
+    try {
+        CalcMoney(table, list, CalcPeriod(), opt.now);
+        const csvexport::ExportResult r = csvexport::exportBookings(
+            table, list, target, opt.has(QStringLiteral("--semicolon")) ? ';' : '\t');
+        out() << r.message << '\n';
+        out().flush();
+    } catch (const ZwError& e) {
+        return failWith(e.text());
+    }
+    return 0;
+}
+
 } // namespace cli

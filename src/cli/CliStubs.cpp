@@ -6,6 +6,5 @@ namespace cli {
 
 int list(const QStringList&) { return usage(QStringLiteral("list: noch nicht verfügbar\n")); }
 int check(const QStringList&) { return usage(QStringLiteral("check: noch nicht verfügbar\n")); }
-int exportCsv(const QStringList&) { return usage(QStringLiteral("export: noch nicht verfügbar\n")); }
 
 } // namespace cli

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs zettelwerk-cli report and evaluate on a small ledger with a split booking, with HOME
+// Runs zettelwerk-cli report, evaluate and export on a small ledger with a split booking, with HOME
 // pointing at a folder that holds the user's category list.
 #include "../calc/LedgerBuilder.h"
 #include "platform/Cp1252.h"
@@ -51,6 +51,8 @@ private Q_SLOTS:
     void evaluate_data();
     void evaluate();
     void badDatePrintsWhatWasReached();
+    void exportFile();
+    void exportStopsAtCalculationError();
     void wrongArguments_data();
     void wrongArguments();
 
@@ -208,6 +210,33 @@ void TestCliReports::badDatePrintsWhatWasReached()
     QCOMPARE(lines[37], QStringLiteral("57,199\t\t\t\t"));
 }
 
+void TestCliReports::exportFile()
+{
+    const Run r = cli({"export", path("buch.zwk"), path("aus.txt"), "--semicolon", "--today", "15.12.2011"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("Es wurden 3 Buchungen nach %1 exportiert.\n").arg(path("aus.csv")));
+    QFile f(path("aus.csv"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], QByteArray("Beleg;Datum;Kategorie;Buchungstext;Aus;Netto;MWSt;MWStProz;Bestand;ID;EUER;AfA;"
+                                  "Splittbuchung;Datalink;Bildliste;Empfaenger;"));
+    // Date order, with the running balance the start-up calculation writes.
+    QCOMPARE(lines[1], QByteArray("3;20.06.2010;Auto;ohne ID;50,00;50,00;0;;-50,00;x;Gewerbesteuer;;;;;;"));
+    QCOMPARE(lines[2], cp1252::fromUnicode(u"1;05.03.2011;Büro:Porto;Briefmarken;11,90;10,00;1,90;;-61,90;1;"
+                                           u"Porto, Telefon, Büromaterial;;;;;;"));
+    QVERIFY(lines[3].startsWith("2;01.07.2011;Splittbuchung;Einkauf;1309,00;1100,00;209,00;;-1370,90;2;Splitt;;"));
+    QVERIFY(lines[4].isEmpty());
+}
+
+void TestCliReports::exportStopsAtCalculationError()
+{
+    const Run r = cli({"export", path("falsch.zwk"), path("aus.csv")});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.endsWith("\"31.04.2011\" is not a valid date\n"));
+    QVERIFY(!QFile::exists(path("aus.csv")));
+}
+
 void TestCliReports::wrongArguments_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -221,6 +250,8 @@ void TestCliReports::wrongArguments_data()
         << QStringList{"evaluate", "buch.zwk", "--from", "01.01.2011", "--to", "31.01.2011"} << 2;
     QTest::newRow("selection with a main category")
         << QStringList{"evaluate", "buch.zwk", "--categories", "Büro", "--select", "Reise"} << 2;
+    QTest::newRow("export file without folder") << QStringList{"export", "buch.zwk", "liste.csv"} << 2;
+    QTest::newRow("export without file") << QStringList{"export", "buch.zwk"} << 2;
     QTest::newRow("unknown main category") << QStringList{"evaluate", "buch.zwk", "--categories", "Garten"} << 2;
 }
 
