@@ -52,20 +52,24 @@ template<typename Fn>
 void forEachLine(QFile& file, Fn&& onLine)
 {
     QByteArray buf;
+    buf.reserve(kChunk + 64 * 1024);
     qsizetype pos = 0;
     bool eof = false;
     while (true) {
         if (!eof) {
-            QByteArray chunk = file.read(kChunk);
-            if (chunk.isEmpty()) {
-                if (file.error() != QFileDevice::NoError)
-                    throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                                        .arg(file.fileName(), file.errorString()));
-                eof = true;
-            } else {
-                buf = buf.mid(pos) + chunk;
-                pos = 0;
-            }
+            // Keep the unfinished last line and read the next chunk right behind it: no copy of
+            // the chunk itself.
+            const qsizetype tail = buf.size() - pos;
+            if (pos > 0 && tail > 0)
+                std::memmove(buf.data(), buf.constData() + pos, size_t(tail));
+            buf.resize(tail + kChunk);
+            const qint64 got = file.read(buf.data() + tail, kChunk);
+            if (got < 0)
+                throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                    .arg(file.fileName(), file.errorString()));
+            buf.resize(tail + got);
+            pos = 0;
+            eof = got == 0;
         }
         const char* d = buf.constData();
         const qsizetype n = buf.size();
@@ -116,7 +120,7 @@ void TcsvList::NewTable(const QString& nameList)
 bool TcsvList::LoadFromFile(const QString& fileName, const QString& requiredNames)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
                             .arg(fileName, file.errorString()));
 

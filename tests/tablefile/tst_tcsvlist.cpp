@@ -80,6 +80,7 @@ private Q_SLOTS:
     void requiredWithoutDefinitionBlock();
     void lineEnds_data();
     void lineEnds();
+    void lineEndsAcrossReadBoundaries();
     void everyByteSurvives();
     void unrepresentableCharacter();
     void otherHeaderLinesSurvive();
@@ -338,6 +339,35 @@ void TestTcsvList::lineEnds()
     if (!expected.endsWith('\n'))
         expected += '\n';
     QCOMPARE(readAll(path("l2.zwk")), expected);
+}
+
+void TestTcsvList::lineEndsAcrossReadBoundaries()
+{
+    // Large files are read in pieces. A CRLF whose CR ends one piece must still count as one
+    // line end: put one on every power-of-two boundary from 1 MiB to 16 MiB.
+    QByteArray data("@csv-quellmark-file\n@csv-fielddef\nFeldname\x08" "A\x01Nr\x08" "1\n@csv-datalist\n");
+    QList<QByteArray> expected;
+    QList<qsizetype> boundaries;
+    for (int shift = 20; shift <= 24; ++shift)
+        boundaries << (qsizetype(1) << shift);
+    const char* const ends[] = {"\n", "\r", "\r\n"};
+    for (int i = 0; data.size() < (qsizetype(1) << 24) + 4096; ++i) {
+        QByteArray row = "1\x08" + QByteArray::number(i) + QByteArray(90, 'y');
+        QByteArray end = ends[i % 3];
+        if (!boundaries.isEmpty() && data.size() + row.size() + 200 > boundaries.first()) {
+            row += QByteArray(boundaries.takeFirst() - 1 - data.size() - row.size(), 'x');
+            end = "\r\n";
+        }
+        data += row + end;
+        expected << row;
+    }
+    data += "1\x08zuletzt";
+    expected << "1\x08zuletzt";
+    writeAll(path("gross.zwk"), data);
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("gross.zwk")));
+    QCOMPARE(t.rowCount(), expected.size());
+    QVERIFY(t.Rows == expected);
 }
 
 void TestTcsvList::everyByteSurvives()

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Table file speed on a generated ledger of a million bookings (about 130 MB).
+#include "LedgerGenerator.h"
+
+#include "tablefile/qm_csv.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kBookings = 1000000;
+
+// Generated once per run; the folder goes away at exit.
+const QString& ledgerFile()
+{
+    static QTemporaryDir dir;
+    static const QString file = [] {
+        const QString f = dir.filePath(QStringLiteral("bench.zwk"));
+        generateLedger(f, kBookings);
+        return f;
+    }();
+    return file;
+}
+
+const TcsvList& loadedLedger()
+{
+    static const TcsvList table = [] {
+        TcsvList t;
+        t.LoadFromFile(ledgerFile());
+        return t;
+    }();
+    return table;
+}
+
+void BM_LoadFromFile(benchmark::State& state)
+{
+    const QString file = ledgerFile();
+    for (auto _ : state) {
+        TcsvList t;
+        if (!t.LoadFromFile(file))
+            state.SkipWithError("not a table file");
+        benchmark::DoNotOptimize(t.Rows.size());
+    }
+}
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SaveToFile(benchmark::State& state)
+{
+    const TcsvList& t = loadedLedger();
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("saved.zwk"));
+    for (auto _ : state)
+        t.SaveToFile(file);
+}
+BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One field of every row, the way the sorted booking list reads its keys.
+void BM_GetValueAllRows(benchmark::State& state)
+{
+    const TcsvList& t = loadedLedger();
+    const QString field = QStringLiteral("Empfaenger"); // the last item of a row
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (int row = 0; row < t.rowCount(); ++row)
+            total += t.GetValue(field, row).size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_GetValueAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ValueViewAllRows(benchmark::State& state)
+{
+    const TcsvList& t = loadedLedger();
+    const TcsvList::FieldRef ref = t.fieldRef(QStringLiteral("Empfaenger"));
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (int row = 0; row < t.rowCount(); ++row)
+            total += t.valueView(ref, row).size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_ValueViewAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
