@@ -31,6 +31,16 @@ inline TcsvList ledgerOf(std::initializer_list<Fields> bookings)
     return table;
 }
 
+// A ledger that also defines the income field "Ein", as older ledgers may.
+inline TcsvList ledgerWithEinOf(std::initializer_list<Fields> bookings)
+{
+    TcsvList table;
+    table.NewTable(ledger::requiredFieldList() + QChar(1) + QStringLiteral("Ein"));
+    for (const Fields& b : bookings)
+        addBooking(table, b);
+    return table;
+}
+
 // The parts list of a split booking: each part's eight cells joined by 0x05, parts by 0x06.
 inline QString partsOf(std::initializer_list<QStringList> parts)
 {

@@ -11,10 +11,11 @@ namespace {
 const QDateTime kNow(QDate(2011, 12, 15), QTime(12, 0));
 
 // Four bookings of 2011 (one filed directly under the main category "Büro", one without text),
-// a split booking with parts on two main categories, one of 2010 and one without Aus.
+// a split booking with parts on two main categories, one of 2010, one without Aus and an income
+// booking, which has Ein instead of Aus and Netto.
 TcsvList sampleLedger()
 {
-    return ledgerOf({
+    return ledgerWithEinOf({
         {{"Beleg", "1"}, {"Datum", "05.03.2011"}, {"Kategorie", "Büro:Porto"}, {"Buchungstext", "Briefmarken"},
          {"Aus", "11,90"}, {"Netto", "10,00"}},
         {{"Beleg", "2"}, {"Datum", "15.10.2011"}, {"Kategorie", "Büro"}, {"Buchungstext", "Papier"},
@@ -27,6 +28,8 @@ TcsvList sampleLedger()
         {{"Beleg", "5"}, {"Datum", "12.12.2011"}, {"Kategorie", "Auto:Sprit"}, {"Aus", "12,50"}, {"Netto", "12,50"}},
         {{"Beleg", "6"}, {"Datum", "30.12.2011"}, {"Kategorie", "Reise"}, {"Buchungstext", "Hotel"},
          {"Netto", "5,00"}},
+        {{"Beleg", "E1"}, {"Datum", "20.11.2011"}, {"Kategorie", "Reise"}, {"Buchungstext", "Erstattung"},
+         {"Ein", "80,00"}},
     });
 }
 
@@ -172,11 +175,11 @@ void TestEvaluation::resultCells()
     // number: it adds 0 and leaves the cell empty; the gross amount gets thousands points.
     const QString leasing = QStringLiteral("Auto\x02Leasing");
     const Result noNumber = evaluate(table, kSelection, {leasing}, true);
-    QCOMPARE(rowsOf(noNumber), QStringList{"6|7|01.12.2011|Rate Dezember|Auto Leasing|"});
+    QCOMPARE(rowsOf(noNumber), QStringList{"7|7|01.12.2011|Rate Dezember|Auto Leasing|"});
     QCOMPARE(sumsOf(noNumber.view), QStringList{leasing + "=0"});
     QVERIFY(noNumber.view.bars.isEmpty());
     const Result gross = evaluate(table, kSelection, {leasing}, false);
-    QCOMPARE(rowsOf(gross), QStringList{"6|7|01.12.2011|Rate Dezember|Auto Leasing|1.234,50"});
+    QCOMPARE(rowsOf(gross), QStringList{"7|7|01.12.2011|Rate Dezember|Auto Leasing|1.234,50"});
     QCOMPARE(sumsOf(gross.view), QStringList{leasing + "=1234,5"});
 }
 

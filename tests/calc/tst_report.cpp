@@ -11,12 +11,11 @@ namespace {
 
 const QDate kToday(2011, 12, 15);
 
-// Bookings written as "Datum|EUER|Aus|Netto|MWSt|AfA".
+// Bookings written as "Datum|EUER|Aus|Netto|MWSt|AfA|Ein".
 TcsvList ledgerFromLines(const QStringList& bookings)
 {
-    TcsvList table;
-    ledger::newLedger(table);
-    const QStringList fields{"Datum", "EUER", "Aus", "Netto", "MWSt", "AfA"};
+    TcsvList table = ledgerWithEinOf({});
+    const QStringList fields{"Datum", "EUER", "Aus", "Netto", "MWSt", "AfA", "Ein"};
     for (const QString& b : bookings) {
         const QStringList v = b.split(u'|');
         QString line;
@@ -87,8 +86,8 @@ void TestReport::lines_data()
     QTest::newRow("without VAT text the gross sum takes the net amount")
         << QStringList{"10.05.2011|Gewerbesteuer|300,00|250,00||"} << 31 << QStringList{"250,00", "", "250,00"}
         << QStringList{"250,00", "250,00"};
-    QTest::newRow("empty Aus leaves the booking out")
-        << QStringList{"10.05.2011|Gewerbesteuer||250,00|0,00|"} << 31 << QStringList{"0,00", "", "0,00"}
+    QTest::newRow("empty Aus leaves the booking out, as an income booking with Ein")
+        << QStringList{"10.05.2011|Gewerbesteuer||250,00|0,00||250,00"} << 31 << QStringList{"0,00", "", "0,00"}
         << QStringList{"0,00", "0,00"};
     QTest::newRow("another year is left out")
         << QStringList{"31.12.2010|Gewerbesteuer|300,00|300,00|0,00|", "01.01.2012|Gewerbesteuer|1,00|1,00|0,00|"}
