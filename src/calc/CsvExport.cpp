@@ -3,8 +3,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
-
-#include <QSaveFile>
+#include "platform/SafeSave.h"
 
 #include <vector>
 
@@ -78,18 +77,9 @@ ExportResult exportBookings(const TcsvList& table, const SortedBookingList& list
     result.count = list.count();
     const QByteArray text = csvText(table, list, separator);
 
-    QSaveFile file(result.fileName);
-    const auto fail = [&] {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    const QString why = saveFileSafely(result.fileName, text);
+    if (!why.isEmpty())
         throw FileError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(result.fileName, why));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail();
-    if (file.write(text) != text.size())
-        fail();
-    if (!file.commit())
-        fail();
     result.message = QStringLiteral("Es wurden %1 Buchungen nach %2 exportiert.").arg(result.count).arg(result.fileName);
     return result;
 }

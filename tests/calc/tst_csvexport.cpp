@@ -4,9 +4,13 @@
 #include "calc/SortedList.h"
 #include "platform/Errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace csvexport;
 
@@ -42,6 +46,7 @@ private Q_SLOTS:
     void writesFileAndMessage();
     void emptyLedgerHasHeaderOnly();
     void unwritableFile();
+    void refusedWriteKeepsOldFile();
 };
 
 void TestCsvExport::fileNames_data()
@@ -141,6 +146,40 @@ void TestCsvExport::unwritableFile()
     const QString missingFolder = dir.filePath(QStringLiteral("fehlt/liste.csv"));
     QVERIFY_THROWS_EXCEPTION(FileError, exportBookings(table, list, missingFolder, ';'));
     QVERIFY(!QFile::exists(missingFolder));
+}
+
+void TestCsvExport::refusedWriteKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("liste.csv"));
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("alt\n");
+    old.close();
+    TcsvList table;
+    table.NewTable(QStringLiteral("Beleg\x01" "Datum"));
+    for (int i = 0; i < 10000; ++i)
+        addBooking(table, {{"Beleg", QString::number(i)}, {"Datum", "01.01.2011"}});
+    SortedBookingList list;
+    list.SetSortedList(table, QStringLiteral("Datum"));
+
+    // A file size limit makes the disk refuse the write half way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        exportBookings(table, list, target, ';');
+    } catch (const FileError&) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(threw);
+    QCOMPARE(readAll(target), QByteArray("alt\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"liste.csv"});
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)
