@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QFontMetrics;
+class QWidget;
+
+// Shortens text to a pixel width: unchanged when it fits within width - 6, otherwise the
+// shortest prefix whose width with "..." reaches width - 8, followed by "...".
+QString FitTextToWidth(const QString& text, int width, const QFontMetrics& metrics);
+
+// Per-control size offset for AdjustFormFonts (0 gives 8 points, 4 gives 12).
+void setFontSizeOffset(QWidget* widget, int offset);
+
+// The common font set-up every window applies when it is created: Arial at 8 points plus the
+// control's offset; edits, lists and grids lose bold, italic and underline.
+void AdjustFormFonts(QWidget* window);

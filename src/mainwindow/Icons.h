@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The program's own pictures, drawn at run time so that no image files are needed.
+namespace icons {
+
+enum class Toolbar { Bookings, Categories, Payees, Evaluation, Report };
+
+QIcon toolbarIcon(Toolbar which); // 24 x 24
+QPixmap attachmentMark();         // paper clip, 16 x 16
+QIcon programIcon();
+
+} // namespace icons

@@ -1,0 +1,405 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow/fMain.h"
+
+#include "calc/CalcMoney.h"
+#include "dialogs/ftime.h"
+#include "mainwindow/BookingModel.h"
+#include "mainwindow/BookingPage.h"
+#include "mainwindow/CategoryPage.h"
+#include "mainwindow/EvaluationPage.h"
+#include "mainwindow/GuiRoutines.h"
+#include "mainwindow/Icons.h"
+#include "mainwindow/InfoDialog.h"
+#include "mainwindow/PayeePage.h"
+#include "mainwindow/Prompts.h"
+#include "mainwindow/ReportPage.h"
+#include "platform/Desktop.h"
+#include "platform/Errors.h"
+#include "platform/Routines.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget* parent)
+    : QMainWindow(parent)
+    , m_paths(paths)
+    , m_prompts(prompts)
+    , m_now(std::move(now))
+{
+    setObjectName(QStringLiteral("frm_Main"));
+    setWindowTitle(ledger::kDesignCaption);
+    setWindowIcon(icons::programIcon());
+    resize(859, 560);
+    setMinimumSize(650, 471);
+    m_book.dataDir = m_paths.dataDir;
+
+    nbAktion = new QStackedWidget(this);
+    nbAktion->setObjectName(QStringLiteral("nbAktion"));
+    m_bookingPage = new BookingPage(m_book, nbAktion);
+    m_categoryPage = new CategoryPage(nbAktion);
+    m_payeePage = new PayeePage(nbAktion);
+    m_evaluationPage = new EvaluationPage(nbAktion);
+    m_reportPage = new ReportPage(nbAktion);
+    for (QWidget* page : {static_cast<QWidget*>(m_bookingPage), static_cast<QWidget*>(m_categoryPage),
+                          static_cast<QWidget*>(m_payeePage), static_cast<QWidget*>(m_evaluationPage),
+                          static_cast<QWidget*>(m_reportPage)})
+        nbAktion->addWidget(page);
+    setCentralWidget(nbAktion);
+
+    buildToolBar();
+    buildMenus();
+    buildStatusBar();
+
+    BookingPage* bp = m_bookingPage;
+    connect(bp, &BookingPage::bookingClicked, this, &Tfrm_Main::sgBillClick);
+    connect(bp, &BookingPage::bookingDoubleClicked, this, &Tfrm_Main::sgBillDblClick);
+    connect(bp, &BookingPage::headerClicked, this, &Tfrm_Main::sghc1Click);
+    connect(bp->sbOut, &QPushButton::clicked, this, &Tfrm_Main::sbOutClick);
+    connect(bp->bnSplittbuchung, &QPushButton::clicked, this, &Tfrm_Main::bnSplittbuchungClick);
+    connect(bp->sbEdit, &QPushButton::clicked, this, &Tfrm_Main::sbEditClick);
+    connect(bp->sbDelete, &QPushButton::clicked, this, &Tfrm_Main::sbDeleteClick);
+    connect(bp->sbFind, &QPushButton::clicked, this, &Tfrm_Main::Suchen1Click);
+    connect(bp->bnCalcTime, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
+    connect(m_reportPage->bnCalcTime1, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
+    // Printing and attachments come later.
+    bp->sbPrint->setEnabled(false);
+    bp->sbAtt->setEnabled(false);
+    connect(nbAktion, &QStackedWidget::currentChanged, this, &Tfrm_Main::pageChanged);
+
+    FormCreate();
+}
+
+Tfrm_Main::~Tfrm_Main()
+{
+    FormDestroy();
+}
+
+void Tfrm_Main::buildToolBar()
+{
+    ToolBar1 = addToolBar(QStringLiteral("Werkzeugleiste"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(52);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setAutoFillBackground(true);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: #bebebe; border: none; spacing: 2px; }"));
+    ToolBar1->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    struct Button
+    {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        icons::Toolbar icon;
+        const char* page;
+    };
+    const Button buttons[] = {
+        {"bnBuchung", "Buchungen", "Buchungen anzeigen", icons::Toolbar::Bookings, "Buchungen"},
+        {"bnKat", "Kategorien", "Kaetgorienverwaltung anzeigen", icons::Toolbar::Categories, "Kategorien"},
+        {"bnEmpf", "Empfänger", "Empfängerliste verwalten", icons::Toolbar::Payees, "Empfaenger"},
+        {"bnAusw", "Auswertung", "Auswertungen anzeigen", icons::Toolbar::Evaluation, "Auswertung"},
+        {"bnReport", "EÜR-Report", "", icons::Toolbar::Report, "Report"},
+    };
+    for (const Button& b : buttons) {
+        auto* button = new QToolButton(ToolBar1);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromUtf8(b.caption));
+        button->setToolTip(QString::fromUtf8(b.hint));
+        button->setIcon(icons::toolbarIcon(b.icon));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setFixedSize(63, 44);
+        const QString page = QString::fromUtf8(b.page);
+        connect(button, &QToolButton::clicked, this, [this, page] { showPage(page); });
+        ToolBar1->addWidget(button);
+    }
+}
+
+void Tfrm_Main::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    const auto add = [](QMenu* menu, const QString& text, const char* name, const QKeySequence& keys = {}) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!keys.isEmpty())
+            a->setShortcut(keys);
+        return a;
+    };
+    const auto later = [](QAction* a) { a->setEnabled(false); };
+
+    mDatei = bar->addMenu(QStringLiteral("&Datei"));
+    mDatei->setObjectName(QStringLiteral("mDatei"));
+    connect(add(mDatei, QStringLiteral("&Neu"), "Neu1"), &QAction::triggered, this, &Tfrm_Main::Neu1Click);
+    mnu_Open = add(mDatei, QStringLiteral("&Öffnen"), "mnu_Open", QKeySequence::Open);
+    connect(mnu_Open, &QAction::triggered, this, &Tfrm_Main::mnu_OpenClick);
+    mnu_Reopen = mDatei->addMenu(QStringLiteral("Wieder Öffnen..."));
+    mnu_Reopen->setObjectName(QStringLiteral("mnu_Reopen"));
+    mnu_Reopen->menuAction()->setObjectName(QStringLiteral("mnu_ReopenItem"));
+    mDatei->addSeparator();
+    connect(add(mDatei, QStringLiteral("Speichern"), "Speichern1", QKeySequence::Save), &QAction::triggered, this,
+            &Tfrm_Main::Speichern1Click);
+    Speichernunter1 = add(mDatei, QStringLiteral("Speichern unter..."), "Speichernunter1");
+    connect(Speichernunter1, &QAction::triggered, this, &Tfrm_Main::Speichernunter1Click);
+    mDatei->addSeparator();
+    Drucken1 = add(mDatei, QStringLiteral("Drucken"), "Drucken1", QKeySequence(QStringLiteral("Ctrl+P")));
+    later(Drucken1);
+    later(add(mDatei, QStringLiteral("Exportieren als csv-Datei..."), "Exportieren1"));
+    mDatei->addSeparator();
+    connect(add(mDatei, QStringLiteral("&Schließen"), "Schliessen1"), &QAction::triggered, this,
+            &Tfrm_Main::Schliessen1Click);
+    connect(add(mDatei, QStringLiteral("&Beenden"), "mBeenden", QKeySequence(QStringLiteral("Ctrl+Q"))),
+            &QAction::triggered, this, &Tfrm_Main::mBeendenClick);
+    connect(mDatei, &QMenu::aboutToShow, this, &Tfrm_Main::mDateiClick);
+    connect(mnu_Reopen, &QMenu::aboutToShow, this, &Tfrm_Main::mnu_doReopenClick);
+
+    QMenu* mBuchung = bar->addMenu(QStringLiteral("&Buchung"));
+    mBuchung->setObjectName(QStringLiteral("mBuchung"));
+    connect(add(mBuchung, QStringLiteral("&Ausgabe"), "Ausgabe1", QKeySequence(QStringLiteral("Ctrl+A"))),
+            &QAction::triggered, this, &Tfrm_Main::sbOutClick);
+    mBuchung->addSeparator();
+    connect(add(mBuchung, QStringLiteral("Ausgabe gesplittet"), "Ausgabegesplittet1"), &QAction::triggered, this,
+            &Tfrm_Main::bnSplittbuchungClick);
+    connect(add(mBuchung, QStringLiteral("In Splittbuchung umwandeln"), "MenuItem10"), &QAction::triggered, this,
+            &Tfrm_Main::MenuItem10Click);
+    mBuchung->addSeparator();
+    connect(add(mBuchung, QStringLiteral("Bearbeiten"), "Bearbeiten2", QKeySequence(QStringLiteral("Ctrl+B"))),
+            &QAction::triggered, this, &Tfrm_Main::Bearbeiten2Click);
+    mBuchung->addSeparator();
+    connect(add(mBuchung, QStringLiteral("Löschen"), "Lschen1"), &QAction::triggered, this,
+            &Tfrm_Main::sbDeleteClick);
+    mBuchung->addSeparator();
+    connect(add(mBuchung, QStringLiteral("Suchen"), "Suchen1", QKeySequence(QStringLiteral("Ctrl+F"))),
+            &QAction::triggered, this, &Tfrm_Main::Suchen1Click);
+
+    QMenu* mAnsicht = bar->addMenu(QStringLiteral("&Ansicht"));
+    mAnsicht->setObjectName(QStringLiteral("mAnsicht"));
+    const char* views[][3] = {{"Buchungen", "Buchungen1", "Buchungen"},
+                              {"Kategorien", "Kategorien1", "Kategorien"},
+                              {"Empfänger", "Empfaenger1", "Empfaenger"},
+                              {"Auswertung", "Auswertung1", "Auswertung"}};
+    for (const auto& v : views) {
+        const QString page = QString::fromUtf8(v[2]);
+        connect(add(mAnsicht, QString::fromUtf8(v[0]), v[1]), &QAction::triggered, this,
+                [this, page] { showPage(page); });
+    }
+    mAnsicht->addSeparator();
+    connect(add(mAnsicht, QStringLiteral("Berechnungszeitraum ändern"), "Berechnungszeitraum1"),
+            &QAction::triggered, this, &Tfrm_Main::bnCalcTimeClick);
+
+    QMenu* mExtras = bar->addMenu(QStringLiteral("E&xtras"));
+    mExtras->setObjectName(QStringLiteral("mExtras"));
+    later(add(mExtras, QStringLiteral("&Optionen"), "Optionen1"));
+    QAction* fieldEditor = add(mExtras, QStringLiteral("FeldEditor..."), "FeldEditor1");
+    later(fieldEditor);
+    fieldEditor->setVisible(false);
+    QAction* recalc = add(mExtras, QStringLiteral("Neuberechnung"), "Neuberechnung1");
+    recalc->setVisible(false);
+    connect(recalc, &QAction::triggered, this, [this] {
+        guarded([this] {
+            Neuberechnung(m_book.table, m_book.sorted);
+            m_bookingPage->refreshRows();
+            saveLedger();
+        });
+    });
+
+    QMenu* mFormulare = bar->addMenu(QStringLiteral("Formulare"));
+    mFormulare->setObjectName(QStringLiteral("mFormulare"));
+    later(add(mFormulare, QStringLiteral("EÜR-Formular 2010"), "EURFormular1"));
+
+    QMenu* mHilfe = bar->addMenu(QStringLiteral("&Hilfe"));
+    mHilfe->setObjectName(QStringLiteral("mHilfe"));
+    connect(add(mHilfe, QStringLiteral("Inhalt"), "Inhalt1", QKeySequence::HelpContents), &QAction::triggered, this,
+            &Tfrm_Main::Inhalt1Click);
+    later(add(mHilfe, QStringLiteral("Info über Verzeichnispfade..."), "MoreInfo1"));
+    mHilfe->addSeparator();
+    connect(add(mHilfe, QStringLiteral("Info..."), "Info1"), &QAction::triggered, this, &Tfrm_Main::Info1Click);
+}
+
+void Tfrm_Main::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("OSB"));
+    bar->setFixedHeight(23);
+    bar->setSizeGripEnabled(true);
+    bar->setStyleSheet(QStringLiteral("QStatusBar { background: #c0c0c0; } QStatusBar::item { border: none; }"));
+    const struct
+    {
+        int width;
+        const char* caption;
+    } panels[] = {{168, "-"}, {80, "x kb"}, {88, "Quartale"}, {164, "Netto aus:"}, {154, "MWSt aus:"},
+                  {178, "Ohne MWSt:"}};
+    for (int i = 0; i < 6; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(panels[i].caption), bar);
+        label->setObjectName(QStringLiteral("osb%1").arg(i + 1));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setMinimumWidth(panels[i].width);
+        if (i < 5)
+            label->setFixedWidth(panels[i].width);
+        setFontSizeOffset(label, 2);
+        bar->addWidget(label, i == 5 ? 1 : 0);
+        osb[i] = label;
+    }
+}
+
+QString Tfrm_Main::activePage() const
+{
+    const auto* page = qobject_cast<const PageFrame*>(nbAktion->currentWidget());
+    return page ? page->caption() : QString();
+}
+
+void Tfrm_Main::showPage(const QString& caption)
+{
+    for (int i = 0; i < nbAktion->count(); ++i) {
+        const auto* page = qobject_cast<const PageFrame*>(nbAktion->widget(i));
+        if (page && page->caption() == caption)
+            nbAktion->setCurrentIndex(i);
+    }
+}
+
+void Tfrm_Main::pageChanged(int)
+{
+    const QString page = activePage();
+    if (page == QLatin1String("Kategorien"))
+        m_categoryPage->reload(m_book.categories, IncludeSlash(m_paths.dataDir) + categories::kCategoryFile);
+    else if (page == QLatin1String("Empfaenger"))
+        m_payeePage->reload(m_book.payees, IncludeSlash(m_paths.dataDir) + categories::kPayeeFile);
+}
+
+void Tfrm_Main::EnableDisableButtons(bool enabled)
+{
+    mnu_Open->setEnabled(enabled);
+    Speichernunter1->setEnabled(enabled);
+    m_bookingPage->sbEdit->setEnabled(enabled);
+    m_bookingPage->sbDelete->setEnabled(enabled);
+    m_bookingPage->sbOut->setEnabled(enabled);
+    m_bookingPage->sbFind->setEnabled(enabled);
+    // Printing is not built yet: its controls stay disabled.
+    Drucken1->setEnabled(false);
+    m_bookingPage->sbPrint->setEnabled(false);
+}
+
+void Tfrm_Main::FormResize()
+{
+    m_bookingPage->FormResize(m_showPayee);
+}
+
+int Tfrm_Main::GetBillDataPos() const
+{
+    return m_bookingPage->model()->bookingRow(m_bookingPage->selectedGridRow());
+}
+
+void Tfrm_Main::sgBillClick()
+{
+    if (m_book.sorted.isEmpty())
+        return;
+    const int row = m_bookingPage->selectedGridRow();
+    if (row < 0)
+        return;
+    osb[0]->setText(QStringLiteral(" Buchung %1 von %2").arg(row + 1).arg(m_book.sorted.count()));
+}
+
+void Tfrm_Main::sghc1Click(int column)
+{
+    if (column < 0 || column >= BookingModel::kColumns)
+        return;
+    guarded([this, column] {
+        const QString field = BookingModel::columnFields().at(column);
+        const int selected = GetBillDataPos();
+        if (field == m_book.sorted.sortField)
+            m_book.sorted.downSort = !m_book.sorted.downSort;
+        m_book.sorted.SetSortedList(m_book.table, field);
+        m_bookingPage->refreshRows();
+        FormResize();
+        // The same booking stays selected in its new place.
+        if (selected >= 0)
+            m_bookingPage->selectGridRow(m_book.sorted.gridRowOfRow(selected));
+    });
+}
+
+void Tfrm_Main::bnCalcTimeClick()
+{
+    Tf_time dialog(this);
+    dialog.setYearText(m_book.period.yearText, now().date().year());
+    dialog.setPeriodIndex(m_book.period.index);
+    if (m_prompts.execDialog(dialog) != QDialog::Accepted)
+        return;
+    m_book.period.yearText = dialog.yearText();
+    m_book.period.text = dialog.periodText();
+    m_book.period.index = dialog.periodIndex();
+    m_bookingPage->lbQuartal->setCurrentIndex(m_book.period.index);
+    runCalcMoney();
+    if (activePage() == QLatin1String("Buchungen"))
+        m_bookingPage->grid()->viewport()->update();
+}
+
+void Tfrm_Main::Inhalt1Click()
+{
+    desktop::OpenHelpPage(QStringLiteral("index.htm"), m_paths.userName);
+}
+
+void Tfrm_Main::Info1Click()
+{
+    InfoDialog dialog(this);
+    m_prompts.execDialog(dialog);
+}
+
+void Tfrm_Main::closeEvent(QCloseEvent* event)
+{
+    FormDestroy();
+    event->accept();
+}
+
+void Tfrm_Main::guarded(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const ZwError& e) {
+        m_prompts.error(this, e.text());
+    }
+}
+
+void Tfrm_Main::runCalcMoney()
+{
+    guarded([this] {
+        const CalcResult result = CalcMoney(m_book.table, m_book.sorted, m_book.period, now());
+        m_book.texts = result.texts;
+        m_book.currentBalance = result.currentBalance;
+    });
+    showTexts();
+}
+
+void Tfrm_Main::showTexts()
+{
+    const CalcTexts& t = m_book.texts;
+    if (!t.lbBestand.isEmpty()) {
+        m_bookingPage->lbBestand->setText(t.lbBestand);
+        m_bookingPage->lbBestand->setStyleSheet(m_bookingPage->lbBestand->styleSheet()
+                                                + QStringLiteral(" QLabel { color: maroon; }"));
+    }
+    osb[2]->setText(t.osb3);
+    osb[3]->setText(t.osb4);
+    osb[4]->setText(t.osb5);
+    osb[5]->setText(t.osb6);
+    if (!t.lbBuchung.isEmpty())
+        m_bookingPage->lbBuchung->setText(t.lbBuchung);
+    if (!t.lbBuchung1.isEmpty())
+        m_bookingPage->lbBuchung1->setText(t.lbBuchung1);
+}
+
+QDateTime Tfrm_Main::now() const
+{
+    return m_now ? m_now() : QDateTime::currentDateTime();
+}

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calc/Book.h"
+#include "platform/Paths.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+
+class BookingPage;
+class CategoryPage;
+class EvaluationPage;
+class PayeePage;
+class Prompts;
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+class QToolButton;
+class ReportPage;
+
+// The main window: toolbar, menus, the five pages and the status bar. It owns the open
+// ledger and the program-wide lists for the whole run.
+class Tfrm_Main : public QMainWindow
+{
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // Runs FormCreate: reads the settings and opens the last ledger.
+    Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now = {}, QWidget* parent = nullptr);
+    ~Tfrm_Main() override;
+
+    Book& book() { return m_book; }
+    const AppPaths& paths() const { return m_paths; }
+    QStringList reopenList() const { return m_reopen; }
+    bool showPayee() const { return m_showPayee; }
+    BookingPage* bookingPage() const { return m_bookingPage; }
+    QString activePage() const;
+
+    // Maintains the reopen list: F moves (or goes) to the top, at most nine entries.
+    void HandleReopenMenu(const QString& fileName);
+    void EnableDisableButtons(bool enabled);
+    void FormResize();
+    // Booking row of the selected grid row; -1 when none is selected or the list is empty.
+    int GetBillDataPos() const;
+    // Makes the page with that caption ("Buchungen", "Kategorien", ...) active.
+    void showPage(const QString& caption);
+    // FormDestroy runs once, at the first of close and destruction.
+    void FormDestroy();
+
+public Q_SLOTS:
+    // File menu.
+    void mDateiClick();
+    void mnu_doReopenClick();
+    void mnu_ReopenClick(const QString& fileName);
+    void Neu1Click();
+    void mnu_OpenClick();
+    void Speichern1Click();
+    void Speichernunter1Click();
+    void Schliessen1Click();
+    void mBeendenClick();
+    // Booking page.
+    void sgBillClick();
+    void sghc1Click(int column);
+    void bnCalcTimeClick();
+    void Inhalt1Click();
+    void Info1Click();
+    // Booking commands.
+    void sbOutClick();
+    void bnSplittbuchungClick();
+    void MenuItem10Click();
+    void sbEditClick();
+    void Bearbeiten2Click();
+    void sgBillDblClick();
+    void sbDeleteClick();
+    void Suchen1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    AppPaths m_paths;
+    Prompts& m_prompts;
+    Clock m_now;
+    Book m_book;
+    QStringList m_reopen;
+    bool m_showPayee = true;
+    QDate m_printFrom;
+    QDate m_printTo;
+    bool m_destroyed = false;
+
+    QToolBar* ToolBar1 = nullptr;
+    QStackedWidget* nbAktion = nullptr;
+    BookingPage* m_bookingPage = nullptr;
+    CategoryPage* m_categoryPage = nullptr;
+    PayeePage* m_payeePage = nullptr;
+    EvaluationPage* m_evaluationPage = nullptr;
+    ReportPage* m_reportPage = nullptr;
+    QLabel* osb[6] = {};
+    QMenu* mDatei = nullptr;
+    QMenu* mnu_Reopen = nullptr;
+    QAction* mnu_Open = nullptr;
+    QAction* Drucken1 = nullptr;
+    QAction* Speichernunter1 = nullptr;
+
+    void buildToolBar();
+    void buildMenus();
+    void buildStatusBar();
+    void rebuildReopenMenu();
+    void FormCreate();
+    void readSettings(QString& lastFile, QString& reFile);
+    void placeWindow();
+    void pageChanged(int index);
+
+    // Shows the error of a failed command; the data it had not changed stays as it was.
+    void guarded(const std::function<void()>& command);
+    bool loadLedgerFile(const QString& fileName);
+    void scanIds();
+    void runCalcMoney();
+    void showTexts();
+    void showFileSize();
+    void makeEmptyLedger();
+    bool saveLedger();
+    void setCaption(const QString& prefix);
+    QDateTime now() const;
+};

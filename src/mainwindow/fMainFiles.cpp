@@ -1,0 +1,354 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Start, end and the file commands of the main window.
+#include "mainwindow/fMain.h"
+
+#include "calc/CalcMoney.h"
+#include "ledger/Ledger.h"
+#include "mainwindow/BookingModel.h"
+#include "mainwindow/BookingPage.h"
+#include "mainwindow/GuiRoutines.h"
+#include "mainwindow/Prompts.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+#include "platform/Routines.h"
+#include "platform/WinPos.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTableView>
+
+namespace {
+
+const QString kLedgerFilter = QStringLiteral("Zettelwald (*.zwk)");
+const QString kOptions = QStringLiteral("Optionen");
+
+// Letter case of A-Z only, as the reopen list compares names.
+QString asciiLower(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+} // namespace
+
+void Tfrm_Main::FormCreate()
+{
+    AdjustFormFonts(this);
+    nbAktion->setCurrentWidget(m_bookingPage);
+
+    const QDate today = now().date();
+    m_printFrom = QDate(today.year(), 1, 1);
+    m_printTo = QDate(today.year(), 12, 31);
+    m_book.lastBookingDate = today;
+
+    guarded([this] {
+        categories::loadCategories(m_book.categories, m_paths.dataDir, m_paths.programDir, m_paths.workingDir);
+    });
+    guarded([this] { categories::loadPayees(m_book.payees, m_paths.dataDir, m_paths.workingDir); });
+
+    placeWindow();
+
+    QString lastFile;
+    QString reFile;
+    readSettings(lastFile, reFile);
+    QString fileName = lastFile;
+    if (fileName.isEmpty())
+        fileName = IncludeSlash(reFile.isEmpty() ? m_paths.dataDir : reFile) + ledger::kDefaultFileName;
+    m_book.fileName = fileName;
+
+    bool usable = true;
+    if (QFileInfo::exists(fileName)) {
+        usable = loadLedgerFile(fileName);
+        if (usable)
+            scanIds();
+    } else {
+        ledger::newLedger(m_book.table);
+    }
+    setCaption(ledger::kCaptionPrefix);
+    if (!usable) {
+        // A file that did not load must never be overwritten by the empty table: go on as
+        // after Close, so that nothing is saved under its name.
+        Schliessen1Click();
+    }
+
+    m_book.sorted.downSort = IniFile(m_paths.settingsFile).readBool(QStringLiteral("Sort"), QStringLiteral("DownSort"), true);
+    m_book.sorted.sortField = QStringLiteral("Datum");
+    guarded([this] { m_book.sorted.SetSortedList(m_book.table, QStringLiteral("Datum")); });
+    m_bookingPage->refreshRows();
+    FormResize();
+
+    runCalcMoney();
+    categories::cleanCategories(m_book.categories);
+    showFileSize();
+    EnableDisableButtons(usable);
+    if (!m_book.sorted.isEmpty())
+        m_bookingPage->selectGridRow(m_bookingPage->model()->rowCount() - 1);
+}
+
+void Tfrm_Main::readSettings(QString& lastFile, QString& reFile)
+{
+    const IniFile ini(m_paths.settingsFile);
+    m_showPayee = ini.readBool(kOptions, QStringLiteral("ShowEmpf"), true);
+    const QString currency = cp1252::toUnicode(ini.readRaw(kOptions, QStringLiteral("Waehrung")));
+    m_book.currency = currency.isEmpty() ? QStringLiteral("€") : currency;
+    m_book.receiptsDir = ini.readString(QStringLiteral("Verzeichnisse"), QStringLiteral("Belege"),
+                                        IncludeSlash(m_paths.dataDir) + QStringLiteral("Belege"));
+    for (int i = 9; i >= 1; --i) {
+        const QString name = ini.readString(QStringLiteral("Files"), QStringLiteral("Name%1").arg(i));
+        if (!name.isEmpty())
+            HandleReopenMenu(name);
+    }
+    BookingPage::Widths widths{};
+    for (int c = 0; c < BookingModel::kColumns; ++c)
+        widths[size_t(c)] = ini.readInt(kOptions, QStringLiteral("hcInfo%1").arg(c), BookingModel::defaultWidth(c));
+    m_bookingPage->setColumnWidths(widths);
+    m_bookingPage->setShowPayee(m_showPayee);
+    lastFile = ini.readString(kOptions, QStringLiteral("Lastfile"));
+    reFile = ini.readString(QStringLiteral("Verzeichnisse"), QStringLiteral("ReFile"));
+}
+
+void Tfrm_Main::placeWindow()
+{
+    const RestoredPlacement restored =
+        restoreWindowPosition(m_paths.settingsFile, m_paths.hostName, QStringLiteral("Main"));
+    if (!restored.found) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        return;
+    }
+    if (!restored.valid)
+        return;
+    const WinPlacement& p = restored.placement;
+    if (p.right > p.left && p.bottom > p.top)
+        setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+    if (p.state == 3)
+        setWindowState(Qt::WindowMaximized);
+    else if (p.state == 2)
+        setWindowState(Qt::WindowMinimized);
+    else if (p.state == 1)
+        setWindowState(Qt::WindowNoState);
+}
+
+void Tfrm_Main::FormDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+
+    // A maximised window keeps its normal bounds, so that leaving the maximised state later
+    // gives a sensible size.
+    const QRect g = isMaximized() ? normalGeometry() : geometry();
+    WinPlacement placement;
+    placement.left = g.left();
+    placement.top = g.top();
+    placement.right = g.left() + g.width();
+    placement.bottom = g.top() + g.height();
+    placement.state = isMaximized() ? 3 : 1;
+    saveWindowPosition(m_paths.settingsFile, m_paths.hostName, QStringLiteral("Main"), placement,
+                       [this](const QString& text) { m_prompts.message(this, text); });
+
+    IniFile ini(m_paths.settingsFile);
+    ini.writeString(QStringLiteral("Sort"), QStringLiteral("SortBy"), m_book.sorted.sortField);
+    ini.writeBool(QStringLiteral("Sort"), QStringLiteral("Downsort"), m_book.sorted.downSort);
+    if (!m_book.fileName.isEmpty())
+        ini.writeString(kOptions, QStringLiteral("Lastfile"), m_book.fileName);
+    const BookingPage::Widths widths = m_bookingPage->columnWidths();
+    for (int c = 0; c < BookingModel::kColumns; ++c)
+        ini.writeInt(kOptions, QStringLiteral("hcInfo%1").arg(c), widths[size_t(c)]);
+    for (int i = 0; i < m_reopen.size(); ++i)
+        ini.writeString(QStringLiteral("Files"), QStringLiteral("Name%1").arg(i + 1), m_reopen.at(i));
+    const QString failure = ini.save();
+    if (!failure.isEmpty())
+        m_prompts.error(this, failure);
+    guarded([this] { categories::saveCategories(m_book.categories, m_book.table, m_paths.dataDir); });
+}
+
+void Tfrm_Main::HandleReopenMenu(const QString& fileName)
+{
+    const QString key = asciiLower(fileName);
+    for (int i = 0; i < m_reopen.size(); ++i) {
+        if (asciiLower(m_reopen.at(i)) == key) {
+            m_reopen.removeAt(i);
+            break;
+        }
+    }
+    if (m_reopen.size() >= 9)
+        m_reopen.resize(8);
+    m_reopen.prepend(fileName);
+    rebuildReopenMenu();
+}
+
+void Tfrm_Main::rebuildReopenMenu()
+{
+    mnu_Reopen->clear();
+    for (int i = 0; i < m_reopen.size(); ++i) {
+        const QString name = m_reopen.at(i);
+        QAction* entry = mnu_Reopen->addAction(QStringLiteral("&%1 ").arg(i + 1) + name);
+        entry->setCheckable(true);
+        entry->setData(name);
+        connect(entry, &QAction::triggered, this, [this, name] { mnu_ReopenClick(name); });
+    }
+}
+
+void Tfrm_Main::mDateiClick()
+{
+    mnu_Reopen->menuAction()->setVisible(!m_reopen.isEmpty());
+}
+
+void Tfrm_Main::mnu_doReopenClick()
+{
+    for (QAction* entry : mnu_Reopen->actions())
+        entry->setChecked(entry->data().toString() == m_book.fileName);
+}
+
+bool Tfrm_Main::loadLedgerFile(const QString& fileName)
+{
+    try {
+        if (ledger::loadLedger(m_book.table, fileName))
+            return true;
+        m_prompts.message(this, ledger::kWrongFormat);
+    } catch (const ZwError& e) {
+        m_prompts.error(this, e.text());
+    }
+    return false;
+}
+
+void Tfrm_Main::scanIds()
+{
+    ledger::scanIds(m_book.table, m_book.lastId, [this](const QString& text) { m_prompts.message(this, text); });
+}
+
+void Tfrm_Main::showFileSize()
+{
+    const qint64 size = FileSizeOf(m_book.fileName);
+    osb[1]->setText(QString::number(size < 0 ? 0 : size / 1024) + QStringLiteral(" kb"));
+}
+
+void Tfrm_Main::makeEmptyLedger()
+{
+    m_book.sorted.clear();
+    ledger::newLedger(m_book.table);
+    m_bookingPage->refreshRows();
+}
+
+bool Tfrm_Main::saveLedger()
+{
+    ledger::SaveCallbacks callbacks;
+    callbacks.askFileName = [this](const QString& dataDir) {
+        return m_prompts.saveFileName(this, QStringLiteral("Speichern unter"), dataDir, kLedgerFilter);
+    };
+    callbacks.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    return ledger::SaveLedger(m_book.table, m_book.fileName, m_paths.dataDir, callbacks);
+}
+
+void Tfrm_Main::setCaption(const QString& prefix)
+{
+    setWindowTitle(prefix + m_book.fileName);
+}
+
+void Tfrm_Main::Neu1Click()
+{
+    const auto answer =
+        m_prompts.inputQuery(this, QStringLiteral("Neue Datei"), QStringLiteral("Bitte Dateinamen eingeben"), QString());
+    if (!answer)
+        return;
+    QString name = ledger::withLedgerExtension(*answer);
+    if (!name.contains(QLatin1Char('/')))
+        name = IncludeSlash(m_paths.dataDir) + name;
+    if (QFileInfo::exists(name)) {
+        m_prompts.message(
+            this, QStringLiteral("Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen."));
+        return;
+    }
+    makeEmptyLedger();
+    m_book.fileName = name;
+    setCaption(ledger::kCaptionPrefix);
+    EnableDisableButtons(true);
+    guarded([this] { saveLedger(); });
+}
+
+void Tfrm_Main::mnu_OpenClick()
+{
+    const auto chosen =
+        m_prompts.openFileName(this, QStringLiteral("Öffnen"), m_paths.dataDir, kLedgerFilter);
+    if (!chosen || !QFileInfo::exists(*chosen))
+        return;
+    if (loadLedgerFile(*chosen)) {
+        m_book.fileName = *chosen;
+        HandleReopenMenu(*chosen);
+        guarded([this] { m_book.sorted.SetSortedList(m_book.table, QStringLiteral("Datum")); });
+        m_bookingPage->refreshRows();
+        FormResize();
+        scanIds();
+        runCalcMoney();
+        showFileSize();
+        sgBillClick();
+        categories::mergeFromBookings(m_book.categories, m_book.table);
+    }
+    setCaption(ledger::kCaptionPrefix);
+    m_bookingPage->grid()->viewport()->update();
+    EnableDisableButtons(true);
+}
+
+void Tfrm_Main::mnu_ReopenClick(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return;
+    if (loadLedgerFile(fileName)) {
+        m_book.fileName = fileName;
+        HandleReopenMenu(fileName);
+        const QString field = m_book.sorted.sortField;
+        guarded([this, field] { m_book.sorted.SetSortedList(m_book.table, field); });
+        m_bookingPage->refreshRows();
+        FormResize();
+        scanIds();
+        runCalcMoney();
+        showFileSize();
+        EnableDisableButtons(true);
+        sgBillClick();
+    }
+    setCaption(ledger::kCaptionPrefixReopen);
+    m_bookingPage->grid()->viewport()->update();
+}
+
+void Tfrm_Main::Speichern1Click()
+{
+    guarded([this] { saveLedger(); });
+}
+
+void Tfrm_Main::Speichernunter1Click()
+{
+    const auto chosen = m_prompts.saveFileName(this, QStringLiteral("Speichern unter"),
+                                               IncludeSlash(m_paths.dataDir) + QFileInfo(m_book.fileName).fileName(),
+                                               kLedgerFilter);
+    if (!chosen)
+        return;
+    m_book.fileName = ledger::withLedgerExtension(*chosen);
+    setCaption(ledger::kCaptionPrefix);
+    guarded([this] { saveLedger(); });
+}
+
+void Tfrm_Main::Schliessen1Click()
+{
+    makeEmptyLedger();
+    m_book.fileName.clear();
+    setCaption(ledger::kCaptionPrefixReopen);
+    EnableDisableButtons(false);
+}
+
+void Tfrm_Main::mBeendenClick()
+{
+    close();
+}
