@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow/Prompts.h"
+#include "mainwindow/fMain.h"
+#include "platform/Paths.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMainWindow>
+#include <QTimer>
 #include <QTranslator>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -16,9 +22,17 @@ int main(int argc, char** argv)
     if (qtTranslator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("EÜR - Zettelwerk 2011"));
-    window.resize(859, 560);
+    WidgetPrompts prompts;
+    const AppPaths paths = AppPaths::compute(Environment::fromSystem());
+    const QString folderError = paths.createFolders();
+    if (!folderError.isEmpty())
+        prompts.error(nullptr, folderError);
+
+    Tfrm_Main window(paths, prompts);
     window.show();
+
+    // For start-up measurements: quit as soon as the first frame is drawn.
+    if (qEnvironmentVariableIsSet("ZW_QUIT_AFTER_START"))
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
     return app.exec();
 }

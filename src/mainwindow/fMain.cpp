@@ -3,6 +3,7 @@
 
 #include "calc/CalcMoney.h"
 #include "dialogs/ftime.h"
+#include "ledger/Ledger.h"
 #include "mainwindow/BookingModel.h"
 #include "mainwindow/BookingPage.h"
 #include "mainwindow/CategoryPage.h"

@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The booking grid: drawing rules, sorting by header clicks, the resize rule, selection.
+#include "MainWindowFixture.h"
+#include "ScriptedPrompts.h"
+
+#include "dialogs/ftime.h"
+#include "mainwindow/BookingDelegate.h"
+#include "mainwindow/BookingHeader.h"
+#include "mainwindow/BookingModel.h"
+#include "mainwindow/BookingPage.h"
+#include "mainwindow/GuiRoutines.h"
+#include "mainwindow/fMain.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+QDateTime fixedNow()
+{
+    return QDateTime(QDate(2011, 6, 15), QTime(12, 0));
+}
+
+const QList<TestBooking> kThree = {
+    {"1", "03.01.2011", "Porto", "Büro:Porto", "20,00", ""},
+    {"2", "10.02.2011", "Papier", "Büro:Papier", "5,00", "/belege/papier.pdf"},
+    {"3", "01.03.2011", "Bahn", "Reise:Bahn", "100,00", ""},
+};
+
+QString cell(Tfrm_Main& w, int row, int column)
+{
+    return w.bookingPage()->model()->index(row, column).data().toString();
+}
+
+QStringList columnTexts(Tfrm_Main& w, int column)
+{
+    QStringList out;
+    for (int r = 0; r < w.bookingPage()->model()->rowCount(); ++r)
+        out << cell(w, r, column);
+    return out;
+}
+
+} // namespace
+
+class TestBookingGrid : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cellTexts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("negative Bestand is red") << "Bestand" << "-0,01" << "-0,01" << true << true;
+        QTest::newRow("zero Bestand is black") << "Bestand" << "0,00" << "0,00" << true << false;
+        QTest::newRow("no number counts as zero") << "Bestand" << "abc" << "abc" << true << false;
+        QTest::newRow("negative Aus is not red") << "Aus" << "-5,00" << "-5,00" << true << false;
+        QTest::newRow("VAT rate right-aligned") << "MWStProz" << "19" << "19" << true << false;
+        QTest::newRow("category with subcategory") << "Kategorie" << "Büro:Porto" << "Büro : Porto" << false << false;
+        QTest::newRow("colon elsewhere stays") << "Buchungstext" << "Rechnung: 12" << "Rechnung: 12" << false << false;
+    }
+    void cellTexts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, text);
+        QFETCH(bool, right);
+        QFETCH(bool, red);
+        const BookingDelegate::CellText c = BookingDelegate::cellText(field, value);
+        QCOMPARE(c.text, text);
+        QCOMPARE(c.rightAligned, right);
+        QCOMPARE(c.red, red);
+    }
+
+    void fitTextToWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("extra"); // width = text width + extra
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("fits with room") << "Büromaterial" << 20 << true;
+        QTest::newRow("fits within width - 6 exactly") << "Büromaterial" << 6 << true;
+        QTest::newRow("one pixel too wide") << "Büromaterial" << 5 << false;
+        QTest::newRow("much too wide") << "Büromaterial für das ganze Jahr" << -80 << false;
+    }
+    void fitTextToWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, extra);
+        QFETCH(bool, unchanged);
+        const QFontMetrics fm(QFont(QStringLiteral("Arial"), 8));
+        const int width = fm.horizontalAdvance(text) + extra;
+        const QString shown = FitTextToWidth(text, width, fm);
+        if (unchanged) {
+            QCOMPARE(shown, text);
+            return;
+        }
+        QVERIFY(shown.endsWith(QStringLiteral("...")));
+        const QString prefix = shown.chopped(3);
+        QVERIFY(text.startsWith(prefix));
+        // The shortest prefix that reaches width - 8 with the dots, or the whole text.
+        QVERIFY(fm.horizontalAdvance(shown) >= width - 8 || prefix == text);
+        if (!prefix.isEmpty())
+            QVERIFY(fm.horizontalAdvance(prefix.chopped(1) + QStringLiteral("...")) < width - 8);
+    }
+
+    void fitTextToWidthWhenEvenTheDotsDoNotFit()
+    {
+        const QFontMetrics fm(QFont(QStringLiteral("Arial"), 8));
+        QCOMPARE(FitTextToWidth(QStringLiteral("Telekommunikation"), 4, fm), QStringLiteral("..."));
+    }
+
+    void headerClicksSortAndToggle()
+    {
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        QCOMPARE(columnTexts(w, 1), (QStringList{"03.01.2011", "10.02.2011", "01.03.2011"}));
+
+        w.sghc1Click(6); // Aus: another field, direction kept
+        QCOMPARE(w.book().sorted.sortField, QStringLiteral("Aus"));
+        QVERIFY(w.book().sorted.downSort);
+        QCOMPARE(columnTexts(w, 6), (QStringList{"5,00", "20,00", "100,00"}));
+
+        w.sghc1Click(6); // same field: the direction toggles
+        QVERIFY(!w.book().sorted.downSort);
+        QCOMPARE(columnTexts(w, 6), (QStringList{"100,00", "20,00", "5,00"}));
+
+        w.sghc1Click(1); // Datum, still descending: newest first
+        QCOMPARE(columnTexts(w, 1), (QStringList{"01.03.2011", "10.02.2011", "03.01.2011"}));
+        // Each grid row maps to its booking through the direction.
+        QCOMPARE(w.bookingPage()->model()->bookingRow(0), 2);
+        QCOMPARE(w.bookingPage()->model()->bookingRow(2), 0);
+    }
+
+    void headerMouse()
+    {
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        w.resize(1000, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        BookingHeader* header = w.bookingPage()->header();
+        QWidget* vp = header->viewport();
+        const int y = header->height() / 2;
+
+        // Dragging the border between Aus and Netto widens Aus and does not sort.
+        const int aus = header->sectionSize(6);
+        const int border = header->sectionViewportPosition(7) - 1;
+        QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(border, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(border + 30, y), vp->mapToGlobal(QPointF(border + 30, y)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(border + 30, y));
+        QCOMPARE(header->sectionSize(6), aus + 30);
+        QCOMPARE(w.book().sorted.sortField, QStringLiteral("Datum"));
+        QCOMPARE(w.bookingPage()->columnWidths()[6], aus + 30);
+
+        // A plain click on the middle of the column sorts by it.
+        const int middle = header->sectionViewportPosition(6) + header->sectionSize(6) / 2;
+        QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(middle, y));
+        QCOMPARE(w.book().sorted.sortField, QStringLiteral("Aus"));
+        QCOMPARE(cell(w, 0, 6), QStringLiteral("5,00"));
+    }
+
+    void resizeRule_data()
+    {
+        QTest::addColumn<bool>("showPayee");
+        QTest::newRow("with the payee column") << true;
+        QTest::newRow("without the payee column") << false;
+    }
+    void resizeRule()
+    {
+        QFETCH(bool, showPayee);
+        TestHome home;
+        home.writeSettings(showPayee ? "[Optionen]\nShowEmpf=1\n" : "[Optionen]\nShowEmpf=0\n");
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        w.resize(1100, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.FormResize();
+        const int gridWidth = w.bookingPage()->grid()->width();
+        const BookingPage::Widths widths = w.bookingPage()->columnWidths();
+        // Fixed columns keep their built-in widths: 50+80+80+85+85+85+30+100.
+        const int fixed = 595;
+        const int share = (gridWidth - fixed - 13 + 2) / (showPayee ? 3 : 2) - 6;
+        QCOMPARE(widths[3], share);
+        QCOMPARE(widths[4], share);
+        QCOMPARE(widths[5], showPayee ? share : 0);
+        QCOMPARE(w.bookingPage()->header()->isSectionHidden(5), !showPayee);
+        QCOMPARE(w.bookingPage()->header()->sectionSize(3), share);
+    }
+
+    void clickShowsThePosition()
+    {
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        auto* osb1 = w.findChild<QLabel*>(QStringLiteral("osb1"));
+        QCOMPARE(osb1->text(), QStringLiteral("-"));
+        w.bookingPage()->selectGridRow(1);
+        w.sgBillClick();
+        QCOMPARE(osb1->text(), QStringLiteral(" Buchung 2 von 3"));
+        QCOMPARE(w.GetBillDataPos(), 1);
+        // The attachment of the second booking is known to the drawing.
+        QVERIFY(w.bookingPage()->model()->index(1, 0).data(BookingModel::HasAttachmentRole).toBool());
+        QVERIFY(!w.bookingPage()->model()->index(0, 0).data(BookingModel::HasAttachmentRole).toBool());
+    }
+
+    void clickOnAnEmptyLedgerChangesNothing()
+    {
+        TestHome home;
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        auto* osb1 = w.findChild<QLabel*>(QStringLiteral("osb1"));
+        w.bookingPage()->selectGridRow(0);
+        w.sgBillClick();
+        QCOMPARE(osb1->text(), QStringLiteral("-"));
+        QCOMPARE(w.GetBillDataPos(), -1);
+    }
+
+    void periodChange()
+    {
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        prompts.answerDialog([](QDialog& d) {
+            auto& dialog = static_cast<Tf_time&>(d);
+            // Pre-set with the current year (empty calculation year) and "Alle Quartale".
+            if (dialog.dtYear2->value() != 2011 || dialog.lbQuartal2->currentIndex() != 0)
+                return int(QDialog::Rejected);
+            dialog.lbQuartal2->setCurrentIndex(1);
+            return int(QDialog::Accepted);
+        });
+        w.bnCalcTimeClick();
+        QCOMPARE(w.book().period.text, QStringLiteral("1. Quartal"));
+        QCOMPARE(w.book().period.yearText, QStringLiteral("2011"));
+        QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("lbQuartal"))->currentText(), QStringLiteral("1. Quartal"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("osb3"))->text(), QStringLiteral(" 1. Quartal:"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lbBuchung1"))->text(),
+                 QStringLiteral("Buchungen gerechnet für 2011, 1. Quartal"));
+
+        prompts.answerDialog([](QDialog& d) {
+            static_cast<Tf_time&>(d).lbQuartal2->setCurrentIndex(5);
+            return int(QDialog::Rejected);
+        });
+        w.bnCalcTimeClick();
+        QCOMPARE(w.book().period.text, QStringLiteral("1. Quartal"));
+    }
+
+    void aBadAmountShowsTheErrorAndKeepsTheTexts()
+    {
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")),
+                    {{"1", "03.01.2011", "Porto", "Büro", "20,00", ""}, {"2", "04.01.2011", "Kaputt", "Büro", "1.5", ""}});
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        QCOMPARE(prompts.asked.size(), 1);
+        QCOMPARE(prompts.asked.first().kind, QStringLiteral("error"));
+        QVERIFY(prompts.asked.first().text.contains(QStringLiteral("1.5")));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lbBestand"))->text(), QStringLiteral("Aktueller Bestand:"));
+    }
+};
+
+QTEST_MAIN(TestBookingGrid)
+#include "tst_bookinggrid.moc"

@@ -1,0 +1,322 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Start, settings and the file commands of the main window.
+#include "MainWindowFixture.h"
+#include "ScriptedPrompts.h"
+
+#include "mainwindow/BookingModel.h"
+#include "mainwindow/BookingPage.h"
+#include "mainwindow/fMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+QDateTime fixedNow()
+{
+    return QDateTime(QDate(2011, 6, 15), QTime(12, 0));
+}
+
+const QList<TestBooking> kThree = {
+    {"1", "03.01.2011", "Porto", "Büro:Porto", "20,00", ""},
+    {"2", "10.02.2011", "Papier", "Büro:Papier", "5,00", ""},
+    {"3", "01.03.2011", "Bahn", "Reise:Bahn", "100,00", ""},
+};
+
+QString reopenCaption(Tfrm_Main& w, int i)
+{
+    auto* menu = w.findChild<QMenu*>(QStringLiteral("mnu_Reopen"));
+    return menu->actions().at(i)->text();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartWithEmptyHome()
+    {
+        TestHome home;
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+        QCOMPARE(w.book().fileName, file);
+        QCOMPARE(w.windowTitle(), QStringLiteral("EÜR Zettelwerk 2011 - ") + file);
+        QCOMPARE(w.book().table.rowCount(), 0);
+        QCOMPARE(w.bookingPage()->model()->rowCount(), 1); // one empty row
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(w.activePage(), QStringLiteral("Buchungen"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("osb2"))->text(), QStringLiteral("0 kb"));
+
+        w.Speichern1Click();
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(prompts.shownTexts(), QStringList());
+    }
+
+    void startReadsTheSettings()
+    {
+        TestHome home;
+        const QString ledgerFile = home.data(QStringLiteral("Firma.zwk"));
+        writeLedger(ledgerFile, kThree);
+        home.writeSettings("[Optionen]\nShowEmpf=0\nhcInfo0=60\nhcInfo1=90\nLastfile=" + ledgerFile.toUtf8()
+                           + "\n[Files]\nName1=/a/eins.zwk\nName2=/a/zwei.zwk\n");
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        QVERIFY(!w.showPayee());
+        const BookingPage::Widths widths = w.bookingPage()->columnWidths();
+        QCOMPARE(widths[0], 60);
+        QCOMPARE(widths[1], 90);
+        QCOMPARE(widths[2], 80); // not stored: built-in width
+        QCOMPARE(widths[5], 0);  // payee column off
+        QCOMPARE(w.reopenList(), (QStringList{"/a/eins.zwk", "/a/zwei.zwk"}));
+        QCOMPARE(w.book().fileName, ledgerFile);
+        QCOMPARE(w.bookingPage()->model()->rowCount(), 3);
+        QCOMPARE(w.bookingPage()->selectedGridRow(), 2); // the last row
+        QCOMPARE(w.book().lastId, 3);
+        QCOMPARE(prompts.shownTexts(), QStringList());
+    }
+
+    void aLedgerThatFailsToLoadIsNeverWritten()
+    {
+        TestHome home;
+        const QString broken = home.data(QStringLiteral("kaputt.zwk"));
+        {
+            QFile f(broken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keine Tabelle\n");
+        }
+        home.writeSettings("[Optionen]\nLastfile=" + broken.toUtf8() + "\n");
+        ScriptedPrompts prompts;
+        {
+            Tfrm_Main w(home.paths, prompts, fixedNow);
+            QCOMPARE(prompts.shownTexts(), QStringList{QStringLiteral("Datei hat falsches Datenformat!")});
+            QCOMPARE(w.book().fileName, QString());
+            w.Speichern1Click(); // nothing to save to: an error, not the broken file
+            QCOMPARE(prompts.asked.last().kind, QStringLiteral("error"));
+        }
+        QCOMPARE(fileBytes(broken), QByteArray("keine Tabelle\n"));
+        QVERIFY(home.settings().contains("Lastfile=" + broken.toUtf8()));
+    }
+
+    void reopenList()
+    {
+        TestHome home;
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        for (int i = 1; i <= 10; ++i)
+            w.HandleReopenMenu(QStringLiteral("/d/f%1.zwk").arg(i));
+        QCOMPARE(w.reopenList().size(), 9);
+        QCOMPARE(w.reopenList().first(), QStringLiteral("/d/f10.zwk"));
+        QCOMPARE(w.reopenList().last(), QStringLiteral("/d/f2.zwk"));
+
+        // Another letter case of A-Z is the same file: it moves to the top.
+        w.HandleReopenMenu(QStringLiteral("/D/F5.ZWK"));
+        QCOMPARE(w.reopenList().size(), 9);
+        QCOMPARE(w.reopenList().first(), QStringLiteral("/D/F5.ZWK"));
+        QVERIFY(!w.reopenList().contains(QStringLiteral("/d/f5.zwk")));
+        QCOMPARE(reopenCaption(w, 0), QStringLiteral("&1 /D/F5.ZWK"));
+        QCOMPARE(reopenCaption(w, 8), QStringLiteral("&9 /d/f2.zwk"));
+
+        // Umlauts are not folded.
+        w.HandleReopenMenu(QStringLiteral("/d/ä.zwk"));
+        w.HandleReopenMenu(QStringLiteral("/d/Ä.zwk"));
+        QCOMPARE(w.reopenList().mid(0, 2), (QStringList{"/d/Ä.zwk", "/d/ä.zwk"}));
+    }
+
+    void reopenMenuVisibilityAndCheckMark()
+    {
+        TestHome home;
+        const QString a = home.data(QStringLiteral("a.zwk"));
+        writeLedger(a, kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        auto* menu = w.findChild<QMenu*>(QStringLiteral("mnu_Reopen"));
+        w.mDateiClick();
+        QVERIFY(!menu->menuAction()->isVisible());
+
+        w.mnu_ReopenClick(a);
+        QCOMPARE(w.book().fileName, a);
+        QCOMPARE(w.windowTitle(), QStringLiteral("EÜR Zettelwald 2011 - ") + a);
+        QCOMPARE(w.book().table.rowCount(), 3);
+        w.HandleReopenMenu(a.toUpper());
+        w.HandleReopenMenu(QStringLiteral("/x/andere.zwk"));
+        w.mDateiClick();
+        QVERIFY(menu->menuAction()->isVisible());
+        w.mnu_doReopenClick();
+        QCOMPARE(menu->actions().size(), 2);
+        // The check mark needs the exact letter case.
+        QVERIFY(!menu->actions().at(0)->isChecked());
+        QVERIFY(!menu->actions().at(1)->isChecked());
+        w.mnu_ReopenClick(a); // A.ZWK does not exist on a case-sensitive disk, a does
+        w.mnu_doReopenClick();
+        QVERIFY(menu->actions().at(0)->isChecked());
+
+        // A missing file does nothing and stays in the list.
+        w.mnu_ReopenClick(QStringLiteral("/x/andere.zwk"));
+        QCOMPARE(w.book().fileName, a);
+        QVERIFY(w.reopenList().contains(QStringLiteral("/x/andere.zwk")));
+    }
+
+    void newLedger_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file"); // in the data folder
+        QTest::newRow("a name gets the extension") << "Test" << "Test.zwk";
+        QTest::newRow("another extension is replaced") << "Brief.txt" << "Brief.zwk";
+        QTest::newRow("an empty name gives .zwk") << "" << ".zwk";
+    }
+    void newLedger()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        const QStringList reopen = w.reopenList();
+        prompts.answerText(typed);
+        w.Neu1Click();
+        QCOMPARE(prompts.asked.first().title, QStringLiteral("Neue Datei"));
+        QCOMPARE(w.book().fileName, home.data(file));
+        QVERIFY(QFile::exists(home.data(file)));
+        QCOMPARE(w.windowTitle(), QStringLiteral("EÜR Zettelwerk 2011 - ") + home.data(file));
+        QCOMPARE(w.book().table.rowCount(), 0);
+        QCOMPARE(w.reopenList(), reopen);
+    }
+
+    void newLedgerRefusesAnExistingName()
+    {
+        TestHome home;
+        const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+        writeLedger(file, kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        prompts.answerText(QStringLiteral("Zettelwald"));
+        w.Neu1Click();
+        QCOMPARE(prompts.shownTexts(),
+                 QStringList{"Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen."});
+        QCOMPARE(w.book().fileName, file);
+        QCOMPARE(w.book().table.rowCount(), 3);
+
+        prompts.answerText(std::nullopt); // Cancel
+        w.Neu1Click();
+        QCOMPARE(w.book().fileName, file);
+    }
+
+    void saveAsChangesTheExtension()
+    {
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        prompts.answerText(home.data(QStringLiteral("Kopie.txt")));
+        w.Speichernunter1Click();
+        QCOMPARE(prompts.asked.last().text,
+                 home.data(QStringLiteral("Zettelwald.zwk")) + QStringLiteral("|Zettelwald (*.zwk)"));
+        const QString copy = home.data(QStringLiteral("Kopie.zwk"));
+        QCOMPARE(w.book().fileName, copy);
+        QCOMPARE(w.windowTitle(), QStringLiteral("EÜR Zettelwerk 2011 - ") + copy);
+        QVERIFY(QFile::exists(copy));
+        QVERIFY(!QFile::exists(home.data(QStringLiteral("Kopie.txt"))));
+    }
+
+    void openKeepsTheLedgerWhenTheFileIsNoTable()
+    {
+        TestHome home;
+        const QString first = home.data(QStringLiteral("Zettelwald.zwk"));
+        writeLedger(first, kThree);
+        const QString other = home.data(QStringLiteral("Zweit.zwk"));
+        writeLedger(other, {kThree.first()});
+        const QString broken = home.data(QStringLiteral("kaputt.zwk"));
+        {
+            QFile f(broken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("nichts\n");
+        }
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+
+        prompts.answerText(broken);
+        w.mnu_OpenClick();
+        QCOMPARE(prompts.shownTexts(), QStringList{QStringLiteral("Datei hat falsches Datenformat!")});
+        QCOMPARE(w.book().fileName, first);
+        QCOMPARE(w.book().table.rowCount(), 3);
+        QCOMPARE(w.reopenList(), QStringList());
+
+        prompts.answerText(other);
+        w.mnu_OpenClick();
+        QCOMPARE(w.book().fileName, other);
+        QCOMPARE(w.book().table.rowCount(), 1);
+        QCOMPARE(w.reopenList(), QStringList{other});
+        QCOMPARE(w.windowTitle(), QStringLiteral("EÜR Zettelwerk 2011 - ") + other);
+    }
+
+    void closeThenExitKeepsLastfile()
+    {
+        TestHome home;
+        const QString file = home.data(QStringLiteral("Firma.zwk"));
+        writeLedger(file, kThree);
+        home.writeSettings("[Optionen]\nLastfile=" + file.toUtf8() + "\n");
+        ScriptedPrompts prompts;
+        {
+            Tfrm_Main w(home.paths, prompts, fixedNow);
+            w.Schliessen1Click();
+            QCOMPARE(w.windowTitle(), QStringLiteral("EÜR Zettelwald 2011 - "));
+            QCOMPARE(w.book().table.rowCount(), 0);
+            QVERIFY(!w.findChild<QAction*>(QStringLiteral("mnu_Open"))->isEnabled());
+            QVERIFY(!w.findChild<QWidget*>(QStringLiteral("sbOut"))->isEnabled());
+            w.mBeendenClick();
+        }
+        QVERIFY(home.settings().contains("Lastfile=" + file.toUtf8()));
+        QCOMPARE(fileBytes(file).isEmpty(), false);
+    }
+
+    void sortDirectionIsWrittenAsDownsortAndReadAsDownSort()
+    {
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
+        ScriptedPrompts prompts;
+        {
+            Tfrm_Main w(home.paths, prompts, fixedNow);
+            QVERIFY(w.book().sorted.downSort);
+            w.sghc1Click(1); // Datum again: the direction toggles
+            QVERIFY(!w.book().sorted.downSort);
+        }
+        const QByteArray ini = home.settings();
+        QVERIFY2(ini.contains("[Sort]"), ini);
+        QVERIFY2(ini.contains("Downsort=0"), ini);
+        QVERIFY2(ini.contains("SortBy=Datum"), ini);
+        QVERIFY2(ini.contains("hcInfo10="), ini);
+        Tfrm_Main again(home.paths, prompts, fixedNow);
+        QVERIFY(!again.book().sorted.downSort);
+        // Newest booking first.
+        QCOMPARE(again.bookingPage()->model()->index(0, 1).data().toString(), QStringLiteral("01.03.2011"));
+    }
+
+    void currencyDefaultsToEuro_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("currency");
+        QTest::newRow("no key") << QByteArray("[Optionen]\n") << QStringLiteral("€");
+        QTest::newRow("empty value") << QByteArray("[Optionen]\nWaehrung=\n") << QStringLiteral("€");
+        QTest::newRow("Windows-1252 euro sign") << QByteArray("[Optionen]\nWaehrung=\x80\n") << QStringLiteral("€");
+        QTest::newRow("another symbol") << QByteArray("[Optionen]\nWaehrung=EUR\n") << QStringLiteral("EUR");
+    }
+    void currencyDefaultsToEuro()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, currency);
+        TestHome home;
+        home.writeSettings(settings);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        QCOMPARE(w.book().currency, currency);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
