@@ -94,8 +94,7 @@ BookingPage::BookingPage(Book& book, QWidget* parent)
     bottomLayout->addStretch(1);
     lbBestand = new QLabel(QStringLiteral("Aktueller Bestand:"), bottom);
     lbBestand->setObjectName(QStringLiteral("lbBestand"));
-    lbBestand->setStyleSheet(QStringLiteral(
-        "QLabel { background: #ffffce; border: 1px solid #a7a7a7; border-radius: 8px; padding: 2px 12px; }"));
+    setBalanceColour(Qt::black);
     setFontSizeOffset(lbBestand, 2);
     bottomLayout->addWidget(lbBestand);
     contentLayout()->addWidget(bottom);
@@ -113,6 +112,13 @@ BookingPage::BookingPage(Book& book, QWidget* parent)
     connect(m_grid, &QTableView::clicked, this, [this] { Q_EMIT bookingClicked(); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { Q_EMIT bookingDoubleClicked(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this, &BookingPage::showPopup);
+}
+
+void BookingPage::setBalanceColour(const QColor& colour)
+{
+    lbBestand->setStyleSheet(QStringLiteral("QLabel { color: %1; background: #ffffce; border: 1px solid #a7a7a7; "
+                                            "border-radius: 8px; padding: 2px 12px; }")
+                                 .arg(colour.name()));
 }
 
 void BookingPage::setColumnWidths(const Widths& widths)

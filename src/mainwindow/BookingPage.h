@@ -6,6 +6,7 @@
 #include <array>
 
 class BookingHeader;
+class QColor;
 class BookingModel;
 class QComboBox;
 class QLabel;
@@ -40,6 +41,8 @@ public:
     // Grid row of the selection, -1 when none.
     int selectedGridRow() const;
     void selectGridRow(int row);
+    // The rounded balance label's text colour.
+    void setBalanceColour(const QColor& colour);
     // Reloads the rows after the table or the sorted list changed.
     void refreshRows();
 

@@ -387,8 +387,7 @@ void Tfrm_Main::showTexts()
     const CalcTexts& t = m_book.texts;
     if (!t.lbBestand.isEmpty()) {
         m_bookingPage->lbBestand->setText(t.lbBestand);
-        m_bookingPage->lbBestand->setStyleSheet(m_bookingPage->lbBestand->styleSheet()
-                                                + QStringLiteral(" QLabel { color: maroon; }"));
+        m_bookingPage->setBalanceColour(QColor(0x80, 0, 0));
     }
     osb[2]->setText(t.osb3);
     osb[3]->setText(t.osb4);
