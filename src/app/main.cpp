@@ -3,7 +3,12 @@
 #include "mainwindow/fMain.h"
 #include "platform/Paths.h"
 
+#include "mainwindow/BookingPage.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTableView>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -11,8 +16,36 @@
 
 #include <cstdio>
 
+namespace {
+
+class StartProbe : public QObject
+{
+public:
+    explicit StartProbe(const QElapsedTimer& started)
+        : m_started(started)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            std::fprintf(stderr, "Fenster bereit nach %lld ms\n", static_cast<long long>(m_started.elapsed()));
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& m_started;
+    bool m_done = false;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    QElapsedTimer started;
+    started.start();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Zettelwerk 2011"));
 
@@ -31,8 +64,9 @@ int main(int argc, char** argv)
     Tfrm_Main window(paths, prompts);
     window.show();
 
-    // For start-up measurements: quit as soon as the first frame is drawn.
+    // For start-up measurements: report and quit as soon as the booking grid is first drawn.
+    StartProbe probe(started);
     if (qEnvironmentVariableIsSet("ZW_QUIT_AFTER_START"))
-        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        window.bookingPage()->grid()->viewport()->installEventFilter(&probe);
     return app.exec();
 }
