@@ -7,7 +7,14 @@
 #include "mainwindow/BookingPage.h"
 #include "mainwindow/fMain.h"
 
+#include "mainwindow/GuiRoutines.h"
+
 #include <QAction>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -295,6 +302,70 @@ private Q_SLOTS:
         QVERIFY(!again.book().sorted.downSort);
         // Newest booking first.
         QCOMPARE(again.bookingPage()->model()->index(0, 1).data().toString(), QStringLiteral("01.03.2011"));
+    }
+
+    void windowPosition()
+    {
+        TestHome home;
+        ScriptedPrompts prompts;
+        {
+            // Nothing stored: centred on the screen.
+            Tfrm_Main w(home.paths, prompts, fixedNow);
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(w.frameGeometry().center(), screen.center());
+        }
+        QVERIFY2(home.settings().contains("[testhost:WinPos]"), home.settings());
+
+        home.writeSettings("[testhost:WinPos]\nMain=10^20^910^620^3^\n");
+        {
+            Tfrm_Main w(home.paths, prompts, fixedNow);
+            QVERIFY(w.windowState() & Qt::WindowMaximized);
+            QCOMPARE(w.geometry(), QRect(10, 20, 900, 600));
+        }
+        QVERIFY2(home.settings().contains("Main=10^20^910^620^3^"), home.settings());
+
+        // Another computer's entry is not ours: centred again.
+        home.writeSettings("[otherhost:WinPos]\nMain=10^20^910^620^1^\n");
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        QCOMPARE(w.frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+        QCOMPARE(prompts.shownTexts(), QStringList());
+    }
+
+    void fontsAreAdjusted()
+    {
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        QFont bold = edit->font();
+        bold.setBold(true);
+        edit->setFont(bold);
+        auto* label = new QLabel(QStringLiteral("Titel"), &window);
+        label->setFont(bold);
+        setFontSizeOffset(label, 4);
+        AdjustFormFonts(&window);
+        QCOMPARE(edit->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(edit->font().pointSize(), 8);
+        QVERIFY(!edit->font().bold()); // edits lose their style
+        QCOMPARE(label->font().pointSize(), 12);
+        QVERIFY(label->font().bold()); // labels keep it
+        // Arial resolves to the metric-compatible Liberation Sans.
+        QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Liberation Sans"));
+    }
+
+    void infoShowsNameAndBuildDate()
+    {
+        TestHome home;
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        QString shown;
+        prompts.answerDialog([&shown](QDialog& d) {
+            for (const QLabel* l : d.findChildren<QLabel*>())
+                shown += l->text() + QLatin1Char('\n');
+            return int(QDialog::Accepted);
+        });
+        w.Info1Click();
+        QVERIFY2(shown.contains(QStringLiteral("Zettelwerk 2011")), qPrintable(shown));
+        QVERIFY2(QRegularExpression(QStringLiteral("\\d\\d\\.\\d\\d\\.20\\d\\d")).match(shown).hasMatch(),
+                 qPrintable(shown));
     }
 
     void currencyDefaultsToEuro_data()
