@@ -11,7 +11,9 @@
 #include "mainwindow/GuiRoutines.h"
 #include "mainwindow/fMain.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QSpinBox>
@@ -216,6 +218,27 @@ private Q_SLOTS:
         // The attachment of the second booking is known to the drawing.
         QVERIFY(w.bookingPage()->model()->index(1, 0).data(BookingModel::HasAttachmentRole).toBool());
         QVERIFY(!w.bookingPage()->model()->index(0, 0).data(BookingModel::HasAttachmentRole).toBool());
+    }
+
+    void rightClickSelectsThenOffersTheAttachment()
+    {
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        w.resize(1000, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableView* grid = w.bookingPage()->grid();
+        QCOMPARE(w.bookingPage()->selectedGridRow(), 2);
+        const QRect firstRow = grid->visualRect(w.bookingPage()->model()->index(0, 3));
+        Q_EMIT grid->customContextMenuRequested(firstRow.center());
+        QCOMPARE(w.bookingPage()->selectedGridRow(), 0);
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("osb1"))->text(), QStringLiteral(" Buchung 1 von 3"));
+        QMenu* popup = w.bookingPage()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->actions().first()->text(), QStringLiteral("Anlage zeigen"));
+        popup->close();
     }
 
     void clickOnAnEmptyLedgerChangesNothing()

@@ -10,6 +10,7 @@
 #include "mainwindow/GuiRoutines.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -47,10 +48,19 @@ class TestMainWindow : public QObject
 private Q_SLOTS:
     void firstStartWithEmptyHome()
     {
-        TestHome home;
+        QTemporaryDir empty;
+        Environment env;
+        env.home = empty.path();
+        env.userVar = QStringLiteral("anna");
+        env.hostName = QStringLiteral("testhost");
+        env.exeName = QStringLiteral("zettelwerk");
+        env.workingDir = empty.path();
+        const AppPaths paths = AppPaths::compute(env);
+        QCOMPARE(paths.createFolders(), QString());
+        QVERIFY(QFileInfo(empty.path() + QStringLiteral("/Dokumente/Zettelwald")).isDir());
         ScriptedPrompts prompts;
-        Tfrm_Main w(home.paths, prompts, fixedNow);
-        const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+        Tfrm_Main w(paths, prompts, fixedNow);
+        const QString file = empty.path() + QStringLiteral("/Dokumente/Zettelwald/Zettelwald.zwk");
         QCOMPARE(w.book().fileName, file);
         QCOMPARE(w.windowTitle(), QStringLiteral("EÜR Zettelwerk 2011 - ") + file);
         QCOMPARE(w.book().table.rowCount(), 0);
