@@ -34,11 +34,12 @@ CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcP
     const qint64 endDay = range.end.date().toJulianDay();
     const qint64 today = now.date().toJulianDay();
 
-    const TcsvList::FieldRef datum = table.fieldRef(QStringLiteral("Datum"));
-    const TcsvList::FieldRef aus = table.fieldRef(QStringLiteral("Aus"));
-    const TcsvList::FieldRef netto = table.fieldRef(QStringLiteral("Netto"));
-    const TcsvList::FieldRef mwst = table.fieldRef(QStringLiteral("MWSt"));
+    enum { Datum, Aus, Netto, MWSt, Count };
+    const TcsvList::FieldRef refs[Count] = {table.fieldRef(QStringLiteral("Datum")), table.fieldRef(QStringLiteral("Aus")),
+                                            table.fieldRef(QStringLiteral("Netto")),
+                                            table.fieldRef(QStringLiteral("MWSt"))};
     const TcsvList::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
+    QByteArrayView values[Count];
 
     long double balance = 0, current = 0, net = 0, vat = 0, netWithoutVat = 0;
     // Only the dates of the earliest and the latest booking are shown, so days suffice; the
@@ -48,18 +49,18 @@ CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcP
     QByteArray text;
     for (int pos = 0; pos < list.count(); ++pos) {
         const int row = list.rowAt(pos);
-        const qint64 day = bookingDate(table.valueView(datum, row)).toJulianDay();
+        table.lineValueViews(table.Rows.at(row), refs, Count, values);
+        const qint64 day = bookingDate(values[Datum]).toJulianDay();
         if (day < earliest)
             earliest = day;
         if (day > latest)
             latest = day;
         current = balance;
-        const QByteArrayView out = table.valueView(aus, row);
-        if (!out.isEmpty()) {
-            balance -= strictAmount(out);
+        if (!values[Aus].isEmpty()) {
+            balance -= strictAmount(values[Aus]);
             if (startDay <= day && day <= endDay) {
-                const QByteArrayView vatText = table.valueView(mwst, row);
-                const long double n = fastvalues::amountOrZero(table.valueView(netto, row));
+                const QByteArrayView vatText = values[MWSt];
+                const long double n = fastvalues::amountOrZero(values[Netto]);
                 vat += fastvalues::amountOrZero(vatText);
                 net += n;
                 // Only the plain "0" marks a booking without VAT; a stored "0,00" does not.

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace fastvalues {
 
@@ -27,11 +28,20 @@ bool tryAmount(QByteArrayView text, long double& value)
     if (e - b > qsizetype(sizeof buf) - 2) // rare: let the general reader decide
         return num::tryStrToFloat(QString::fromUtf8(text), value);
     bool digits = false, comma = false;
+    // Up to 18 digits fit a 64-bit integer exactly, and so does every power of ten up to
+    // 10^27: one division then rounds exactly once, as the general reader does.
+    quint64 mantissa = 0;
+    int significant = 0, decimals = 0;
     for (qsizetype i = b; i < e; ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
             buf[n++] = c;
             digits = true;
+            if (mantissa != 0 || c != '0')
+                ++significant;
+            mantissa = mantissa * 10 + quint64(c - '0');
+            if (comma)
+                ++decimals;
         } else if (c == ',' && !comma) {
             buf[n++] = '.';
             comma = true;
@@ -41,6 +51,14 @@ bool tryAmount(QByteArrayView text, long double& value)
     }
     if (!digits)
         return false;
+    if (significant <= 18 && decimals <= 27) {
+        static const long double powers[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                               1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                               1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+        const long double m = static_cast<long double>(mantissa);
+        value = buf[0] == '-' ? -(m / powers[decimals]) : m / powers[decimals];
+        return true;
+    }
     long double v = 0;
     const auto res = std::from_chars(buf, buf + n, v, std::chars_format::fixed);
     if (res.ec != std::errc() || res.ptr != buf + n)
@@ -77,18 +95,24 @@ void formatFixed2(long double value, QByteArray& out)
     // anything closer, larger or odd goes the long way.
     if (std::isfinite(value) && std::fabs(value) < 1e12L) {
         const long double x = value * 100;
-        const long double r = std::nearbyint(x);
-        if (std::fabs(x - r) < 1e-3L) {
-            long long cents = static_cast<long long>(r);
-            out.clear();
-            if (cents < 0) {
-                out += '-';
-                cents = -cents;
-            }
-            out += QByteArray::number(cents / 100);
-            out += ',';
-            out += char('0' + (cents % 100) / 10);
-            out += char('0' + cents % 10);
+        const long long r = static_cast<long long>(x < 0 ? x - 0.5L : x + 0.5L);
+        if (std::fabs(x - static_cast<long double>(r)) < 1e-3L) {
+            char buf[32];
+            char* p = buf + sizeof buf;
+            unsigned long long cents = static_cast<unsigned long long>(r < 0 ? -r : r);
+            *--p = char('0' + cents % 10);
+            *--p = char('0' + cents / 10 % 10);
+            *--p = ',';
+            cents /= 100;
+            do {
+                *--p = char('0' + cents % 10);
+                cents /= 10;
+            } while (cents != 0);
+            if (r < 0)
+                *--p = '-';
+            const qsizetype len = buf + sizeof buf - p;
+            out.resize(len);
+            std::memcpy(out.data(), p, size_t(len));
             return;
         }
     }

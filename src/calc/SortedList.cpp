@@ -76,10 +76,30 @@ struct FastEntry
 {
     quint64 k0 = 0; // ranked bytes 0..7, big-endian, zero padded
     quint64 k1 = 0; // ranked bytes 8..15
-    quint32 offset = 0;
+    quint32 tail = 0; // offset of the ranked bytes from 16 on in the arena
     quint32 length = 0;
     int row = 0;
 };
+
+// Appends the left-filled text to the key; false when a byte has no rank.
+bool appendPadded(std::string& key, QByteArrayView text, qsizetype width)
+{
+    for (qsizetype i = text.size(); i < width; ++i)
+        key.push_back('0');
+    for (char c : text) {
+        if (rankOf(c) == 0)
+            return false;
+        key.push_back(c);
+    }
+    return true;
+}
+
+bool appendPart(std::string& key, QByteArrayView text, qsizetype from, qsizetype len)
+{
+    if (from >= text.size())
+        return true;
+    return appendPadded(key, text.sliced(from, std::min(len, text.size() - from)), 0);
+}
 
 // Builds ranked keys for all rows; false as soon as one key has a character outside the ranks.
 bool buildFastKeys(const TcsvList& table, const QString& field, std::string& arena, std::vector<FastEntry>& entries)
@@ -88,35 +108,43 @@ bool buildFastKeys(const TcsvList& table, const QString& field, std::string& are
     const bool byDate = field == kDatum;
     const bool byAmount = isAmountField(field);
     const bool byBeleg = field == kBeleg;
-    const TcsvList::FieldRef value = table.fieldRef(field);
-    const TcsvList::FieldRef beleg = table.fieldRef(kBeleg);
+    const TcsvList::FieldRef refs[2] = {table.fieldRef(field), table.fieldRef(kBeleg)};
     entries.resize(size_t(n));
     arena.clear();
-    arena.reserve(size_t(n) * 16);
-    QByteArray key;
+    std::string key;
+    QByteArrayView views[2];
     for (int row = 0; row < n; ++row) {
-        const QByteArrayView v = table.valueView(value, row);
-        if (byDate)
-            key = dateKey(v.toByteArray(), table.valueView(beleg, row).toByteArray(), '0');
-        else if (byAmount)
-            key = amountKey(v.toByteArray(), '-', '0');
-        else if (byBeleg)
-            key = padLeft(v.toByteArray(), '0', 8);
-        else
-            key = v.toByteArray();
+        table.lineValueViews(table.Rows.at(row), refs, byDate ? 2 : 1, views);
+        const QByteArrayView v = views[0];
+        key.clear();
+        bool ok = true;
+        if (byDate) {
+            ok = appendPart(key, v, 6, 4) && appendPart(key, v, 3, 2) && appendPart(key, v, 0, 2)
+                 && appendPadded(key, views[1], 8);
+        } else if (byAmount) {
+            if (!v.isEmpty() && v.front() == '-') {
+                key.push_back('-');
+                ok = appendPadded(key, v.sliced(1), 12);
+            } else {
+                ok = appendPadded(key, v, 12);
+            }
+        } else {
+            ok = appendPadded(key, v, byBeleg ? 8 : 0);
+        }
+        if (!ok)
+            return false;
         FastEntry& e = entries[size_t(row)];
         e.row = row;
-        e.offset = quint32(arena.size());
         e.length = quint32(key.size());
-        for (qsizetype i = 0; i < key.size(); ++i) {
-            const unsigned char r = rankOf(key.at(i));
-            if (r == 0)
-                return false;
+        e.tail = quint32(arena.size());
+        for (size_t i = 0; i < key.size(); ++i) {
+            const quint64 r = rankOf(key[i]);
             if (i < 8)
-                e.k0 |= quint64(r) << (8 * (7 - i));
+                e.k0 |= r << (8 * (7 - i));
             else if (i < 16)
-                e.k1 |= quint64(r) << (8 * (15 - i));
-            arena.push_back(char(r));
+                e.k1 |= r << (8 * (15 - i));
+            else
+                arena.push_back(char(r));
         }
     }
     return true;
@@ -159,8 +187,7 @@ void SortedBookingList::SetSortedList(const TcsvList& table, const QString& fiel
                 if (x.k1 != y.k1)
                     return x.k1 < y.k1;
                 if (x.length > 16 && y.length > 16) {
-                    const int c = std::memcmp(a + x.offset + 16, a + y.offset + 16,
-                                              std::min(x.length, y.length) - 16);
+                    const int c = std::memcmp(a + x.tail, a + y.tail, std::min(x.length, y.length) - 16);
                     if (c != 0)
                         return c < 0;
                 }

@@ -26,6 +26,10 @@ QTextStream& err(); // UTF-8 standard error
 // A value as the reports print it: control characters (U+0000-U+001F, U+007F-U+009F) and the
 // backslash become \xNN with two upper-case hex digits.
 QString escape(const QString& value);
+// The same for UTF-8 text, appended to out.
+void appendEscaped(QByteArray& out, QByteArrayView utf8);
+// Writes bytes to standard output as they are (after what out() holds).
+void writeOut(const QByteArray& bytes);
 
 int usage(const QString& text); // prints the usage text on standard error, returns 2
 

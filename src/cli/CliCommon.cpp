@@ -40,6 +40,38 @@ QString escape(const QString& value)
     return r;
 }
 
+void appendEscaped(QByteArray& out, QByteArrayView utf8)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    auto put = [&](unsigned code) {
+        out += "\\x";
+        out += hex[code >> 4];
+        out += hex[code & 15];
+    };
+    const qsizetype n = utf8.size();
+    qsizetype run = 0; // start of the bytes not yet copied
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const bool c1 = c == 0xC2 && i + 1 < n && static_cast<unsigned char>(utf8[i + 1]) >= 0x80
+                        && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+        if (!(c < 0x20 || c == 0x7F || c == '\\' || c1))
+            continue;
+        out.append(utf8.data() + run, i - run);
+        if (c1) // U+0080..U+009F, the C1 controls
+            put(static_cast<unsigned char>(utf8[++i]));
+        else
+            put(c);
+        run = i + 1;
+    }
+    out.append(utf8.data() + run, n - run);
+}
+
+void writeOut(const QByteArray& bytes)
+{
+    out().flush();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
 int usage(const QString& text)
 {
     err() << text;

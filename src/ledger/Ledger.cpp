@@ -5,6 +5,25 @@
 
 namespace ledger {
 
+namespace {
+
+// The usual ID, up to 18 plain digits, read without building a text first.
+bool plainNumber(QByteArrayView text, qint64& value)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    qint64 v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    return true;
+}
+
+} // namespace
+
 const QStringList& requiredFields()
 {
     static const QStringList fields{
@@ -36,8 +55,9 @@ void scanIds(const TcsvList& table, qint64& lastId, const std::function<void(con
 {
     const TcsvList::FieldRef id = table.fieldRef(QStringLiteral("ID"));
     for (int row = 0; row < table.rowCount(); ++row) {
+        const QByteArrayView text = table.valueView(id, row);
         qint64 value = 0;
-        if (num::tryStrToInt(QString::fromUtf8(table.valueView(id, row)), value)) {
+        if (plainNumber(text, value) || num::tryStrToInt(QString::fromUtf8(text), value)) {
             if (value > lastId)
                 lastId = value;
         } else if (onBadId) {

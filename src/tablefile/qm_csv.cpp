@@ -335,6 +335,57 @@ void TcsvList::setLineValueUtf8(QByteArray& line, const QByteArray& nr, const QB
     line += value;
 }
 
+void TcsvList::lineValueViews(QByteArrayView line, const FieldRef* fields, int count, QByteArrayView* views) const
+{
+    // Splitting at the item separator finds exactly the items the single lookup finds: each
+    // item starts the line or follows a separator, and the first one with a number wins.
+    constexpr int kMax = 64;
+    bool found[kMax] = {};
+    int missing = 0;
+    for (int i = 0; i < count; ++i) {
+        views[i] = {};
+        if (i < kMax && fields[i].isValid())
+            ++missing;
+        else if (i < kMax)
+            found[i] = true;
+    }
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const char is = ItemSeparator;
+    const char vsep = ValueSeparator;
+    while (missing > 0 && p < end) {
+        // Items are short: a plain loop beats a library search call per item.
+        const char* q = p;
+        while (q < end && *q != is && *q != vsep)
+            ++q;
+        if (q == end || *q == is) {
+            p = q + 1;
+            continue;
+        }
+        const char* vs = q;
+        const char* itemEnd = vs + 1;
+        while (itemEnd < end && *itemEnd != is)
+            ++itemEnd;
+        const qsizetype len = vs - p;
+        for (int i = 0; i < count && i < kMax; ++i) {
+            if (found[i] || fields[i].nr.size() != len)
+                continue;
+            const char* nr = fields[i].nr.constData();
+            qsizetype k = 0;
+            while (k < len && nr[k] == p[k])
+                ++k;
+            if (k == len) {
+                views[i] = QByteArrayView(vs + 1, itemEnd - vs - 1);
+                found[i] = true;
+                --missing;
+            }
+        }
+        p = itemEnd + 1;
+    }
+    for (int i = kMax; i < count; ++i)
+        views[i] = lineValueView(fields[i], line);
+}
+
 void TcsvList::setValueUtf8(const FieldRef& field, QByteArrayView value, int row)
 {
     if (!field.isValid())

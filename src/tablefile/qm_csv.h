@@ -68,6 +68,9 @@ public:
     FieldRef fieldRef(const QString& name) const;
     QByteArrayView valueView(const FieldRef& field, int row) const;
     QByteArrayView lineValueView(const FieldRef& field, QByteArrayView line) const;
+    // The values of several fields of one line, found in one pass over the line: views[i] is
+    // the value of fields[i], empty where the line has no item for it.
+    void lineValueViews(QByteArrayView line, const FieldRef* fields, int count, QByteArrayView* views) const;
     // SetValue for loops: the value is UTF-8 and, when its length is unchanged, replaced in place.
     void setValueUtf8(const FieldRef& field, QByteArrayView value, int row);
 

@@ -253,6 +253,23 @@ private Q_SLOTS:
         QCOMPARE(fastvalues::amountOrZero(text.toUtf8()), num::strToFloatDef(text, 0));
     }
 
+    void fastAmountsAtRandom()
+    {
+        QRandomGenerator rng(7);
+        const QString chars = QStringLiteral("0123456789,");
+        for (int i = 0; i < 50000; ++i) {
+            QString text = rng.bounded(3) == 0 ? QStringLiteral("-") : QString();
+            const int len = 1 + rng.bounded(24);
+            for (int k = 0; k < len; ++k)
+                text += chars.at(rng.bounded(int(chars.size())));
+            long double general = -1, fast = -1;
+            const bool ok = num::tryStrToFloat(text, general);
+            QCOMPARE(fastvalues::tryAmount(text.toUtf8(), fast), ok);
+            if (ok)
+                QVERIFY2(fast == general, qPrintable(text));
+        }
+    }
+
     void fastDates_data()
     {
         QTest::addColumn<QString>("text");

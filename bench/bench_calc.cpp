@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The booking list after every change: SetSortedList by date and CalcMoney, on generated
+// ledgers of 100,000 and 1,000,000 bookings. Goals: 0.2 s and 1.5 s.
+#include "LedgerGenerator.h"
+#include "calc/CalcMoney.h"
+#include "calc/SortedList.h"
+#include "ledger/Ledger.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 13), QTime(12, 0));
+
+// One loaded ledger per size, generated on first use.
+TcsvList& ledger(int bookings)
+{
+    static QTemporaryDir dir;
+    static std::map<int, std::unique_ptr<TcsvList>> tables;
+    auto& t = tables[bookings];
+    if (!t) {
+        const QString file = dir.filePath(QStringLiteral("bench%1.zwk").arg(bookings));
+        generateLedger(file, bookings);
+        t = std::make_unique<TcsvList>();
+        ledger::loadLedger(*t, file);
+    }
+    return *t;
+}
+
+void BM_SortAndCalc(benchmark::State& state)
+{
+    TcsvList& t = ledger(int(state.range(0)));
+    SortedBookingList list;
+    for (auto _ : state) {
+        list.SetSortedList(t, QStringLiteral("Datum"));
+        benchmark::DoNotOptimize(CalcMoney(t, list, CalcPeriod(), kNow));
+    }
+}
+
+void BM_SetSortedList(benchmark::State& state)
+{
+    TcsvList& t = ledger(int(state.range(0)));
+    const QString field = state.range(1) == 0 ? QStringLiteral("Datum") : QStringLiteral("Buchungstext");
+    SortedBookingList list;
+    for (auto _ : state)
+        list.SetSortedList(t, field);
+}
+
+void BM_CalcMoney(benchmark::State& state)
+{
+    TcsvList& t = ledger(int(state.range(0)));
+    SortedBookingList list;
+    list.SetSortedList(t, QStringLiteral("Datum"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcMoney(t, list, CalcPeriod(), kNow));
+}
+
+} // namespace
+
+BENCHMARK(BM_SortAndCalc)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SetSortedList)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_CalcMoney)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

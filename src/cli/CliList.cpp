@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// zettelwerk-cli list and check: the booking page after start-up, and a validation of a ledger.
+#include "Cli.h"
+
+#include "calc/CalcMoney.h"
+#include "calc/FastValues.h"
+#include "calc/Periods.h"
+#include "calc/SortedList.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+#include "tablefile/qm_csv.h"
+
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+const char kListUsage[] = "Aufruf: zettelwerk-cli list BUCHDATEI [--sort FELD] [--downsort true|false]\n"
+                          "                            [--year JJJJ] [--period TEXT] [--today TT.MM.JJJJ]\n";
+const char kCheckUsage[] = "Aufruf: zettelwerk-cli check BUCHDATEI\n";
+
+// The column fields of the booking grid, in column order.
+const char* const kColumns[] = {"Beleg", "Datum", "EUER", "Buchungstext", "Kategorie", "Empfaenger",
+                                "Aus", "Netto", "MWSt", "MWStProz", "Bestand"};
+
+int fail(const QString& message)
+{
+    err() << message << '\n';
+    err().flush();
+    return 1;
+}
+
+void appendLabel(QByteArray& out, const char* name, const QString& text)
+{
+    out += name;
+    out += '\t';
+    appendEscaped(out, text.toUtf8());
+    out += '\n';
+}
+
+} // namespace
+
+int list(const QStringList& args)
+{
+    Options o;
+    QString error;
+    if (!parseOptions(args, {"--sort", "--downsort", "--year", "--period"}, {}, 1, o, error))
+        return usage(error + QString::fromUtf8(kListUsage));
+    const QString downSort = o.value(QStringLiteral("--downsort"), QStringLiteral("true"));
+    if (downSort != u"true" && downSort != u"false")
+        return usage(QString::fromUtf8(kListUsage));
+    CalcPeriod period;
+    period.yearText = o.value(QStringLiteral("--year"));
+    if (o.has(QStringLiteral("--period"))) {
+        period.text = o.value(QStringLiteral("--period"));
+        period.index = int(periods::calcPeriodTexts().indexOf(period.text));
+        if (period.index < 0)
+            return usage(QStringLiteral("Unbekannter Zeitraum: %1\n").arg(period.text) + QString::fromUtf8(kListUsage));
+    }
+    const QString sortField = o.value(QStringLiteral("--sort"), QStringLiteral("Datum"));
+    if (sortField.isEmpty())
+        return usage(QString::fromUtf8(kListUsage));
+
+    TcsvList table;
+    if (!loadLedgerFile(o.positional.at(0), table))
+        return 1;
+    SortedBookingList sorted;
+    sorted.downSort = downSort == u"true";
+    sorted.SetSortedList(table, sortField);
+    CalcResult result;
+    try {
+        result = CalcMoney(table, sorted, period, o.now);
+    } catch (const ZwError& e) {
+        return fail(e.text());
+    }
+
+    std::vector<TcsvList::FieldRef> refs;
+    QByteArray buf;
+    for (const char* c : kColumns) {
+        refs.push_back(table.fieldRef(QString::fromLatin1(c)));
+        if (!buf.isEmpty())
+            buf += '\t';
+        buf += c;
+    }
+    buf += '\n';
+    std::vector<QByteArrayView> views(refs.size());
+    constexpr qsizetype kChunk = 4 * 1024 * 1024;
+    for (int g = 0; g < sorted.count(); ++g) {
+        const int row = sorted.rowOfGridRow(g);
+        table.lineValueViews(table.Rows.at(row), refs.data(), int(refs.size()), views.data());
+        for (size_t i = 0; i < views.size(); ++i) {
+            if (i > 0)
+                buf += '\t';
+            appendEscaped(buf, views[i]);
+        }
+        buf += '\n';
+        if (buf.size() > kChunk) {
+            writeOut(buf);
+            buf.clear();
+        }
+    }
+    buf += '\n';
+    const CalcTexts& t = result.texts;
+    appendLabel(buf, "lbBestand", t.lbBestand);
+    appendLabel(buf, "osb3", t.osb3);
+    appendLabel(buf, "osb4", t.osb4);
+    appendLabel(buf, "osb5", t.osb5);
+    appendLabel(buf, "osb6", t.osb6);
+    appendLabel(buf, "lbBuchung", t.lbBuchung);
+    appendLabel(buf, "lbBuchung1", t.lbBuchung1);
+    writeOut(buf);
+    std::fflush(stdout);
+    return 0;
+}
+
+int check(const QStringList& args)
+{
+    Options o;
+    QString error;
+    if (!parseOptions(args, {}, {}, 1, o, error))
+        return usage(error + QString::fromUtf8(kCheckUsage));
+    TcsvList table;
+    if (!loadLedgerFile(o.positional.at(0), table, false))
+        return 1;
+
+    const TcsvList::FieldRef id = table.fieldRef(QStringLiteral("ID"));
+    const TcsvList::FieldRef datum = table.fieldRef(QStringLiteral("Datum"));
+    // Amounts are checked where they are set; the calculations read an empty one as no amount.
+    const QStringList amountNames{"Aus", "Netto", "MWSt", "Ein"};
+    std::vector<TcsvList::FieldRef> amounts;
+    for (const QString& name : amountNames)
+        amounts.push_back(table.fieldRef(name));
+
+    QByteArray buf;
+    auto report = [&](int row, const char* field, QByteArrayView text) {
+        buf += QByteArray::number(row);
+        buf += '\t';
+        buf += field;
+        buf += '\t';
+        appendEscaped(buf, text);
+        buf += '\n';
+    };
+    int problems = 0;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QByteArrayView idText = table.valueView(id, row);
+        qint64 idValue = 0;
+        if (!num::tryStrToInt(QString::fromUtf8(idText), idValue)) {
+            report(row, "ID", idText);
+            ++problems;
+        }
+        const QByteArrayView dateText = table.valueView(datum, row);
+        QDate d;
+        if (!fastvalues::tryDate(dateText, d)) {
+            report(row, "Datum", dateText);
+            ++problems;
+        }
+        for (size_t i = 0; i < amounts.size(); ++i) {
+            const QByteArrayView v = table.valueView(amounts[i], row);
+            long double value = 0;
+            if (!v.isEmpty() && !fastvalues::tryAmount(v, value)) {
+                const QByteArray name = amountNames.at(qsizetype(i)).toLatin1();
+                report(row, name.constData(), v);
+                ++problems;
+            }
+        }
+    }
+    writeOut(buf);
+    std::fflush(stdout);
+    return problems > 0 ? 1 : 0;
+}
+
+} // namespace cli

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs zettelwerk-cli list and check on small ledgers written by the test.
+#include "ledger/Ledger.h"
+#include "tablefile/qm_csv.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Writes a ledger with one booking per entry ("Field=value|Field=value").
+void writeLedger(const QString& path, const QStringList& bookings)
+{
+    TcsvList t;
+    ledger::newLedger(t);
+    for (const QString& b : bookings) {
+        QString line;
+        for (const QString& item : b.split(u'|', Qt::SkipEmptyParts)) {
+            const qsizetype eq = item.indexOf(u'=');
+            t.AppendValue(line, item.left(eq), item.mid(eq + 1));
+        }
+        t.appendRow(line);
+    }
+    QVERIFY(t.SaveToFile(path));
+}
+
+// Three bookings in the first half of 2011, in no date order; one text holds a backslash.
+const QStringList kBookings{
+    "Beleg=2|Datum=05.01.2011|Kategorie=Büro|Buchungstext=Papier\\A4|Aus=10,00|Netto=8,40|MWSt=1,60"
+    "|MWStProz=19|ID=1|Empfaenger=Müller",
+    "Beleg=1|Datum=03.01.2011|Buchungstext=Porto|Aus=5,00|Netto=5,00|MWSt=0|MWStProz=0|ID=2",
+    "Beleg=3|Datum=10.04.2011|Buchungstext=Tinte|Aus=20,00|Netto=16,81|MWSt=3,19|MWStProz=19|ID=3"};
+
+const char kHeader[] = "Beleg\tDatum\tEUER\tBuchungstext\tKategorie\tEmpfaenger\tAus\tNetto\tMWSt\tMWStProz\tBestand\n";
+
+} // namespace
+
+class TestCliList : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    int cli(QStringList args, QByteArray* out = nullptr, QByteArray* err = nullptr)
+    {
+        for (QString& a : args)
+            a.replace(u'@', m_dir->path());
+        QProcess p;
+        p.start(QStringLiteral(ZW_CLI), args);
+        if (!p.waitForFinished(30000))
+            return -1;
+        if (out)
+            *out = p.readAllStandardOutput();
+        if (err)
+            *err = p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        writeLedger(path("buch.zwk"), kBookings);
+    }
+
+    void listAsAfterStartUp()
+    {
+        QByteArray out, err;
+        QCOMPARE(cli({"list", "@/buch.zwk", "--today", "31.05.2011"}, &out, &err), 0);
+        QCOMPARE(out, QByteArray(kHeader)
+                          + "1\t03.01.2011\t\tPorto\t\t\t5,00\t5,00\t0\t0\t-5,00\n"
+                            "2\t05.01.2011\t\tPapier\\x5CA4\tB\xC3\xBCro\tM\xC3\xBCller\t10,00\t8,40\t1,60\t19\t-15,00\n"
+                            "3\t10.04.2011\t\tTinte\t\t\t20,00\t16,81\t3,19\t19\t-35,00\n"
+                            "\n"
+                            "lbBestand\tSumme Brutto: -35,00 Euro\n"
+                            "osb3\t Alle Quartale:\n"
+                            "osb4\t Netto aus: 30,21 \xE2\x82\xAC\n"
+                            "osb5\t MWSt aus: 4,79 \xE2\x82\xAC\n"
+                            "osb6\t Buchungen ohne MWSt: 5,00 \xE2\x82\xAC\n"
+                            "lbBuchung\tBuchungen - Jan 2011 bis Apr 2011\n"
+                            "lbBuchung1\tBuchungen gerechnet f\xC3\xBCr 2011, Alle Quartale\n");
+        QCOMPARE(err, QByteArray());
+    }
+
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("grid"); // Beleg and Bestand of each grid row, top-down
+        QTest::addColumn<QString>("label");    // one label line that must appear
+        QTest::newRow("descending") << QStringList{"--downsort", "false"}
+                                    << QStringList{"3 -35,00", "2 -15,00", "1 -5,00"}
+                                    << "lbBestand\tSumme Brutto: -35,00 Euro";
+        QTest::newRow("by text: the balance follows that order")
+            << QStringList{"--sort", "Buchungstext"} << QStringList{"2 -10,00", "1 -15,00", "3 -35,00"}
+            << "lbBestand\tSumme Brutto: -35,00 Euro";
+        QTest::newRow("first quarter") << QStringList{"--year", "2011", "--period", "1. Quartal"}
+                                       << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"}
+                                       << "lbBuchung1\tBuchungen gerechnet für 2011, 1. Quartal";
+        QTest::newRow("first quarter sums") << QStringList{"--year", "2011", "--period", "1. Quartal"}
+                                            << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"}
+                                            << "osb4\t Netto aus: 13,4 €";
+        QTest::newRow("another year") << QStringList{"--year", "2010"}
+                                      << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"} << "osb4\t Netto aus: 0 €";
+        QTest::newRow("today before the last booking")
+            << QStringList{"--today", "01.03.2011"} << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"}
+            << "lbBestand\tSumme Brutto: -15,00 Euro";
+    }
+    void options()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, grid);
+        QFETCH(QString, label);
+        QStringList args{"list", "@/buch.zwk"};
+        if (!options.contains(QStringLiteral("--today")))
+            args << "--today" << "31.05.2011";
+        QByteArray out;
+        QCOMPARE(cli(args + options, &out), 0);
+        const QStringList lines = QString::fromUtf8(out).split(u'\n');
+        QStringList shown;
+        for (int i = 1; i <= 3; ++i) {
+            const QStringList cells = lines.at(i).split(u'\t');
+            shown << cells.first() + u' ' + cells.last();
+        }
+        QCOMPARE(shown, grid);
+        QVERIFY2(lines.contains(label), qPrintable(QString::fromUtf8(out)));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err"); // a part of standard error
+        QTest::newRow("unknown period") << QStringList{"list", "@/buch.zwk", "--period", "Sommer"} << 2 << "Sommer";
+        QTest::newRow("downsort neither true nor false") << QStringList{"list", "@/buch.zwk", "--downsort", "ja"} << 2
+                                                         << "Aufruf";
+        QTest::newRow("unknown option") << QStringList{"list", "@/buch.zwk", "--farbe", "rot"} << 2 << "--farbe";
+        QTest::newRow("option without value") << QStringList{"list", "@/buch.zwk", "--year"} << 2 << "--year";
+        QTest::newRow("bad today") << QStringList{"list", "@/buch.zwk", "--today", "morgen"} << 2 << "morgen";
+        QTest::newRow("no ledger") << QStringList{"list"} << 2 << "Aufruf";
+        QTest::newRow("missing file") << QStringList{"list", "@/fehlt.zwk"} << 1 << "nicht gefunden";
+        QTest::newRow("wrong format") << QStringList{"list", "@/falsch.zwk"} << 1
+                                      << "Datei hat falsches Datenformat!";
+        QTest::newRow("unreadable year") << QStringList{"list", "@/buch.zwk", "--year", "zwanzig"} << 1
+                                         << "is not a valid date";
+        QTest::newRow("check of a missing file") << QStringList{"check", "@/fehlt.zwk"} << 1 << "nicht gefunden";
+        QTest::newRow("check without ledger") << QStringList{"check"} << 2 << "Aufruf";
+    }
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        QFile f(path("falsch.zwk"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Beleg;Datum\n");
+        f.close();
+        QByteArray out, errText;
+        QCOMPARE(cli(args, &out, &errText), exitCode);
+        QVERIFY2(QString::fromUtf8(errText).contains(err), errText.constData());
+        QCOMPARE(out, QByteArray());
+    }
+
+    void conversionErrorStopsTheList()
+    {
+        writeLedger(path("fehler.zwk"), {"Datum=01.01.2011|Aus=1,00|ID=1", "Datum=02.01.2011|Aus=1.50|ID=2"});
+        QByteArray out, err;
+        QCOMPARE(cli({"list", "@/fehler.zwk", "--today", "31.05.2011"}, &out, &err), 1);
+        QCOMPARE(err, QByteArray("\"1.50\" is an invalid float\n"));
+        QCOMPARE(out, QByteArray());
+    }
+
+    void badIdsGoToStandardError()
+    {
+        writeLedger(path("ids.zwk"), {"Datum=01.01.2011|Aus=1,00|Buchungstext=Ohne Nummer",
+                                      "Datum=02.01.2011|Aus=1,00|ID=7x|Buchungstext=Kaffee"});
+        QByteArray out, err;
+        QCOMPARE(cli({"list", "@/ids.zwk", "--today", "31.05.2011"}, &out, &err), 0);
+        QCOMPARE(err, QByteArray("Ohne Nummer\nKaffee\n"));
+        QVERIFY(out.startsWith(kHeader));
+    }
+
+    void check()
+    {
+        QByteArray out, err;
+        QCOMPARE(cli({"check", "@/buch.zwk"}, &out, &err), 0);
+        QCOMPARE(out, QByteArray());
+        QCOMPARE(err, QByteArray());
+
+        writeLedger(path("schlecht.zwk"),
+                    {"Datum=01.01.2011|Aus=1,00|ID=1",
+                     "Datum=31.02.2011|Aus=1.5|Netto=abc|MWSt=0|ID=x|Buchungstext=Kaffee",
+                     "Datum=3.1.2011|Aus= 2,00 |Netto=-1|ID=3", "Aus=4,00|ID=4|MWSt=\x02"});
+        QCOMPARE(cli({"check", "@/schlecht.zwk"}, &out, &err), 1);
+        QCOMPARE(out, QByteArray("1\tID\tx\n1\tDatum\t31.02.2011\n1\tAus\t1.5\n1\tNetto\tabc\n"
+                                 "3\tDatum\t\n3\tMWSt\t\\x02\n"));
+        QCOMPARE(err, QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliList)
+#include "tst_clilist.moc"
