@@ -131,6 +131,8 @@ int check(const QStringList& args)
     for (const QString& name : amountNames)
         amounts.push_back(table.fieldRef(name));
 
+    const TcsvList::FieldRef parts = table.fieldRef(QStringLiteral("Splittbuchung"));
+
     QByteArray buf;
     auto report = [&](int row, const char* field, QByteArrayView text) {
         buf += QByteArray::number(row);
@@ -161,6 +163,18 @@ int check(const QStringList& args)
                 const QByteArray name = amountNames.at(qsizetype(i)).toLatin1();
                 report(row, name.constData(), v);
                 ++problems;
+            }
+        }
+        // Gross, net and VAT of each part booking: the third to fifth of its eight cells.
+        const QByteArrayView partList = table.valueView(parts, row);
+        for (const QByteArray& part : partList.isEmpty() ? QList<QByteArray>() : partList.toByteArray().split('\x06')) {
+            const QList<QByteArray> cells = part.split('\x05');
+            for (qsizetype c = 2; c <= 4 && c < cells.size(); ++c) {
+                long double value = 0;
+                if (!cells[c].isEmpty() && !fastvalues::tryAmount(cells[c], value)) {
+                    report(row, "Splittbuchung", cells[c]);
+                    ++problems;
+                }
             }
         }
     }

@@ -192,10 +192,13 @@ private Q_SLOTS:
         writeLedger(path("schlecht.zwk"),
                     {"Datum=01.01.2011|Aus=1,00|ID=1",
                      "Datum=31.02.2011|Aus=1.5|Netto=abc|MWSt=0|ID=x|Buchungstext=Kaffee",
-                     "Datum=3.1.2011|Aus= 2,00 |Netto=-1|ID=3", "Aus=4,00|ID=4|MWSt=\x02"});
+                     "Datum=3.1.2011|Aus= 2,00 |Netto=-1|ID=3", "Aus=4,00|ID=4|MWSt=\x02",
+                     // Parts: text, category, gross, net, VAT, rate, EÜR field, useful life.
+                     "Datum=01.02.2011|Aus=3,00|ID=5|Kategorie=Splittbuchung|Splittbuchung=a\x05K\x05" "1,00\x05"
+                     "0,84\x05" "0,16\x05" "19\x05" "E\x05\x06" "b\x05K\x05" "2.00\x05\x05x\x05" "7\x05" "E\x05" "3"});
         QCOMPARE(cli({"check", "@/schlecht.zwk"}, &out, &err), 1);
         QCOMPARE(out, QByteArray("1\tID\tx\n1\tDatum\t31.02.2011\n1\tAus\t1.5\n1\tNetto\tabc\n"
-                                 "3\tDatum\t\n3\tMWSt\t\\x02\n"));
+                                 "3\tDatum\t\n3\tMWSt\t\\x02\n4\tSplittbuchung\t2.00\n4\tSplittbuchung\tx\n"));
         QCOMPARE(err, QByteArray());
     }
 };
