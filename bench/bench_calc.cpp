@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The booking list after every change: SetSortedList by date and CalcMoney, on generated
-// ledgers of 100,000 and 1,000,000 bookings. Goals: 0.2 s and 1.5 s.
+// ledgers of 100,000 and 1,000,000 bookings. Goals: 0.2 s and 1.5 s. Also the category merge
+// that opening a ledger runs.
 #include "LedgerGenerator.h"
 #include "calc/CalcMoney.h"
 #include "calc/SortedList.h"
+#include "ledger/Categories.h"
 #include "ledger/Ledger.h"
 
 #include <QDir>
@@ -61,6 +63,17 @@ void BM_CalcMoney(benchmark::State& state)
         benchmark::DoNotOptimize(CalcMoney(t, list, CalcPeriod(), kNow));
 }
 
+// Opening a ledger merges the categories its bookings use into the category list.
+void BM_MergeCategories(benchmark::State& state)
+{
+    TcsvList& t = ledger(int(state.range(0)));
+    for (auto _ : state) {
+        CategoryList list;
+        categories::mergeFromBookings(list, t);
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SortAndCalc)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -71,5 +84,7 @@ BENCHMARK(BM_SetSortedList)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_CalcMoney)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK(BM_MergeCategories)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

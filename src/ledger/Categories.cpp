@@ -76,6 +76,23 @@ bool isBookingCategory(QByteArrayView value)
     return !value.isEmpty() && value != QByteArrayView("Splittbuchung");
 }
 
+// The distinct categories of the bookings, in the order they first occur. A ledger of a
+// million bookings uses a few dozen, so each is converted and compared once.
+QStringList bookingCategories(const TcsvList& table)
+{
+    const TcsvList::FieldRef cat = table.fieldRef(QStringLiteral("Kategorie"));
+    QSet<QByteArrayView> seen;
+    QStringList found;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QByteArrayView v = table.valueView(cat, row);
+        if (isBookingCategory(v) && !seen.contains(v)) {
+            seen.insert(v);
+            found << QString::fromUtf8(v);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 void loadCategories(CategoryList& list, const QString& dataDir, const QString& programDir, const QString& workingDir)
@@ -117,12 +134,8 @@ void cleanCategories(CategoryList& list)
 
 void mergeFromBookings(CategoryList& list, const TcsvList& table)
 {
-    const TcsvList::FieldRef cat = table.fieldRef(QStringLiteral("Kategorie"));
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const QByteArrayView v = table.valueView(cat, row);
-        if (isBookingCategory(v))
-            list.add(QString::fromUtf8(v));
-    }
+    for (const QString& c : bookingCategories(table))
+        list.add(c);
 }
 
 void saveCategories(CategoryList& list, const TcsvList& table, const QString& dataDir)
@@ -131,12 +144,7 @@ void saveCategories(CategoryList& list, const TcsvList& table, const QString& da
     QSet<QString> known;
     for (const QString& e : working)
         known.insert(e.toCaseFolded());
-    const TcsvList::FieldRef cat = table.fieldRef(QStringLiteral("Kategorie"));
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const QByteArrayView v = table.valueView(cat, row);
-        if (!isBookingCategory(v))
-            continue;
-        const QString c = QString::fromUtf8(v);
+    for (const QString& c : bookingCategories(table)) {
         if (!known.contains(c.toCaseFolded())) {
             known.insert(c.toCaseFolded());
             working << c;
