@@ -81,6 +81,7 @@ BENCHMARK(BM_SetSortedList)
     ->Args({100000, 0})
     ->Args({1000000, 0})
     ->Args({100000, 1})
+    ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_CalcMoney)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

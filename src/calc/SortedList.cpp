@@ -3,6 +3,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -152,16 +153,25 @@ bool buildFastKeys(const TcsvList& table, const QString& field, std::string& are
 
 } // namespace
 
+namespace {
+
+// The key from the stored value (and, for dates, the receipt number).
+QString keyOf(const QString& field, const QString& value, const QString& beleg)
+{
+    if (field == kDatum)
+        return dateKey(value, beleg, QChar(u'0'));
+    if (isAmountField(field))
+        return amountKey(value, QChar(u'-'), QChar(u'0'));
+    if (field == kBeleg)
+        return padLeft(value, QChar(u'0'), 8);
+    return value;
+}
+
+} // namespace
+
 QString SortedBookingList::keyFor(const TcsvList& table, const QString& field, int row)
 {
-    const QString v = table.GetValue(field, row);
-    if (field == kDatum)
-        return dateKey(v, table.GetValue(kBeleg, row), QChar(u'0'));
-    if (isAmountField(field))
-        return amountKey(v, QChar(u'-'), QChar(u'0'));
-    if (field == kBeleg)
-        return padLeft(v, QChar(u'0'), 8);
-    return v;
+    return keyOf(field, table.GetValue(field, row), field == kDatum ? table.GetValue(kBeleg, row) : QString());
 }
 
 void SortedBookingList::clear()
@@ -200,15 +210,50 @@ void SortedBookingList::SetSortedList(const TcsvList& table, const QString& fiel
             return;
         }
     }
+    // Bookings repeat their texts: each distinct value gets its collation key once, and the
+    // rows are sorted by the rank of their value among the distinct ones.
+    const bool byDate = field == kDatum;
+    const TcsvList::FieldRef refs[2] = {table.fieldRef(field), table.fieldRef(kBeleg)};
+    QHash<QByteArray, int> index;
+    std::vector<QByteArray> distinct;
+    std::vector<int> valueOfRow(static_cast<size_t>(n));
+    QByteArrayView views[2];
+    for (int row = 0; row < n; ++row) {
+        table.lineValueViews(table.Rows.at(row), refs, byDate ? 2 : 1, views);
+        QByteArray value = QByteArray::fromRawData(views[0].data(), views[0].size());
+        if (byDate) // the item separator never occurs in a value
+            value = views[0].toByteArray() + '\x01' + views[1].toByteArray();
+        auto it = index.constFind(value);
+        if (it == index.cend()) {
+            it = index.insert(value, int(distinct.size()));
+            distinct.push_back(value);
+        }
+        valueOfRow[size_t(row)] = it.value();
+    }
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(n));
-    for (int row = 0; row < n; ++row)
-        keys.push_back(collator().sortKey(keyFor(table, field, row).toUpper()));
+    keys.reserve(distinct.size());
+    for (const QByteArray& v : distinct) {
+        const qsizetype sep = byDate ? v.indexOf('\x01') : -1;
+        const QString value = QString::fromUtf8(sep >= 0 ? v.first(sep) : v);
+        const QString beleg = sep >= 0 ? QString::fromUtf8(v.sliced(sep + 1)) : QString();
+        keys.push_back(collator().sortKey(keyOf(field, value, beleg).toUpper()));
+    }
+    std::vector<int> order(distinct.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&keys](int x, int y) { return keys[size_t(x)].compare(keys[size_t(y)]) < 0; });
+    // Values that collate equal share a rank.
+    std::vector<int> rank(distinct.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const bool same = i > 0 && keys[size_t(order[i])].compare(keys[size_t(order[i - 1])]) == 0;
+        rank[size_t(order[i])] = i == 0 ? 0 : rank[size_t(order[i - 1])] + (same ? 0 : 1);
+    }
     for (int row = 0; row < n; ++row)
         m_rows.push_back(row);
-    std::sort(m_rows.begin(), m_rows.end(), [&keys](int x, int y) {
-        const int c = keys[size_t(x)].compare(keys[size_t(y)]);
-        return c != 0 ? c < 0 : x > y;
+    std::sort(m_rows.begin(), m_rows.end(), [&](int x, int y) {
+        const int a = rank[size_t(valueOfRow[size_t(x)])];
+        const int b = rank[size_t(valueOfRow[size_t(y)])];
+        return a != b ? a < b : x > y;
     });
 }
 

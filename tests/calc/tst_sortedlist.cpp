@@ -121,17 +121,20 @@ private Q_SLOTS:
     void agreesWithTheCollator_data()
     {
         QTest::addColumn<QString>("alphabet");
-        QTest::newRow("digits, comma and minus") << QStringLiteral("0123456789,-");
-        QTest::newRow("few characters, many ties") << QStringLiteral("0-,");
-        QTest::newRow("letters, umlauts, blanks and signs") << QStringLiteral("aAbBäÄöüßzZ 0,-.:/");
+        QTest::addColumn<int>("maxLength");
+        QTest::newRow("digits, comma and minus") << QStringLiteral("0123456789,-") << 20;
+        QTest::newRow("few characters, many ties") << QStringLiteral("0-,") << 20;
+        QTest::newRow("letters, umlauts, blanks and signs") << QStringLiteral("aAbBäÄöüßzZ 0,-.:/") << 20;
+        QTest::newRow("short texts, repeated and equal but for case") << QStringLiteral("aAäÄ ") << 3;
     }
     void agreesWithTheCollator()
     {
         QFETCH(QString, alphabet);
+        QFETCH(int, maxLength);
         QRandomGenerator rng(4711);
         QStringList bookings;
         for (int i = 0; i < 3000; ++i)
-            bookings << QStringLiteral("Kategorie=") + randomText(rng, alphabet, 20);
+            bookings << QStringLiteral("Kategorie=") + randomText(rng, alphabet, maxLength);
         const TcsvList t = textLedger(bookings);
         SortedBookingList list;
         list.SetSortedList(t, QStringLiteral("Kategorie"));
