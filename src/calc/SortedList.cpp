@@ -29,33 +29,27 @@ bool isAmountField(const QString& field)
 }
 
 // Substring by character position as the key rules count them; parts beyond the end are empty.
-template <typename S>
-S part(const S& s, qsizetype from, qsizetype len)
+QString part(const QString& s, qsizetype from, qsizetype len)
 {
-    if (from >= s.size())
-        return S();
-    return s.mid(from, len);
+    return from >= s.size() ? QString() : s.mid(from, len);
 }
 
-template <typename S, typename C>
-S padLeft(const S& s, C fill, qsizetype width)
+QString padLeft(const QString& s, qsizetype width)
 {
-    return s.size() >= width ? s : S(width - s.size(), fill) + s;
+    return s.size() >= width ? s : QString(width - s.size(), u'0') + s;
 }
 
-template <typename S, typename C>
-S amountKey(const S& text, C minus, C zero)
+QString amountKey(const QString& text)
 {
-    if (!text.isEmpty() && text.at(0) == minus)
-        return S(1, minus) + padLeft(text.mid(1), zero, 12);
-    return padLeft(text, zero, 12);
+    if (text.startsWith(u'-'))
+        return u'-' + padLeft(text.mid(1), 12);
+    return padLeft(text, 12);
 }
 
 // Dates "dd.mm.yyyy" become yyyymmdd, followed by the receipt number.
-template <typename S, typename C>
-S dateKey(const S& date, const S& beleg, C zero)
+QString dateKey(const QString& date, const QString& beleg)
 {
-    return part(date, 6, 4) + part(date, 3, 2) + part(date, 0, 2) + padLeft(beleg, zero, 8);
+    return part(date, 6, 4) + part(date, 3, 2) + part(date, 0, 2) + padLeft(beleg, 8);
 }
 
 // Keys made only of these characters compare under the collation exactly as their ranks do:
@@ -159,11 +153,11 @@ namespace {
 QString keyOf(const QString& field, const QString& value, const QString& beleg)
 {
     if (field == kDatum)
-        return dateKey(value, beleg, QChar(u'0'));
+        return dateKey(value, beleg);
     if (isAmountField(field))
-        return amountKey(value, QChar(u'-'), QChar(u'0'));
+        return amountKey(value);
     if (field == kBeleg)
-        return padLeft(value, QChar(u'0'), 8);
+        return padLeft(value, 8);
     return value;
 }
 
