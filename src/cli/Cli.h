@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <string>
+
 class TcsvList;
 
 // Sub-commands of zettelwerk-cli. Each gets the arguments after its name and returns the exit
@@ -27,9 +29,9 @@ QTextStream& err(); // UTF-8 standard error
 // backslash become \xNN with two upper-case hex digits.
 QString escape(const QString& value);
 // The same for UTF-8 text, appended to out.
-void appendEscaped(QByteArray& out, QByteArrayView utf8);
+void appendEscaped(std::string& out, QByteArrayView utf8);
 // Writes bytes to standard output as they are (after what out() holds).
-void writeOut(const QByteArray& bytes);
+void writeOut(const std::string& bytes);
 
 int usage(const QString& text); // prints the usage text on standard error, returns 2
 

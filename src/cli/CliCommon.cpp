@@ -40,7 +40,7 @@ QString escape(const QString& value)
     return r;
 }
 
-void appendEscaped(QByteArray& out, QByteArrayView utf8)
+void appendEscaped(std::string& out, QByteArrayView utf8)
 {
     static const char hex[] = "0123456789ABCDEF";
     auto put = [&](unsigned code) {
@@ -56,20 +56,20 @@ void appendEscaped(QByteArray& out, QByteArrayView utf8)
                         && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
         if (!(c < 0x20 || c == 0x7F || c == '\\' || c1))
             continue;
-        out.append(utf8.data() + run, i - run);
+        out.append(utf8.data() + run, size_t(i - run));
         if (c1) // U+0080..U+009F, the C1 controls
             put(static_cast<unsigned char>(utf8[++i]));
         else
             put(c);
         run = i + 1;
     }
-    out.append(utf8.data() + run, n - run);
+    out.append(utf8.data() + run, size_t(n - run));
 }
 
-void writeOut(const QByteArray& bytes)
+void writeOut(const std::string& bytes)
 {
     out().flush();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
 int usage(const QString& text)

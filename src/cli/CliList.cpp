@@ -30,7 +30,7 @@ int fail(const QString& message)
     return 1;
 }
 
-void appendLabel(QByteArray& out, const char* name, const QString& text)
+void appendLabel(std::string& out, const char* name, const QString& text)
 {
     out += name;
     out += '\t';
@@ -75,16 +75,17 @@ int list(const QStringList& args)
     }
 
     std::vector<TcsvList::FieldRef> refs;
-    QByteArray buf;
+    constexpr size_t kChunk = 4 * 1024 * 1024;
+    std::string buf;
+    buf.reserve(kChunk + 64 * 1024);
     for (const char* c : kColumns) {
         refs.push_back(table.fieldRef(QString::fromLatin1(c)));
-        if (!buf.isEmpty())
+        if (!buf.empty())
             buf += '\t';
         buf += c;
     }
     buf += '\n';
     std::vector<QByteArrayView> views(refs.size());
-    constexpr qsizetype kChunk = 4 * 1024 * 1024;
     for (int g = 0; g < sorted.count(); ++g) {
         const int row = sorted.rowOfGridRow(g);
         table.lineValueViews(table.Rows.at(row), refs.data(), int(refs.size()), views.data());
@@ -96,7 +97,7 @@ int list(const QStringList& args)
         buf += '\n';
         if (buf.size() > kChunk) {
             writeOut(buf);
-            buf.clear();
+            buf.clear(); // keeps the capacity
         }
     }
     buf += '\n';
@@ -133,9 +134,9 @@ int check(const QStringList& args)
 
     const TcsvList::FieldRef parts = table.fieldRef(QStringLiteral("Splittbuchung"));
 
-    QByteArray buf;
+    std::string buf;
     auto report = [&](int row, const char* field, QByteArrayView text) {
-        buf += QByteArray::number(row);
+        buf += std::to_string(row);
         buf += '\t';
         buf += field;
         buf += '\t';
