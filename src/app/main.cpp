@@ -4,6 +4,8 @@
 #include "platform/Paths.h"
 
 #include "mainwindow/BookingPage.h"
+#include "mainwindow/ErrorDisplayApplication.h"
+#include "mainwindow/Icons.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,7 +48,9 @@ int main(int argc, char** argv)
 {
     QElapsedTimer started;
     started.start();
-    QApplication app(argc, argv);
+    WidgetPrompts prompts;
+    ErrorDisplayApplication app(argc, argv, prompts);
+    QApplication::setWindowIcon(icons::programIcon());
     QApplication::setApplicationDisplayName(QStringLiteral("Zettelwerk 2011"));
 
     // German texts on Qt's own buttons and dialogs ("&Ja", "&Nein", "Abbrechen").
@@ -55,7 +59,6 @@ int main(int argc, char** argv)
     if (qtTranslator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    WidgetPrompts prompts;
     const AppPaths paths = AppPaths::compute(Environment::fromSystem());
     const QString folderError = paths.createFolders();
     if (!folderError.isEmpty())

@@ -297,6 +297,12 @@ void Tfrm_Main::FormResize()
     m_bookingPage->FormResize(m_showPayee);
 }
 
+void Tfrm_Main::setShowPayee(bool show)
+{
+    m_showPayee = show;
+    FormResize();
+}
+
 int Tfrm_Main::GetBillDataPos() const
 {
     return m_bookingPage->model()->bookingRow(m_bookingPage->selectedGridRow());

@@ -47,6 +47,8 @@ public:
     void HandleReopenMenu(const QString& fileName);
     void EnableDisableButtons(bool enabled);
     void FormResize();
+    // The options dialog switched the payee column on or off: lays the grid out again.
+    void setShowPayee(bool show);
     // Booking row of the selected grid row; -1 when none is selected or the list is empty.
     int GetBillDataPos() const;
     // Makes the page with that caption ("Buchungen", "Kategorien", ...) active.

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow/ErrorDisplayApplication.h"
+
+#include "mainwindow/Prompts.h"
+#include "platform/Errors.h"
+
+ErrorDisplayApplication::ErrorDisplayApplication(int& argc, char** argv, Prompts& prompts)
+    : QApplication(argc, argv)
+    , m_prompts(prompts)
+{
+}
+
+bool ErrorDisplayApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ZwError& e) {
+        m_prompts.error(activeWindow(), e.text());
+    }
+    return true;
+}
