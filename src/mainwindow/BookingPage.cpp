@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kScrollBarWidth = 13;
 constexpr int kRowHeight = 20;
@@ -138,7 +140,8 @@ void BookingPage::FormResize(bool showPayee)
         if (c < 3 || c > 5)
             fixed += m_widths[size_t(c)];
     const int free = m_grid->width() - fixed - kScrollBarWidth + 2;
-    const int share = free / flexible - 6;
+    // A window narrower than the fixed columns leaves nothing for the flexible ones.
+    const int share = std::max(0, free / flexible - 6);
     m_widths[3] = share;
     m_widths[4] = share;
     if (showPayee)

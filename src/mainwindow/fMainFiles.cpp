@@ -195,7 +195,10 @@ void Tfrm_Main::rebuildReopenMenu()
     mnu_Reopen->clear();
     for (int i = 0; i < m_reopen.size(); ++i) {
         const QString name = m_reopen.at(i);
-        QAction* entry = mnu_Reopen->addAction(QStringLiteral("&%1 ").arg(i + 1) + name);
+        // An "&" in a file name is shown as it is, not taken as the entry's shortcut letter.
+        QString shown = name;
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = mnu_Reopen->addAction(QStringLiteral("&%1 ").arg(i + 1) + shown);
         entry->setCheckable(true);
         entry->setData(name);
         connect(entry, &QAction::triggered, this, [this, name] { mnu_ReopenClick(name); });

@@ -142,6 +142,11 @@ private Q_SLOTS:
         w.HandleReopenMenu(QStringLiteral("/d/ä.zwk"));
         w.HandleReopenMenu(QStringLiteral("/d/Ä.zwk"));
         QCOMPARE(w.reopenList().mid(0, 2), (QStringList{"/d/Ä.zwk", "/d/ä.zwk"}));
+
+        // An ampersand in a name is shown, not taken as the shortcut letter.
+        w.HandleReopenMenu(QStringLiteral("/d/Müller & Sohn.zwk"));
+        QCOMPARE(reopenCaption(w, 0), QStringLiteral("&1 /d/Müller && Sohn.zwk"));
+        QCOMPARE(w.reopenList().first(), QStringLiteral("/d/Müller & Sohn.zwk"));
     }
 
     void reopenMenuVisibilityAndCheckMark()
