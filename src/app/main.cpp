@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/Prompts.h"
-#include "mainwindow/fMain.h"
-#include "platform/Paths.h"
-
 #include "mainwindow/BookingPage.h"
 #include "mainwindow/ErrorDisplayApplication.h"
 #include "mainwindow/Icons.h"
+#include "mainwindow/Prompts.h"
+#include "mainwindow/fMain.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTableView>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -53,11 +49,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(icons::programIcon());
     QApplication::setApplicationDisplayName(QStringLiteral("Zettelwerk 2011"));
 
-    // German texts on Qt's own buttons and dialogs ("&Ja", "&Nein", "Abbrechen").
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    app.installGermanQtTexts();
 
     const AppPaths paths = AppPaths::compute(Environment::fromSystem());
     const QString folderError = paths.createFolders();

@@ -4,6 +4,9 @@
 #include "mainwindow/Prompts.h"
 #include "platform/Errors.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 ErrorDisplayApplication::ErrorDisplayApplication(int& argc, char** argv, Prompts& prompts)
     : QApplication(argc, argv)
     , m_prompts(prompts)
@@ -18,4 +21,12 @@ bool ErrorDisplayApplication::notify(QObject* receiver, QEvent* event)
         m_prompts.error(activeWindow(), e.text());
     }
     return true;
+}
+
+bool ErrorDisplayApplication::installGermanQtTexts()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (!m_qtTranslator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return installTranslator(&m_qtTranslator);
 }

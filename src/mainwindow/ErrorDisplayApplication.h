@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 
 class Prompts;
 
@@ -16,6 +17,11 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // German texts on Qt's own buttons and dialogs ("&Ja", "&Nein", "Abbrechen"); false when
+    // the translation is not installed on this computer.
+    bool installGermanQtTexts();
+
 private:
     Prompts& m_prompts;
+    QTranslator m_qtTranslator;
 };

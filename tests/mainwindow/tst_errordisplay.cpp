@@ -4,12 +4,15 @@
 #include "mainwindow/ErrorDisplayApplication.h"
 #include "platform/Errors.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTest>
 
 namespace {
 
 ScriptedPrompts* g_prompts = nullptr;
+ErrorDisplayApplication* g_app = nullptr;
 
 // A command that fails half-way: the first step is done, the second throws.
 class FailingCommand : public QObject
@@ -48,6 +51,16 @@ private Q_SLOTS:
         QCOMPARE(command.stepsDone, 2);
         QCOMPARE(g_prompts->asked.size(), 2);
     }
+
+    void qtButtonsSpeakGerman()
+    {
+        QVERIFY(g_app->installGermanQtTexts());
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Wirklich?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    }
 };
 
 int main(int argc, char** argv)
@@ -55,6 +68,7 @@ int main(int argc, char** argv)
     ScriptedPrompts prompts;
     g_prompts = &prompts;
     ErrorDisplayApplication app(argc, argv, prompts);
+    g_app = &app;
     TestErrorDisplay test;
     return QTest::qExec(&test, argc, argv);
 }
