@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     try {
         generateLedger(args.at(2), n, seed);
     } catch (const ZwError& e) {
-        std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", e.text().toUtf8().constData());
         return 1;
     }
     return 0;

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
             std::printf("Speichern: %.3f s, CPU %.3f s\n", double(wall.elapsed()) / 1000, cpuSeconds() - cpu);
         }
     } catch (const ZwError& e) {
-        std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", e.text().toUtf8().constData());
         return 1;
     }
     return 0;
