@@ -47,7 +47,6 @@ int main(int argc, char** argv)
     WidgetPrompts prompts;
     ErrorDisplayApplication app(argc, argv, prompts);
     QApplication::setWindowIcon(icons::programIcon());
-    QApplication::setApplicationDisplayName(QStringLiteral("Zettelwerk 2011"));
 
     app.installGermanQtTexts();
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/Prompts.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -9,9 +8,10 @@
 
 namespace {
 
+// Boxes without a title of their own carry the application title.
 QString titleOr(const QString& title)
 {
-    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+    return title.isEmpty() ? kApplicationTitle : title;
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 class QDialog;
 class QWidget;
 
+// The application title. It is not made Qt's application display name, because Qt would then
+// append it to every window caption.
+inline const QString kApplicationTitle = QStringLiteral("Zettelwerk 2011");
+
 // Everything that blocks on the user goes through this one interface: message boxes,
 // Yes/No questions, input queries, file dialogs and the modal run of our own dialogs.
 // The program uses WidgetPrompts; tests pass a scripted fake.
