@@ -229,6 +229,23 @@ private Q_SLOTS:
         QCOMPARE(w.book().fileName, file);
     }
 
+    void aFailedWriteIsShownAndTheOldFileStays()
+    {
+        TestHome home;
+        const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+        writeLedger(file, kThree);
+        const QByteArray before = fileBytes(file);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        // A folder that is a file: nothing can be written below it.
+        prompts.answerText(file + QStringLiteral("/Kopie.zwk"));
+        w.Speichernunter1Click();
+        QCOMPARE(prompts.asked.last().kind, QStringLiteral("error"));
+        QVERIFY(!prompts.asked.last().text.isEmpty());
+        QCOMPARE(fileBytes(file), before);
+        QCOMPARE(w.book().table.rowCount(), 3);
+    }
+
     void saveAsChangesTheExtension()
     {
         TestHome home;
