@@ -90,6 +90,8 @@ void Tfrm_Main::FormCreate()
     categories::cleanCategories(m_book.categories);
     showFileSize();
     EnableDisableButtons(usable);
+    // Without a usable ledger the user still needs a way to open another one.
+    mnu_Open->setEnabled(true);
     if (!m_book.sorted.isEmpty())
         m_bookingPage->selectGridRow(m_bookingPage->model()->rowCount() - 1);
 }

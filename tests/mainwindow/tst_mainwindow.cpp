@@ -112,6 +112,8 @@ private Q_SLOTS:
             Tfrm_Main w(home.paths, prompts, fixedNow);
             QCOMPARE(prompts.shownTexts(), QStringList{QStringLiteral("Datei hat falsches Datenformat!")});
             QCOMPARE(w.book().fileName, QString());
+            QVERIFY(!w.findChild<QWidget*>(QStringLiteral("sbOut"))->isEnabled());
+            QVERIFY(w.findChild<QAction*>(QStringLiteral("mnu_Open"))->isEnabled());
             w.Speichern1Click(); // nothing to save to: an error, not the broken file
             QCOMPARE(prompts.asked.last().kind, QStringLiteral("error"));
         }
