@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/Bookings.h"
+
+#include "ledger/Categories.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+
+#include <QFileInfo>
+
+namespace bookings {
+
+namespace {
+
+const QString kDatum = QStringLiteral("Datum");
+
+// First grid row, from the top, whose booking has exactly this record line.
+int gridRowOfLine(const Book& book, const QByteArray& line)
+{
+    const int n = book.sorted.count();
+    for (int g = 0; g < n; ++g) {
+        if (book.table.Rows.at(book.sorted.rowOfGridRow(g)) == line)
+            return g;
+    }
+    return -1;
+}
+
+int gridRowOfId(const Book& book, const QString& id)
+{
+    const TcsvList::FieldRef idField = book.table.fieldRef(QStringLiteral("ID"));
+    const QByteArray wanted = id.toUtf8();
+    const int n = book.sorted.count();
+    for (int g = 0; g < n; ++g) {
+        if (book.table.valueView(idField, book.sorted.rowOfGridRow(g)) == wanted)
+            return g;
+    }
+    return -1;
+}
+
+// The balance is always accumulated in date order after a booking was saved, whatever the
+// user sorted by; the user's sort state comes back even when the calculation fails.
+void recalcInDateOrder(Book& book, const QDateTime& now)
+{
+    const QString field = book.sorted.sortField;
+    const bool down = book.sorted.downSort;
+    struct Restore
+    {
+        Book& book;
+        QString field;
+        bool down;
+        ~Restore()
+        {
+            book.sorted.downSort = down;
+            // A list built by Datum is already in the right order; rebuilding it again
+            // would only cost time on large ledgers.
+            if (field != kDatum)
+                book.sorted.SetSortedList(book.table, field);
+        }
+    } restore{book, field, down};
+    book.sorted.downSort = false;
+    book.sorted.SetSortedList(book.table, kDatum);
+    recalc(book, now);
+}
+
+void rememberDateAndPayee(Book& book, const BillData& data)
+{
+    book.lastBookingDate = data.datum;
+    if (data.empfaenger.isEmpty())
+        return;
+    for (const QString& p : std::as_const(book.payees)) {
+        if (p.compare(data.empfaenger, Qt::CaseInsensitive) == 0)
+            return;
+    }
+    book.payees.append(data.empfaenger);
+    categories::savePayees(book.payees, book.dataDir);
+}
+
+struct PartSums
+{
+    QString partsList;
+    long double netto = 0;
+    long double mwst = 0;
+};
+
+PartSums sumParts(const QList<QStringList>& parts)
+{
+    PartSums s;
+    QStringList joined;
+    joined.reserve(parts.size());
+    for (const QStringList& cells : parts) {
+        joined.append(joinPart(cells));
+        s.netto += num::strToFloatDef(cells.value(3));
+        s.mwst += num::strToFloatDef(cells.value(4));
+    }
+    s.partsList = joined.join(kPartSeparator);
+    return s;
+}
+
+QString splitTotal(const QString& summe)
+{
+    return num::formatFixed(num::roundTo2(num::strToFloatDef(summe)));
+}
+
+} // namespace
+
+NetVat netAndVat(const QString& amount, const QString& rate)
+{
+    if (amount.isEmpty())
+        return {QStringLiteral("0,00"), QStringLiteral("0,00")};
+    const long double g = num::strToFloat(amount);
+    if (rate.isEmpty())
+        return {amount, QStringLiteral("0,00")};
+    const long double r = static_cast<long double>(num::strToInt(rate));
+    const long double q = g / (100 + r) * r;
+    const long double n = g - q;
+    const QString vat = num::formatFixed(num::roundTo2(g - n));
+    return {num::formatFixed(g - num::strToFloat(vat)), vat};
+}
+
+qint64 nextReceiptNumber(const TcsvList& table)
+{
+    const TcsvList::FieldRef beleg = table.fieldRef(QStringLiteral("Beleg"));
+    bool found = false;
+    qint64 largest = 0;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        qint64 v = 0;
+        if (num::tryStrToInt(QString::fromUtf8(table.valueView(beleg, row)), v) && (!found || v > largest)) {
+            largest = v;
+            found = true;
+        }
+    }
+    return found ? largest + 1 : 1;
+}
+
+QString AddBillData(Book& book, const BillData& data, bool newBooking)
+{
+    const TcsvList& t = book.table;
+    const long double amount = num::strToFloat(data.betrag);
+    QString netto = data.netto;
+    if (!data.rate.isEmpty() && !data.betrag.isEmpty())
+        netto = netAndVat(data.betrag, data.rate).netto;
+    const QString kategorie = data.unterkategorie.isEmpty()
+                                  ? data.kategorie
+                                  : data.kategorie + QLatin1Char(':') + data.unterkategorie;
+    QString line;
+    t.AppendValue(line, QStringLiteral("Beleg"), data.beleg);
+    t.AppendValue(line, kDatum, dates::format(data.datum));
+    t.AppendValue(line, QStringLiteral("Buchungstext"), data.buchungstext);
+    t.AppendValue(line, QStringLiteral("Empfaenger"), data.empfaenger);
+    t.AppendValue(line, QStringLiteral("EUER"), data.euer);
+    t.AppendValue(line, QStringLiteral("AfA"), data.afa);
+    t.AppendValue(line, QStringLiteral("Netto"), netto);
+    t.AppendValue(line, QStringLiteral("MWStProz"), data.rate);
+    t.AppendValue(line, QStringLiteral("MWSt"), data.mwst);
+    t.AppendValue(line, QStringLiteral("Kategorie"), kategorie);
+    t.AppendValue(line, QStringLiteral("Aus"), num::formatFixed(num::roundTo2(amount)));
+    t.AppendValue(line, QStringLiteral("Bestand"), num::formatGeneral(book.currentBalance - amount));
+    t.AppendValue(line, QStringLiteral("Bildliste"), data.bildliste);
+    QString id = data.id;
+    if (newBooking)
+        id = QString::number(++book.lastId);
+    t.AppendValue(line, QStringLiteral("ID"), id);
+    return line;
+}
+
+int storeNewBooking(Book& book, const BillData& data, const Env& env)
+{
+    const QByteArray line = AddBillData(book, data, true).toUtf8();
+    book.table.Rows.append(line);
+    book.sorted.insertRow(book.table, book.table.rowCount() - 1);
+    const int gridRow = gridRowOfLine(book, line);
+    ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    recalcInDateOrder(book, env.now);
+    rememberDateAndPayee(book, data);
+    return gridRow;
+}
+
+int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env)
+{
+    book.table.Rows[row] = AddBillData(book, data, false).toUtf8();
+    ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    recalcInDateOrder(book, env.now);
+    const int gridRow = gridRowOfId(book, data.id);
+    rememberDateAndPayee(book, data);
+    return gridRow;
+}
+
+QString joinPart(const QStringList& cells)
+{
+    QStringList eight = cells.mid(0, kPartCells);
+    while (eight.size() < kPartCells)
+        eight.append(QString());
+    return eight.join(kCellSeparator);
+}
+
+QStringList splitPart(const QString& part)
+{
+    QStringList cells = part.split(kCellSeparator).mid(0, kPartCells);
+    while (cells.size() < kPartCells)
+        cells.append(QString());
+    return cells;
+}
+
+QList<QStringList> splitParts(const QString& partsList)
+{
+    QList<QStringList> parts;
+    if (partsList.isEmpty())
+        return parts;
+    for (const QString& part : partsList.split(kPartSeparator))
+        parts.append(splitPart(part));
+    return parts;
+}
+
+int storeNewSplit(Book& book, const SplitData& data, const Env& env)
+{
+    const TcsvList& t = book.table;
+    QString line;
+    t.AppendValue(line, QStringLiteral("Beleg"), data.beleg);
+    t.AppendValue(line, kDatum, dates::format(data.datum));
+    t.AppendValue(line, QStringLiteral("Buchungstext"), data.beschreibung);
+    t.AppendValue(line, QStringLiteral("Empfaenger"), data.empfaenger);
+    t.AppendValue(line, QStringLiteral("EUER"), kSplitMark);
+    t.AppendValue(line, QStringLiteral("MWStProz"), kSplitMark);
+    t.AppendValue(line, QStringLiteral("Kategorie"), ledger::kSplitCategory);
+    t.AppendValue(line, QStringLiteral("Aus"), splitTotal(data.summe));
+    t.AppendValue(line, QStringLiteral("ID"), QString::number(++book.lastId));
+    const PartSums sums = sumParts(data.parts);
+    t.AppendValue(line, QStringLiteral("Netto"), num::formatFixed(sums.netto));
+    t.AppendValue(line, QStringLiteral("MWSt"), num::formatFixed(sums.mwst));
+    t.AppendValue(line, QStringLiteral("Splittbuchung"), sums.partsList);
+
+    book.table.appendRow(line);
+    book.sorted.insertRow(book.table, book.table.rowCount() - 1);
+    recalc(book, env.now);
+    const int gridRow = book.sorted.gridRowOfRow(book.table.rowCount() - 1);
+    ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    return gridRow;
+}
+
+int updateSplit(Book& book, int row, const SplitData& data, const Env& env)
+{
+    TcsvList& t = book.table;
+    t.SetValue(QStringLiteral("Beleg"), data.beleg, row);
+    t.SetValue(kDatum, dates::format(data.datum), row);
+    t.SetValue(QStringLiteral("Buchungstext"), data.beschreibung, row);
+    t.SetValue(QStringLiteral("Empfaenger"), data.empfaenger, row);
+    t.SetValue(QStringLiteral("Kategorie"), ledger::kSplitCategory, row);
+    t.SetValue(QStringLiteral("EUER"), kSplitMark, row);
+    t.SetValue(QStringLiteral("MWStProz"), kSplitMark, row);
+    t.SetValue(QStringLiteral("Aus"), splitTotal(data.summe), row);
+    t.SetValue(QStringLiteral("Ein"), QString(), row);
+    const PartSums sums = sumParts(data.parts);
+    t.SetValue(QStringLiteral("Netto"), num::formatFixed(sums.netto), row);
+    t.SetValue(QStringLiteral("MWSt"), num::formatFixed(sums.mwst), row);
+    t.SetValue(QStringLiteral("Splittbuchung"), sums.partsList, row);
+
+    const int gridRow = gridRowOfLine(book, t.Rows.at(row));
+    ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    recalc(book, env.now);
+    return gridRow;
+}
+
+int deleteBooking(Book& book, int gridRow, const Env& env)
+{
+    if (book.sorted.isEmpty() || gridRow < 0 || gridRow >= book.sorted.count())
+        return -1;
+    book.table.Rows.removeAt(book.sorted.rowOfGridRow(gridRow));
+    // Row indexes behind the removed one have shifted.
+    book.sorted.SetSortedList(book.table, book.sorted.sortField);
+    ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    recalc(book, env.now);
+    if (book.sorted.isEmpty())
+        return -1;
+    return std::min(gridRow, book.sorted.count() - 1);
+}
+
+QString fileSizeText(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const qint64 size = info.exists() ? info.size() : 0;
+    return QString::number(size / 1024) + QStringLiteral(" kb");
+}
+
+void recalc(Book& book, const QDateTime& now)
+{
+    const CalcResult r = CalcMoney(book.table, book.sorted, book.period, now);
+    book.texts = r.texts;
+    book.currentBalance = r.currentBalance;
+}
+
+QStringList findTemplates(const TcsvList& table, const QString& needle, const QString& mode)
+{
+    QStringList lines;
+    const QString upper = needle.toUpper();
+    if (upper.isEmpty())
+        return lines;
+    const QChar sep(0x01);
+    const bool income = mode == QStringLiteral("Einnahmen");
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (!table.rowText(row).toUpper().contains(upper))
+            continue;
+        const auto value = [&](const char* field) { return table.GetValue(QLatin1String(field), row); };
+        if (value("Kategorie") != ledger::kSplitCategory) {
+            const QString amount = value(income ? "Ein" : "Aus");
+            if (!amount.isEmpty()) {
+                lines.append(QStringList{value("Buchungstext"), value("Kategorie"), value("Empfaenger"), amount,
+                                         value("MWStProz"), value("EUER")}
+                                 .join(sep));
+            }
+        } else if (mode == QStringLiteral("Ausgaben") && !value("Aus").isEmpty()) {
+            const QString payee = value("Empfaenger");
+            for (const QStringList& c : splitParts(value("Splittbuchung")))
+                lines.append(QStringList{c[0], c[1], payee, c[2], c[5], c[6]}.join(sep));
+        }
+    }
+    return lines;
+}
+
+QString BookingTextCompleter::complete(const QString& typed)
+{
+    if (typed.size() <= 2)
+        return QString();
+    const TcsvList::FieldRef field = m_table.fieldRef(QStringLiteral("Buchungstext"));
+    if (!m_built) {
+        m_upper.reserve(size_t(m_table.rowCount()));
+        for (int row = 0; row < m_table.rowCount(); ++row)
+            m_upper.push_back(QString::fromUtf8(m_table.valueView(field, row)).toUpper().toUtf8());
+        m_built = true;
+    }
+    const QByteArray needle = typed.toUpper().toUtf8();
+    const int n = std::min(int(m_upper.size()), m_table.rowCount());
+    for (int row = 0; row < n; ++row) {
+        if (m_upper[size_t(row)].startsWith(needle))
+            return QString::fromUtf8(m_table.valueView(field, row));
+    }
+    return QString();
+}
+
+} // namespace bookings

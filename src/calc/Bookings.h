@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calc/Book.h"
+#include "ledger/Ledger.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The commands that create, change and delete bookings. They work on the Book, write the
+// ledger at once and recalculate; the dialogs only collect the texts. Each command returns the
+// booking grid row to select afterwards (-1: none).
+namespace bookings {
+
+inline constexpr QChar kPartSeparator = QChar(0x06);
+inline constexpr QChar kCellSeparator = QChar(0x05);
+inline constexpr int kPartCells = 8;
+inline const QString kSplitMark = QStringLiteral("Splitt");
+
+// One booking as the booking dialog holds it; texts as typed.
+struct BillData
+{
+    QString beleg;
+    QDate datum;
+    QString buchungstext;
+    QString empfaenger;
+    QString euer;      // text of the chosen EÜR field, empty when none is chosen
+    QString afa;
+    QString betrag;    // gross amount as typed
+    QString rate;      // VAT rate text
+    QString netto;     // the dialog's net label
+    QString mwst;      // the dialog's VAT label
+    QString kategorie; // main category
+    QString unterkategorie;
+    QString bildliste;
+    QString id;        // edit mode: the booking's ID
+};
+
+// A split booking as the split dialog holds it; each part has eight cells.
+struct SplitData
+{
+    QString beleg;
+    QDate datum;
+    QString beschreibung;
+    QString empfaenger;
+    QString summe;
+    QList<QStringList> parts;
+};
+
+// What the commands take from outside: the clock and the save dialog for an unnamed ledger.
+struct Env
+{
+    QDateTime now;
+    ledger::SaveCallbacks save;
+};
+
+struct NetVat
+{
+    QString netto;
+    QString mwst;
+};
+
+// Net and VAT labels of an amount and a VAT rate (whole percent). An empty amount gives 0,00
+// for both, an empty rate no VAT and the amount as typed. ConvertError for a bad amount or rate.
+NetVat netAndVat(const QString& amount, const QString& rate);
+
+// 1 + the largest whole-number receipt number; 1 when there is none.
+qint64 nextReceiptNumber(const TcsvList& table);
+
+// The record line of a booking. A new booking takes the last ID + 1 (and raises the last ID);
+// an edited one keeps data.id. ConvertError for a bad amount or rate.
+QString AddBillData(Book& book, const BillData& data, bool newBooking);
+
+// Appends a new booking, saves, recalculates in date order, remembers the date and a new payee.
+int storeNewBooking(Book& book, const BillData& data, const Env& env);
+// Replaces the booking in table row `row` the same way; the ID comes from data.id.
+int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env);
+
+// Parts list <-> parts: parts joined by 0x06, cells by 0x05.
+QString joinPart(const QStringList& cells);
+QStringList splitPart(const QString& part); // always eight cells
+QList<QStringList> splitParts(const QString& partsList);
+
+// Stores a new split booking as one record line.
+int storeNewSplit(Book& book, const SplitData& data, const Env& env);
+// Turns table row `row` into the split booking; ID, AfA, Bildliste and unknown fields stay.
+int updateSplit(Book& book, int row, const SplitData& data, const Env& env);
+
+// Deletes the booking shown in grid row gridRow (nothing when the list is empty).
+int deleteBooking(Book& book, int gridRow, const Env& env);
+// The file size panel: whole KiB and " kb".
+QString fileSizeText(const QString& fileName);
+
+// Runs CalcMoney over the current list and keeps its texts and current balance in the Book.
+void recalc(Book& book, const QDateTime& now);
+
+// Template lines (text, category, payee, amount, rate, EÜR field joined by 0x01) of every
+// booking whose record line contains the needle, upper-cased; split bookings give one line per
+// part in mode "Ausgaben" and none in mode "Einnahmen".
+QStringList findTemplates(const TcsvList& table, const QString& needle, const QString& mode);
+
+// Completion of the booking text: the first booking in table order whose text begins with the
+// typed text, both upper-cased. The upper-cased texts are read on first use and then kept, so
+// each key costs one pass over bytes.
+class BookingTextCompleter
+{
+public:
+    explicit BookingTextCompleter(const TcsvList& table)
+        : m_table(table)
+    {
+    }
+    // The stored booking text of the first match; a null string when nothing matches.
+    QString complete(const QString& typed);
+
+private:
+    const TcsvList& m_table;
+    bool m_built = false;
+    std::vector<QByteArray> m_upper;
+};
+
+} // namespace bookings

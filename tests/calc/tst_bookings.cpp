@@ -1,0 +1,470 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/Bookings.h"
+#include "ledger/Ledger.h"
+#include "platform/Errors.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <initializer_list>
+#include <utility>
+
+using namespace bookings;
+
+namespace {
+
+using Fields = std::initializer_list<std::pair<const char*, QString>>;
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    Book book;
+    Env env;
+
+    Fixture()
+    {
+        ledger::newLedger(book.table);
+        book.fileName = dir.filePath(QStringLiteral("test.zwk"));
+        book.dataDir = dir.path();
+        book.lastBookingDate = QDate(2011, 5, 2);
+        env.now = QDateTime(QDate(2011, 12, 31), QTime(12, 0));
+    }
+    int add(Fields fields)
+    {
+        QString line;
+        for (const auto& [name, value] : fields)
+            book.table.AppendValue(line, QLatin1String(name), value);
+        book.table.appendRow(line);
+        return book.table.rowCount() - 1;
+    }
+    // Older ledgers may define the income field.
+    void addEinField()
+    {
+        book.table.AddFieldDef(QStringLiteral("feldname\x08" "Ein\x01nr\x08" "17"));
+    }
+    void sort(const QString& field = QStringLiteral("Datum"))
+    {
+        book.sorted.SetSortedList(book.table, field);
+        recalc(book, env.now);
+    }
+    QString value(const char* field, int row) const { return book.table.GetValue(QLatin1String(field), row); }
+    // The ledger as it is on disk.
+    TcsvList onDisk() const
+    {
+        TcsvList t;
+        [&] { QVERIFY(t.LoadFromFile(book.fileName, ledger::requiredFieldList())); }();
+        return t;
+    }
+};
+
+BillData bill(const QString& text, const QString& amount, const QString& rate = QString())
+{
+    BillData d;
+    d.datum = QDate(2011, 5, 3);
+    d.buchungstext = text;
+    d.betrag = amount;
+    d.rate = rate;
+    const NetVat nv = netAndVat(amount, rate);
+    d.netto = nv.netto;
+    d.mwst = nv.mwst;
+    return d;
+}
+
+} // namespace
+
+class TestBookings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void netAndVat_data();
+    void netAndVat();
+    void netAndVatRejectsBadNumbers_data();
+    void netAndVatRejectsBadNumbers();
+    void nextReceiptNumber_data();
+    void nextReceiptNumber();
+    void recordLineHasFieldsInOrder();
+    void bookingWithoutRate();
+    void newBookingsCountIdsUpAndSave();
+    void newBookingRemembersDateAndNewPayee();
+    void newBookingIsSelectedAndSortStateKept();
+    void editKeepsIdAndAttachments();
+    void partsListRoundTrip();
+    void newSplitSumsParts();
+    void convertToSplitKeepsIdAndAttachments();
+    void deleteOnlyBooking();
+    void deleteKeepsOthers();
+    void templates();
+    void completion_data();
+    void completion();
+};
+
+void TestBookings::netAndVat_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("vat");
+    QTest::addColumn<QString>("net");
+    QTest::newRow("119 at 19 %") << "119" << "19" << "19,00" << "100,00";
+    QTest::newRow("10 at 7 %") << "10" << "7" << "0,65" << "9,35";
+    QTest::newRow("100 at 19 %") << "100" << "19" << "15,97" << "84,03";
+    QTest::newRow("100 at 7 %") << "100" << "7" << "6,54" << "93,46";
+    QTest::newRow("no rate keeps the amount as typed") << "100" << "" << "0,00" << "100";
+    QTest::newRow("no amount") << "" << "19" << "0,00" << "0,00";
+    QTest::newRow("rate 0") << "12,5" << "0" << "0,00" << "12,50";
+}
+
+void TestBookings::netAndVat()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    const NetVat nv = bookings::netAndVat(amount, rate);
+    QTEST(nv.mwst, "vat");
+    QTEST(nv.netto, "net");
+}
+
+void TestBookings::netAndVatRejectsBadNumbers_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a point in the amount") << "1.5" << "19" << "\"1.5\" is an invalid float";
+    QTest::newRow("letters without a rate") << "abc" << "" << "\"abc\" is an invalid float";
+    QTest::newRow("a rate with decimals") << "100" << "7,5" << "\"7,5\" is an invalid integer";
+}
+
+void TestBookings::netAndVatRejectsBadNumbers()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    QFETCH(QString, message);
+    try {
+        bookings::netAndVat(amount, rate);
+        QFAIL("no error");
+    } catch (const ConvertError& e) {
+        QCOMPARE(e.text(), message);
+    }
+}
+
+void TestBookings::nextReceiptNumber_data()
+{
+    QTest::addColumn<QStringList>("receipts");
+    QTest::addColumn<qint64>("next");
+    QTest::newRow("empty ledger") << QStringList{} << qint64(1);
+    QTest::newRow("texts are ignored") << QStringList{"7", "A12"} << qint64(8);
+    QTest::newRow("no whole number at all") << QStringList{"A1", "", "2,5"} << qint64(1);
+    QTest::newRow("largest, not last") << QStringList{"12", "3"} << qint64(13);
+}
+
+void TestBookings::nextReceiptNumber()
+{
+    QFETCH(QStringList, receipts);
+    Fixture f;
+    for (const QString& r : receipts)
+        f.add({{"Beleg", r}, {"Datum", "01.01.2011"}});
+    QTEST(bookings::nextReceiptNumber(f.book.table), "next");
+}
+
+void TestBookings::recordLineHasFieldsInOrder()
+{
+    Fixture f;
+    f.book.currentBalance = -10;
+    f.book.lastId = 4;
+    BillData d = bill(QStringLiteral("Papier"), QStringLiteral("119"), QStringLiteral("19"));
+    d.beleg = QStringLiteral("3");
+    d.empfaenger = QStringLiteral("Müller");
+    d.euer = QStringLiteral("Büromaterial");
+    d.afa = QStringLiteral("3");
+    d.kategorie = QStringLiteral("Büro");
+    d.unterkategorie = QStringLiteral("Papier");
+    d.bildliste = QStringLiteral("/a.jpg");
+    const QString line = AddBillData(f.book, d, true);
+    // Field numbers of a new ledger: Beleg 1, Datum 2, Kategorie 3, Buchungstext 4, Aus 5, Netto 6,
+    // MWSt 7, MWStProz 8, Bestand 9, ID 10, EUER 11, AfA 12, Bildliste 15, Empfaenger 16.
+    const QStringList items = line.split(QChar(0x01));
+    QStringList numbers, values;
+    for (const QString& item : items) {
+        numbers.append(item.section(QChar(0x08), 0, 0));
+        values.append(item.section(QChar(0x08), 1));
+    }
+    QCOMPARE(numbers, (QStringList{"1", "2", "4", "16", "11", "12", "6", "8", "7", "3", "5", "9", "15", "10"}));
+    QCOMPARE(values, (QStringList{"3", "03.05.2011", "Papier", "Müller", "Büromaterial", "3", "100,00", "19", "19,00",
+                                  "Büro:Papier", "119,00", "-129", "/a.jpg", "5"}));
+    QCOMPARE(f.book.lastId, qint64(5));
+
+    // An edited booking keeps the ID it brings along.
+    d.id = QStringLiteral("2");
+    QCOMPARE(AddBillData(f.book, d, false).section(QChar(0x01), -1), QStringLiteral("10\x08") + "2");
+    QCOMPARE(f.book.lastId, qint64(5));
+}
+
+void TestBookings::bookingWithoutRate()
+{
+    Fixture f;
+    f.sort();
+    storeNewBooking(f.book, bill(QStringLiteral("Büromaterial"), QStringLiteral("119")), f.env);
+    QCOMPARE(f.value("Aus", 0), QStringLiteral("119,00"));
+    QCOMPARE(f.value("Netto", 0), QStringLiteral("119"));
+    QCOMPARE(f.value("MWSt", 0), QStringLiteral("0,00"));
+    QVERIFY(!f.book.table.rowText(0).contains(QChar(0x01) + f.book.table.FieldNumber("MWStProz") + QChar(0x08)));
+}
+
+void TestBookings::newBookingsCountIdsUpAndSave()
+{
+    Fixture f;
+    f.add({{"Datum", "01.01.2011"}, {"Aus", "5,00"}, {"ID", "57"}});
+    f.book.lastId = 57;
+    f.sort();
+    BillData d = bill(QStringLiteral("a"), QStringLiteral("1"));
+    d.beleg = QStringLiteral("1");
+    storeNewBooking(f.book, d, f.env);
+    d.beleg = QStringLiteral("2");
+    d.betrag = QStringLiteral("2");
+    storeNewBooking(f.book, d, f.env);
+    QCOMPARE(f.value("ID", 1), QStringLiteral("58"));
+    QCOMPARE(f.value("ID", 2), QStringLiteral("59"));
+    QCOMPARE(f.book.sorted.count(), 3);
+    // On disk at once, with the balance of the date-order calculation.
+    const TcsvList disk = f.onDisk();
+    QCOMPARE(disk.rowCount(), 3);
+    QCOMPARE(disk.GetValue("ID", 2), QStringLiteral("59"));
+    QCOMPARE(f.value("Bestand", 2), QStringLiteral("-8,00"));
+    QCOMPARE(f.book.currentBalance, -8.0L);
+}
+
+void TestBookings::newBookingRemembersDateAndNewPayee()
+{
+    Fixture f;
+    f.book.payees = QStringList{QStringLiteral("müller gmbh")};
+    f.sort();
+    BillData d = bill(QStringLiteral("a"), QStringLiteral("1"));
+    d.datum = QDate(2011, 7, 9);
+    d.empfaenger = QStringLiteral("Müller GmbH");
+    storeNewBooking(f.book, d, f.env);
+    QCOMPARE(f.book.lastBookingDate, QDate(2011, 7, 9));
+    QCOMPARE(f.book.payees, QStringList{QStringLiteral("müller gmbh")});
+    QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("Empfaenger.dat"))));
+
+    d.empfaenger = QStringLiteral("Post");
+    storeNewBooking(f.book, d, f.env);
+    QCOMPARE(f.book.payees, (QStringList{QStringLiteral("müller gmbh"), QStringLiteral("Post")}));
+    QVERIFY(QFile::exists(f.dir.filePath(QStringLiteral("Empfaenger.dat"))));
+}
+
+void TestBookings::newBookingIsSelectedAndSortStateKept()
+{
+    Fixture f;
+    f.add({{"Beleg", "1"}, {"Datum", "01.01.2011"}, {"Aus", "5,00"}, {"ID", "2"}});
+    f.add({{"Beleg", "2"}, {"Datum", "01.03.2011"}, {"Aus", "7,00"}, {"ID", "3"}});
+    f.book.sorted.downSort = false;
+    f.sort();
+    BillData d = bill(QStringLiteral("neu"), QStringLiteral("1"));
+    d.datum = QDate(2011, 2, 1);
+    // Bottom-up display: the middle booking of three is grid row 1.
+    QCOMPARE(storeNewBooking(f.book, d, f.env), 1);
+    QCOMPARE(f.book.sorted.sortField, QStringLiteral("Datum"));
+    QCOMPARE(f.book.sorted.downSort, false);
+    // The balance runs in date order: 5, then 1, then 7.
+    QCOMPARE(f.value("Bestand", 2), QStringLiteral("-6,00"));
+    QCOMPARE(f.value("Bestand", 1), QStringLiteral("-13,00"));
+
+    // Sorted by amount, the user's order comes back after the date-order calculation.
+    f.book.sorted.SetSortedList(f.book.table, QStringLiteral("Aus"));
+    f.book.sorted.downSort = true;
+    d.datum = QDate(2011, 1, 15);
+    d.betrag = QStringLiteral("3");
+    const int g = storeNewBooking(f.book, d, f.env);
+    QCOMPARE(f.book.sorted.sortField, QStringLiteral("Aus"));
+    QCOMPARE(f.book.sorted.downSort, true);
+    QCOMPARE(f.book.sorted.rowOfGridRow(g), 3);
+    QCOMPARE(f.value("Bestand", 3), QStringLiteral("-8,00"));
+}
+
+void TestBookings::editKeepsIdAndAttachments()
+{
+    Fixture f;
+    const QString pics = QStringLiteral("/a.jpg") + QChar(0x03) + QStringLiteral("/b.jpg");
+    f.add({{"Beleg", "1"}, {"Datum", "01.01.2011"}, {"Aus", "5,00"}, {"ID", "2"}});
+    const int row = f.add({{"Beleg", "2"}, {"Datum", "01.03.2011"}, {"Aus", "7,00"}, {"ID", "9"},
+                           {"Bildliste", pics}, {"Splittbuchung", "x"}, {"Bestand", "-99"}});
+    f.book.lastId = 9;
+    f.sort();
+    // The dialog carries the ID and the attachment list of the booking it edits.
+    BillData d = bill(QStringLiteral("geändert"), QStringLiteral("20"), QStringLiteral("19"));
+    d.datum = QDate(2010, 12, 1);
+    d.id = f.value("ID", row);
+    d.bildliste = f.value("Bildliste", row);
+    const int g = storeEditedBooking(f.book, row, d, f.env);
+    QCOMPARE(f.value("ID", row), QStringLiteral("9"));
+    QCOMPARE(f.value("Bildliste", row), pics);
+    QCOMPARE(f.value("Buchungstext", row), QStringLiteral("geändert"));
+    QCOMPARE(f.value("Splittbuchung", row), QString());
+    QCOMPARE(f.value("Bestand", row), QStringLiteral("-20,00")); // now the earliest booking
+    QCOMPARE(f.book.lastId, qint64(9));
+    QCOMPARE(g, 0);
+    QCOMPARE(f.onDisk().GetValue("Buchungstext", row), QStringLiteral("geändert"));
+}
+
+void TestBookings::partsListRoundTrip()
+{
+    const QStringList part{"Sekt", "Geschenke:Kunden", "30", "30", "0,00", "", "Geschenke", ""};
+    const QString joined = joinPart(part);
+    QCOMPARE(joined.count(QChar(0x05)), 7);
+    QCOMPARE(splitPart(joined).at(5), QString());
+    QCOMPARE(splitPart(joined).at(6), QStringLiteral("Geschenke"));
+    QCOMPARE(splitParts(joined + QChar(0x06) + joined), (QList<QStringList>{part, part}));
+    QCOMPARE(splitParts(QString()), QList<QStringList>{});
+    // Missing pieces read as empty cells.
+    QCOMPARE(splitPart(QStringLiteral("a") + QChar(0x05) + QStringLiteral("b")),
+             (QStringList{"a", "b", "", "", "", "", "", ""}));
+}
+
+void TestBookings::newSplitSumsParts()
+{
+    Fixture f;
+    f.book.lastId = 57;
+    f.sort();
+    SplitData s;
+    s.beleg = QStringLiteral("12");
+    s.datum = QDate(2011, 4, 1);
+    s.beschreibung = QStringLiteral("Einkauf");
+    s.empfaenger = QStringLiteral("Markt");
+    s.summe = QStringLiteral("120");
+    s.parts = {{"Papier", "Büro:Papier", "100", "84,03", "15,97", "19", "Büromaterial", ""},
+               {"Toner", "Büro:", "20", "16,81", "3,19", "19", "Büromaterial", "3"}};
+    const int g = storeNewSplit(f.book, s, f.env);
+    QCOMPARE(g, 0);
+    QCOMPARE(f.value("Netto", 0), QStringLiteral("100,84"));
+    QCOMPARE(f.value("MWSt", 0), QStringLiteral("19,16"));
+    QCOMPARE(f.value("Aus", 0), QStringLiteral("120,00"));
+    QCOMPARE(f.value("ID", 0), QStringLiteral("58"));
+    QCOMPARE(f.value("Kategorie", 0), QStringLiteral("Splittbuchung"));
+    QCOMPARE(f.value("EUER", 0), QStringLiteral("Splitt"));
+    QCOMPARE(f.value("MWStProz", 0), QStringLiteral("Splitt"));
+    QCOMPARE(f.value("Bestand", 0), QStringLiteral("-120,00"));
+    QCOMPARE(splitParts(f.value("Splittbuchung", 0)), s.parts);
+    QCOMPARE(f.onDisk().GetValue("Splittbuchung", 0), f.value("Splittbuchung", 0));
+
+    // A total that is no number counts as 0.
+    s.summe = QStringLiteral("abc");
+    storeNewSplit(f.book, s, f.env);
+    QCOMPARE(f.value("Aus", 1), QStringLiteral("0,00"));
+}
+
+void TestBookings::convertToSplitKeepsIdAndAttachments()
+{
+    Fixture f;
+    f.addEinField();
+    const int row = f.add({{"Beleg", "5"}, {"Datum", "01.03.2011"}, {"Kategorie", "Büro:Papier"}, {"Aus", "50,00"},
+                           {"Ein", "3,00"}, {"ID", "42"}, {"AfA", "5"}, {"Bildliste", "/r.pdf"}, {"MWStProz", "19"}});
+    f.sort();
+    SplitData s;
+    s.beleg = QStringLiteral("5");
+    s.datum = QDate(2011, 3, 1);
+    s.beschreibung = QStringLiteral("Papier und Tinte");
+    s.empfaenger = QStringLiteral("Markt");
+    s.summe = QStringLiteral("50,00");
+    s.parts = {{"Papier", "Büro:Papier", "30", "25,21", "4,79", "19", "", ""},
+               {"Tinte", "Büro:Tinte", "20", "16,81", "3,19", "19", "", ""}};
+    QCOMPARE(updateSplit(f.book, row, s, f.env), 0);
+    QCOMPARE(f.value("ID", row), QStringLiteral("42"));
+    QCOMPARE(f.value("Bildliste", row), QStringLiteral("/r.pdf"));
+    QCOMPARE(f.value("AfA", row), QStringLiteral("5"));
+    QCOMPARE(f.value("Ein", row), QString());
+    QCOMPARE(f.value("Kategorie", row), QStringLiteral("Splittbuchung"));
+    QCOMPARE(f.value("MWStProz", row), QStringLiteral("Splitt"));
+    QCOMPARE(f.value("Netto", row), QStringLiteral("42,02"));
+    QCOMPARE(f.book.table.rowCount(), 1);
+    QCOMPARE(f.onDisk().GetValue("Kategorie", row), QStringLiteral("Splittbuchung"));
+}
+
+void TestBookings::deleteOnlyBooking()
+{
+    Fixture f;
+    f.add({{"Datum", "01.01.2011"}, {"Aus", "5,00"}, {"ID", "2"}});
+    f.sort();
+    QCOMPARE(deleteBooking(f.book, 0, f.env), -1);
+    QVERIFY(f.book.sorted.isEmpty());
+    QCOMPARE(f.book.table.rowCount(), 0);
+    QCOMPARE(f.onDisk().rowCount(), 0);
+    QCOMPARE(fileSizeText(f.book.fileName), QStringLiteral("0 kb"));
+    // Nothing left to delete.
+    QCOMPARE(deleteBooking(f.book, 0, f.env), -1);
+}
+
+void TestBookings::deleteKeepsOthers()
+{
+    Fixture f;
+    f.add({{"Beleg", "1"}, {"Datum", "01.01.2011"}, {"Aus", "1,00"}});
+    f.add({{"Beleg", "2"}, {"Datum", "01.02.2011"}, {"Aus", "2,00"}});
+    f.add({{"Beleg", "3"}, {"Datum", "01.03.2011"}, {"Aus", "4,00"}});
+    f.book.sorted.downSort = false;
+    f.sort();
+    // Bottom-up: grid row 0 is the March booking.
+    QCOMPARE(deleteBooking(f.book, 0, f.env), 0);
+    QCOMPARE(f.book.table.rowCount(), 2);
+    QCOMPARE(f.value("Beleg", 1), QStringLiteral("2"));
+    QCOMPARE(f.value("Bestand", 1), QStringLiteral("-3,00"));
+    QCOMPARE(f.book.sorted.rowOfGridRow(0), 1);
+    QCOMPARE(f.onDisk().rowCount(), 2);
+    // The last grid row deleted: the selection moves up.
+    QCOMPARE(deleteBooking(f.book, 1, f.env), 0);
+    QCOMPARE(f.value("Beleg", 0), QStringLiteral("2"));
+}
+
+void TestBookings::templates()
+{
+    Fixture f;
+    const QChar s1(0x01);
+    f.addEinField();
+    f.add({{"Buchungstext", "Porto Mai"}, {"Kategorie", "Büro:Porto"}, {"Empfaenger", "Post"}, {"Aus", "5,50"},
+           {"MWStProz", "0"}, {"EUER", "Porto"}});
+    f.add({{"Buchungstext", "Miete"}, {"Aus", "500,00"}});
+    f.add({{"Buchungstext", "PORTO Juni"}, {"Aus", "3,00"}});
+    f.add({{"Buchungstext", "Erstattung porto"}, {"Ein", "3,00"}});
+    const QString parts = joinPart({"Sekt", "Geschenke:Kunden", "30", "30", "0,00", "", "Geschenke", ""}) + QChar(0x06) +
+                          joinPart({"Karte", "Büro:Porto", "2", "1,68", "0,32", "19", "Porto", ""});
+    f.add({{"Buchungstext", "Porto und Sekt"}, {"Kategorie", "Splittbuchung"}, {"Empfaenger", "Laden"},
+           {"Aus", "32,00"}, {"Splittbuchung", parts}});
+
+    const QStringList out = findTemplates(f.book.table, QStringLiteral("porto"), QStringLiteral("Ausgaben"));
+    QCOMPARE(out, (QStringList{
+                      QStringList{"Porto Mai", "Büro:Porto", "Post", "5,50", "0", "Porto"}.join(s1),
+                      QStringList{"PORTO Juni", "", "", "3,00", "", ""}.join(s1),
+                      QStringList{"Sekt", "Geschenke:Kunden", "Laden", "30", "", "Geschenke"}.join(s1),
+                      QStringList{"Karte", "Büro:Porto", "Laden", "2", "19", "Porto"}.join(s1),
+                  }));
+    const QStringList income{QStringList{"Erstattung porto", "", "", "3,00", "", ""}.join(s1)};
+    QCOMPARE(findTemplates(f.book.table, QStringLiteral("porto"), QStringLiteral("Einnahmen")), income);
+    QCOMPARE(findTemplates(f.book.table, QString(), QStringLiteral("Ausgaben")), QStringList{});
+
+    // Equal bookings give equal lines; nothing is merged.
+    f.add({{"Buchungstext", "Miete"}, {"Aus", "500,00"}});
+    QCOMPARE(findTemplates(f.book.table, QStringLiteral("miete"), QStringLiteral("Ausgaben")).size(), 2);
+}
+
+void TestBookings::completion_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("completed");
+    QTest::newRow("lower case finds the first booking") << "bür" << "Büromaterial Mai";
+    QTest::newRow("two characters are too few") << "bü" << "";
+    QTest::newRow("the whole text must be a prefix") << "Büro Juni" << "";
+    QTest::newRow("later bookings when the first do not match") << "BÜROMATERIAL J" << "Büromaterial Juni";
+    QTest::newRow("no match") << "xyz" << "";
+}
+
+void TestBookings::completion()
+{
+    QFETCH(QString, typed);
+    Fixture f;
+    f.add({{"Buchungstext", "Porto"}});
+    f.add({{"Buchungstext", "Büromaterial Mai"}});
+    f.add({{"Buchungstext", "Büromaterial Juni"}});
+    BookingTextCompleter completer(f.book.table);
+    QTEST(completer.complete(typed), "completed");
+}
+
+QTEST_GUILESS_MAIN(TestBookings)
+#include "tst_bookings.moc"
