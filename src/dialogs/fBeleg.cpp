@@ -1,0 +1,628 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/fBeleg.h"
+
+#include "dialogs/ComboItems.h"
+#include "dialogs/fvorlage.h"
+#include "ledger/Categories.h"
+#include "ledger/EuerFields.h"
+#include "mainwindow/GuiRoutines.h"
+#include "mainwindow/Prompts.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+#include "platform/Routines.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// A combo box that reports when its drop-down closes.
+class CloseUpComboBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onCloseUp;
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (onCloseUp)
+            onCloseUp();
+    }
+};
+
+// EÜR field items: grey when selected, white otherwise, text at the top-left corner.
+class EuerItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
+        painter->fillRect(option.rect, selected ? QColor(0x80, 0x80, 0x80) : QColor(Qt::white));
+        painter->setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
+        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, index.data().toString());
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 14};
+    }
+};
+
+QString mainPart(const QString& kategorie)
+{
+    return kategorie.section(QLatin1Char(':'), 0, 0);
+}
+
+QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+const QString kNewTitle = QStringLiteral("Neue Ausgabe");
+const QString kEditTitle = QStringLiteral("Ausgabe bearbeiten");
+const QString kCaption = QStringLiteral("Beleg buchen");
+
+} // namespace
+
+Tf_Beleg::Tf_Beleg(Book& book, Prompts& prompts, QWidget* parent)
+    : QDialog(parent)
+    , m_book(book)
+    , m_prompts(prompts)
+{
+    env.now = QDateTime::currentDateTime();
+    buildForm();
+    fillLists();
+    AdjustFormFonts(this);
+    dtp->setDate(m_book.lastBookingDate);
+    setMode(Mode::NewExpense);
+}
+
+Tf_Beleg::~Tf_Beleg() = default;
+
+void Tf_Beleg::buildForm()
+{
+    setObjectName(QStringLiteral("f_Beleg"));
+    setFixedSize(636, 415);
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(pal);
+
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("pnTop"));
+    top->setFixedHeight(47);
+    top->setAutoFillBackground(true);
+    QPalette topPal = top->palette();
+    topPal.setColor(QPalette::Window, QColor(0xA7, 0xA7, 0xA7));
+    top->setPalette(topPal);
+    lbType = new QLabel(QStringLiteral("Buchung"), top);
+    lbType->setObjectName(QStringLiteral("lbType"));
+    QFont titleFont = lbType->font();
+    titleFont.setBold(true);
+    lbType->setFont(titleFont);
+    setFontSizeOffset(lbType, 4);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(16, 0, 16, 0);
+    topLayout->addWidget(lbType);
+
+    const auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    dtp = new QDateEdit(this);
+    named(dtp, "dtp");
+    dtp->setCalendarPopup(true);
+    dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto* kat = new CloseUpComboBox(this);
+    kat->onCloseUp = [this] { cbKatCloseUp(); };
+    cbKat = kat;
+    named(cbKat, "cbKat");
+    cbUKat = new QComboBox(this);
+    named(cbUKat, "cbUKat");
+    for (QComboBox* c : {cbKat, cbUKat}) {
+        c->setEditable(true);
+        c->setMaxVisibleItems(20);
+    }
+    bnVorlage = new QPushButton(QStringLiteral("..."), this);
+    named(bnVorlage, "bnVorlage");
+    bnVorlage->setToolTip(QStringLiteral("Aus bisherigen Buchungen übernehmen"));
+    bnVorlage->setFixedWidth(28);
+    edBuchung = new QPlainTextEdit(this);
+    named(edBuchung, "edBuchung");
+    edBuchung->setFixedHeight(65);
+    edBuchung->setTabChangesFocus(true);
+    cbEmpfaenger = new QComboBox(this);
+    named(cbEmpfaenger, "cbEmpfaenger");
+    cbEmpfaenger->setEditable(true);
+    cbEmpfaenger->setMaxVisibleItems(10);
+    for (QComboBox* c : {cbKat, cbUKat, cbEmpfaenger}) {
+        // Typed text stays as typed; the lists are for picking.
+        c->setCompleter(nullptr);
+        c->setInsertPolicy(QComboBox::NoInsert);
+    }
+    edBetrag = new QLineEdit(this);
+    named(edBetrag, "edBetrag");
+    cbMWStProz = new QComboBox(this);
+    named(cbMWStProz, "cbMWStProz");
+    cbMWStProz->setEditable(true);
+    cbMWStProz->setCompleter(nullptr);
+    cbMWStProz->setInsertPolicy(QComboBox::NoInsert);
+    cbMWStProz->setMaxVisibleItems(10);
+    // Sorted as text, as the list has always shown them.
+    cbMWStProz->addItems({"0", "10", "11", "15", "16", "19", "6", "7"});
+    cbMWStProz->setCurrentIndex(-1);
+    cbMWStProz->setEditText(QString());
+    edBeleg = new QLineEdit(this);
+    named(edBeleg, "edBeleg");
+    cbEUR = new QComboBox(this);
+    named(cbEUR, "cbEUR");
+    cbEUR->setMaxVisibleItems(10);
+    cbEUR->setItemDelegate(new EuerItemDelegate(cbEUR));
+    lbHelpEUR = new QLabel(QStringLiteral(" ? "), this);
+    named(lbHelpEUR, "lbHelpEUR");
+    QFont linkFont = lbHelpEUR->font();
+    linkFont.setBold(true);
+    lbHelpEUR->setFont(linkFont);
+    setFontSizeOffset(lbHelpEUR, 2);
+    lbHelpEUR->setCursor(Qt::PointingHandCursor);
+    bnOK = new QPushButton(QStringLiteral("&Ok"), this);
+    named(bnOK, "bnOK");
+    bnOK->setDefault(true);
+    bnOK->setEnabled(false);
+    bnESC = new QPushButton(QStringLiteral("Abbrechen"), this);
+    named(bnESC, "bnESC");
+    bnHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
+    named(bnHelp, "bnHelp");
+    bnAtt = new QPushButton(QStringLiteral("Anlagen..."), this);
+    named(bnAtt, "bnAtt");
+    bnAtt->setEnabled(false); // the attachment window is not there yet
+    cbAFA = new QLineEdit(this);
+    named(cbAFA, "cbAFA");
+    lbNetto = new QLabel(this);
+    named(lbNetto, "lbNetto");
+    lbUSt = new QLabel(this);
+    named(lbUSt, "lbUSt");
+    lbID = new QLabel(this);
+    named(lbID, "lbID");
+    lbID->hide();
+    for (QPushButton* b : {bnESC, bnHelp, bnAtt, bnVorlage})
+        b->setAutoDefault(false);
+
+    lbBetrag = labelFor(QStringLiteral("&Betrag (Brutto):"), edBetrag, this);
+    lbBetrag->setObjectName(QStringLiteral("lbBetrag"));
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(labelFor(QStringLiteral("&Datum:"), dtp, this), 0, 0);
+    grid->addWidget(dtp, 0, 1);
+    grid->addWidget(labelFor(QStringLiteral("Be&leg-Nr:"), edBeleg, this), 0, 3);
+    grid->addWidget(edBeleg, 0, 4);
+    grid->addWidget(labelFor(QStringLiteral("&Kategorie:"), cbKat, this), 1, 0);
+    grid->addWidget(cbKat, 1, 1);
+    grid->addWidget(labelFor(QStringLiteral("&Unterkategorie:"), cbUKat, this), 1, 3);
+    auto* subRow = new QHBoxLayout;
+    subRow->addWidget(cbUKat, 1);
+    subRow->addWidget(bnVorlage);
+    grid->addLayout(subRow, 1, 4);
+    auto* textLabel = labelFor(QStringLiteral("Buchungste&xt:"), edBuchung, this);
+    grid->addWidget(textLabel, 2, 0, Qt::AlignTop);
+    grid->addWidget(edBuchung, 2, 1, 1, 4);
+    grid->addWidget(labelFor(QStringLiteral("&Empfänger:"), cbEmpfaenger, this), 3, 0);
+    grid->addWidget(cbEmpfaenger, 3, 1);
+    grid->addWidget(labelFor(QStringLiteral("&EÜR-Bezugsfeld:"), cbEUR, this), 3, 3);
+    auto* euerRow = new QHBoxLayout;
+    euerRow->addWidget(cbEUR, 1);
+    euerRow->addWidget(lbHelpEUR);
+    grid->addLayout(euerRow, 3, 4);
+    grid->addWidget(lbBetrag, 4, 0);
+    grid->addWidget(edBetrag, 4, 1);
+    grid->addWidget(labelFor(QStringLiteral("&MWSt in %:"), cbMWStProz, this), 4, 3);
+    grid->addWidget(cbMWStProz, 4, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Netto:"), this), 5, 0);
+    grid->addWidget(lbNetto, 5, 1);
+    grid->addWidget(new QLabel(QStringLiteral("MWSt:"), this), 5, 3);
+    grid->addWidget(lbUSt, 5, 4);
+    grid->addWidget(labelFor(QStringLiteral("&AFA-Dauer (Anzahl):"), cbAFA, this), 6, 0);
+    grid->addWidget(cbAFA, 6, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+    grid->setColumnMinimumWidth(2, 16);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(bnAtt);
+    buttons->addStretch(1);
+    buttons->addWidget(bnHelp);
+    buttons->addWidget(bnOK);
+    buttons->addWidget(bnESC);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 12);
+    body->addLayout(grid);
+    body->addStretch(1);
+    body->addLayout(buttons);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(top);
+    outer->addLayout(body, 1);
+
+    QWidget* order[] = {dtp, cbKat, cbUKat, bnVorlage, edBuchung, cbEmpfaenger, edBetrag, cbMWStProz,
+                        edBeleg, cbEUR, bnOK, bnESC, bnHelp, bnAtt, cbAFA};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(bnOK, &QPushButton::clicked, this, &Tf_Beleg::bnOKClick);
+    connect(bnESC, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bnHelp, &QPushButton::clicked, this, &Tf_Beleg::bnHelpClick);
+    connect(bnVorlage, &QPushButton::clicked, this, &Tf_Beleg::bnVorlageClick);
+    connect(edBetrag, &QLineEdit::textChanged, this, &Tf_Beleg::CalcNetto);
+    connect(cbMWStProz, &QComboBox::editTextChanged, this, &Tf_Beleg::CalcNetto);
+    connect(edBuchung, &QPlainTextEdit::textChanged, this, &Tf_Beleg::UpdateOK);
+    connect(edBetrag, &QLineEdit::textChanged, this, &Tf_Beleg::UpdateOK);
+    for (QComboBox* c : {cbKat, cbUKat, cbEmpfaenger, cbMWStProz})
+        connect(c, &QComboBox::editTextChanged, this, &Tf_Beleg::UpdateOK);
+    connect(cbEUR, &QComboBox::currentIndexChanged, this, &Tf_Beleg::UpdateOK);
+    connect(cbAFA, &QLineEdit::textChanged, this, &Tf_Beleg::UpdateOK);
+
+    for (QComboBox* c : {cbKat, cbUKat, cbEmpfaenger}) {
+        c->installEventFilter(this);
+        c->lineEdit()->installEventFilter(this);
+    }
+    edBuchung->installEventFilter(this);
+    lbHelpEUR->installEventFilter(this);
+}
+
+void Tf_Beleg::fillLists()
+{
+    // EÜR fields: the text from the fourth character on, sorted, with the field number attached.
+    struct Item
+    {
+        QString text;
+        int number;
+    };
+    std::vector<Item> items;
+    for (const QString& entry : euer::fieldTexts()) {
+        bool ok = false;
+        const int number = entry.left(2).toInt(&ok);
+        items.push_back({entry.mid(3, 500), ok ? number : 1});
+    }
+    QStringList texts;
+    for (const Item& i : items)
+        texts.append(i.text);
+    comboitems::sortList(texts);
+    for (const QString& t : std::as_const(texts)) {
+        const auto it = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.text == t; });
+        cbEUR->addItem(t, it->number);
+    }
+    cbEUR->setCurrentIndex(-1);
+
+    comboitems::setSorted(cbEmpfaenger, m_book.payees);
+    cbEmpfaenger->setEditText(QString());
+
+    categories::cleanCategories(m_book.categories);
+    QStringList mains;
+    QSet<QString> seen;
+    const auto addMain = [&](const QString& kategorie) {
+        const QString main = mainPart(kategorie);
+        if (main.isEmpty())
+            return;
+        const QString key = main.toCaseFolded();
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            mains.append(main);
+        }
+    };
+    for (const QString& entry : m_book.categories.entries())
+        addMain(entry);
+    const TcsvList& t = m_book.table;
+    const TcsvList::FieldRef idField = t.fieldRef(QStringLiteral("ID"));
+    const TcsvList::FieldRef katField = t.fieldRef(QStringLiteral("Kategorie"));
+    for (int row = 0; row < t.rowCount(); ++row) {
+        qint64 id = 0;
+        if (num::tryStrToInt(QString::fromUtf8(t.valueView(idField, row)), id) && id > m_book.lastId)
+            m_book.lastId = id;
+        const QByteArrayView kat = t.valueView(katField, row);
+        if (!kat.isEmpty())
+            addMain(QString::fromUtf8(kat));
+    }
+    comboitems::setSorted(cbKat, mains);
+    cbKat->setEditText(QString());
+}
+
+void Tf_Beleg::setMode(Mode mode)
+{
+    m_mode = mode;
+    QPalette pal = lbType->palette();
+    switch (mode) {
+    case Mode::NewExpense:
+        setWindowTitle(kCaption);
+        lbType->setText(kNewTitle);
+        pal.setColor(QPalette::WindowText, Qt::red);
+        break;
+    case Mode::EditExpense:
+        setWindowTitle(kCaption);
+        lbType->setText(kEditTitle);
+        pal.setColor(QPalette::WindowText, Qt::black);
+        break;
+    case Mode::Part:
+        lbType->setText(QStringLiteral("Buchung"));
+        pal.setColor(QPalette::WindowText, Qt::black);
+        bnAtt->hide();
+        break;
+    }
+    lbType->setPalette(pal);
+}
+
+void Tf_Beleg::loadBooking(int row)
+{
+    const TcsvList& t = m_book.table;
+    const auto value = [&](const char* field) { return t.GetValue(QLatin1String(field), row); };
+    const QDate date = dates::parse(value("Datum"));
+    setMode(Mode::EditExpense);
+    m_editRow = row;
+    dtp->setDate(date);
+    edBuchung->setPlainText(value("Buchungstext"));
+    const QString kategorie = value("Kategorie");
+    if (kategorie.contains(QLatin1Char(':')))
+        setCategory(mainPart(kategorie), kategorie.section(QLatin1Char(':'), 1, 1));
+    else
+        setCategory(kategorie, QString());
+    edBetrag->setText(value("Aus"));
+    cbEmpfaenger->setEditText(value("Empfaenger"));
+    cbMWStProz->setEditText(value("MWStProz"));
+    chooseEuer(value("EUER"));
+    cbAFA->setText(value("AfA"));
+    // After amount and rate, so the stored figures are shown as they are.
+    lbUSt->setText(value("MWSt"));
+    lbNetto->setText(value("Netto"));
+    edBeleg->setText(value("Beleg"));
+    lbID->setText(value("ID"));
+    m_attachments = value("Bildliste");
+    lbBetrag->setText(QStringLiteral("&Ausgabe (Brutto)"));
+}
+
+void Tf_Beleg::setCategory(const QString& main, const QString& sub)
+{
+    cbKat->setEditText(main);
+    cbUKat->setEditText(sub);
+    cbKatCloseUp();
+}
+
+void Tf_Beleg::chooseEuer(const QString& text)
+{
+    cbEUR->setCurrentIndex(text.isEmpty() ? -1 : cbEUR->findText(text, Qt::MatchExactly));
+}
+
+QString Tf_Beleg::euerText() const
+{
+    return cbEUR->currentIndex() < 0 ? QString() : cbEUR->currentText();
+}
+
+bookings::BillData Tf_Beleg::billData() const
+{
+    bookings::BillData d;
+    d.beleg = edBeleg->text();
+    d.datum = dtp->date();
+    d.buchungstext = edBuchung->toPlainText();
+    d.empfaenger = cbEmpfaenger->currentText();
+    d.euer = euerText();
+    d.afa = cbAFA->text();
+    d.betrag = edBetrag->text();
+    d.rate = cbMWStProz->currentText();
+    d.netto = lbNetto->text();
+    d.mwst = lbUSt->text();
+    d.kategorie = cbKat->currentText();
+    d.unterkategorie = cbUKat->currentText();
+    d.bildliste = m_attachments;
+    d.id = lbID->text();
+    return d;
+}
+
+void Tf_Beleg::bnOKClick()
+{
+    if (m_mode == Mode::Part) {
+        accept();
+        return;
+    }
+    const bookings::BillData data = billData();
+    // A typo in the amount or the rate must not cost the user everything typed: report it and
+    // stay open.
+    try {
+        num::strToFloat(data.betrag);
+        bookings::netAndVat(data.betrag, data.rate);
+    } catch (const ZwError& e) {
+        m_prompts.error(this, e.text());
+        return;
+    }
+    try {
+        m_gridRow = m_mode == Mode::NewExpense ? bookings::storeNewBooking(m_book, data, env)
+                                               : bookings::storeEditedBooking(m_book, m_editRow, data, env);
+    } catch (const ZwError& e) {
+        // The booking is in memory; the next successful save writes it.
+        m_prompts.error(this, e.text());
+    }
+    accept();
+}
+
+void Tf_Beleg::bnVorlageClick()
+{
+    Tf_vorlage picker(m_book.table, this);
+    picker.openHelpPage = openHelpPage;
+    picker.setSearchMode(QStringLiteral("Ausgaben"));
+    if (m_prompts.execDialog(picker) != QDialog::Accepted)
+        return;
+    applyTemplate(picker.selectedLine());
+}
+
+void Tf_Beleg::applyTemplate(const QString& line)
+{
+    const QStringList f = line.split(QChar(0x01));
+    const auto field = [&](int n) { return f.value(n - 1); };
+    edBuchung->setPlainText(field(1));
+    if (!field(2).isEmpty()) {
+        cbKat->setEditText(mainPart(field(2)));
+        cbUKat->setEditText(field(2).section(QLatin1Char(':'), 1));
+    }
+    cbEmpfaenger->setEditText(field(3));
+    edBetrag->setText(field(4));
+    cbMWStProz->setEditText(field(5));
+    if (!field(6).isEmpty())
+        chooseEuer(field(6));
+    CalcNetto();
+}
+
+void Tf_Beleg::bnHelpClick()
+{
+    if (openHelpPage)
+        openHelpPage(QStringLiteral("Buchungsdialog.htm"));
+}
+
+void Tf_Beleg::lbHelpEURClick()
+{
+    if (cbEUR->currentIndex() < 0 || !openHelpPage)
+        return;
+    openHelpPage(QStringLiteral("EURTexte.htm#") + TwoDigits(cbEUR->currentData().toInt()));
+}
+
+void Tf_Beleg::cbKatCloseUp()
+{
+    const QString keep = cbUKat->currentText();
+    const QString main = cbKat->currentText();
+    cbUKat->clear();
+    QStringList subs;
+    QSet<QString> seen;
+    const auto addSub = [&](QStringView value) {
+        const qsizetype colon = value.indexOf(QLatin1Char(':'));
+        if (colon < 0 || value.left(colon) != main)
+            return;
+        QStringView sub = value.mid(colon + 1);
+        const qsizetype second = sub.indexOf(QLatin1Char(':'));
+        if (second >= 0)
+            sub = sub.left(second);
+        const QString key = sub.toString().toCaseFolded();
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            subs.append(sub.toString());
+        }
+    };
+    const TcsvList& t = m_book.table;
+    const TcsvList::FieldRef katField = t.fieldRef(QStringLiteral("Kategorie"));
+    for (int row = 0; row < t.rowCount(); ++row) {
+        const QByteArrayView kat = t.valueView(katField, row);
+        if (kat.contains(':'))
+            addSub(QString::fromUtf8(kat));
+    }
+    for (const QString& entry : m_book.categories.entries())
+        addSub(entry);
+    comboitems::setSorted(cbUKat, subs);
+    cbUKat->setEditText(keep);
+}
+
+void Tf_Beleg::cbKatExit()
+{
+    const QString text = cbKat->currentText();
+    if (!text.isEmpty() && !m_book.categories.contains(text))
+        m_book.categories.add(text);
+}
+
+void Tf_Beleg::cbUKatExit()
+{
+    const QString text = cbUKat->currentText();
+    if (!text.isEmpty())
+        comboitems::addSorted(cbUKat, text);
+}
+
+void Tf_Beleg::edBuchungKeyUp()
+{
+    const QString text = edBuchung->toPlainText();
+    if (text.size() <= 2)
+        return;
+    if (!m_completer)
+        m_completer = std::make_unique<bookings::BookingTextCompleter>(m_book.table);
+    const QString match = m_completer->complete(text);
+    if (match.isNull())
+        return;
+    const int caret = std::min(int(edBuchung->textCursor().position()), int(match.size()));
+    edBuchung->setPlainText(match);
+    QTextCursor cursor = edBuchung->textCursor();
+    cursor.setPosition(int(match.size()));
+    cursor.setPosition(caret, QTextCursor::KeepAnchor);
+    edBuchung->setTextCursor(cursor);
+}
+
+void Tf_Beleg::CalcNetto()
+{
+    try {
+        const bookings::NetVat nv = bookings::netAndVat(edBetrag->text(), cbMWStProz->currentText());
+        lbUSt->setText(nv.mwst);
+        lbNetto->setText(nv.netto);
+    } catch (const ZwError& e) {
+        m_prompts.error(this, e.text());
+    }
+}
+
+void Tf_Beleg::UpdateOK()
+{
+    bnOK->setEnabled(!edBuchung->toPlainText().isEmpty() && !edBetrag->text().isEmpty());
+}
+
+bool Tf_Beleg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edBuchung) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // Enter confirms the dialog instead of starting a new line.
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                if (bnOK->isEnabled())
+                    bnOK->click();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Delete)
+                edBuchungKeyUp();
+        }
+        return false;
+    }
+    if (watched == lbHelpEUR) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            lbHelpEURClick();
+        return false;
+    }
+    for (QComboBox* c : {cbKat, cbUKat, cbEmpfaenger}) {
+        if (watched != c && watched != c->lineEdit())
+            continue;
+        if (event->type() == QEvent::KeyPress && c->currentText().isEmpty()) {
+            // The first letter of a name is a capital.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString typed = key->text();
+            if (typed.size() == 1 && typed[0] >= QLatin1Char('a') && typed[0] <= QLatin1Char('z')) {
+                c->lineEdit()->insert(typed.toUpper());
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut && watched == c) {
+            if (c == cbKat)
+                cbKatExit();
+            else if (c == cbUKat)
+                cbUKatExit();
+        }
+        return false;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calc/Bookings.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Prompts;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The booking dialog: one expense, new or edited, stored on OK; or one part of a split
+// booking, which the split dialog reads back after OK.
+class Tf_Beleg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Mode
+    {
+        NewExpense,
+        EditExpense,
+        Part,
+    };
+
+    Tf_Beleg(Book& book, Prompts& prompts, QWidget* parent = nullptr);
+    ~Tf_Beleg() override;
+
+    // Title, captions and what OK does. The openers pre-fill the fields afterwards.
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
+
+    // Edit mode: fills every field from table row `row`, which OK then replaces. A Datum that
+    // is no date throws ConvertError before anything is filled.
+    void loadBooking(int row);
+
+    // Main and subcategory from a stored Kategorie ("Main" or "Main:Sub").
+    void setCategory(const QString& main, const QString& sub);
+    // The EÜR field item with that text; none when there is no such item.
+    void chooseEuer(const QString& text);
+    QString euerText() const;
+    QString attachments() const { return m_attachments; }
+    void setAttachments(const QString& list) { m_attachments = list; }
+
+    // Everything the record line is built from.
+    bookings::BillData billData() const;
+    // After OK in new-expense or edit mode: the booking grid row to select (-1: none).
+    int gridRowToSelect() const { return m_gridRow; }
+
+    // The clock and the save dialog for storing; the help page opener.
+    bookings::Env env;
+    std::function<void(const QString& page)> openHelpPage;
+
+    // Controls, named as the form names them.
+    QLabel* lbType = nullptr;
+    QDateEdit* dtp = nullptr;
+    QComboBox* cbKat = nullptr;
+    QComboBox* cbUKat = nullptr;
+    QPushButton* bnVorlage = nullptr;
+    QPlainTextEdit* edBuchung = nullptr;
+    QComboBox* cbEmpfaenger = nullptr;
+    QLabel* lbBetrag = nullptr;
+    QLineEdit* edBetrag = nullptr;
+    QComboBox* cbMWStProz = nullptr;
+    QLineEdit* edBeleg = nullptr;
+    QComboBox* cbEUR = nullptr;
+    QLabel* lbHelpEUR = nullptr;
+    QPushButton* bnOK = nullptr;
+    QPushButton* bnESC = nullptr;
+    QPushButton* bnHelp = nullptr;
+    QPushButton* bnAtt = nullptr;
+    QLineEdit* cbAFA = nullptr;
+    QLabel* lbNetto = nullptr;
+    QLabel* lbUSt = nullptr;
+    QLabel* lbID = nullptr;
+
+    // Handlers.
+    void bnOKClick();
+    void bnVorlageClick();
+    void bnHelpClick();
+    void lbHelpEURClick();
+    void cbKatCloseUp();
+    void cbKatExit();
+    void cbUKatExit();
+    void edBuchungKeyUp();
+    void CalcNetto();
+    void UpdateOK();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    void fillLists();
+    void applyTemplate(const QString& line);
+
+    Book& m_book;
+    Prompts& m_prompts;
+    Mode m_mode = Mode::NewExpense;
+    int m_editRow = -1;
+    int m_gridRow = -1;
+    QString m_attachments;
+    std::unique_ptr<bookings::BookingTextCompleter> m_completer;
+};

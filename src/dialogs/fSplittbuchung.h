@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calc/Bookings.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class Prompts;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class Tf_Beleg;
+
+// The split booking dialog: shared date, receipt number and payee, and the part bookings,
+// each entered in the booking dialog. It stores nothing; its opener reads it after OK.
+class Tf_Splittbuchung : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Tf_Splittbuchung(Book& book, Prompts& prompts, QWidget* parent = nullptr);
+
+    // Fills the shared fields and the parts from table row `row`. A Datum that is no date
+    // throws ConvertError before anything is filled.
+    void loadBooking(int row);
+    bookings::SplitData splitData() const;
+    // Total (lenient) minus the gross amounts of the parts, "%.2f".
+    QString remaining() const;
+
+    std::function<void(const QString& page)> openHelpPage;
+
+    QLabel* lbHint = nullptr;
+    QLineEdit* edInhalt = nullptr;
+    QLineEdit* edSumme = nullptr;
+    QDateEdit* dtp = nullptr;
+    QLineEdit* edBeleg = nullptr;
+    QComboBox* cbSplittEmpfaenger = nullptr;
+    QPushButton* bnAdd = nullptr;
+    QTableWidget* sghc3 = nullptr;
+    QTableWidget* sgSplitt = nullptr;
+    QMenu* pmSplitt = nullptr;
+    QLabel* lbSumme = nullptr;
+    QPushButton* bnOK = nullptr;
+    QPushButton* bnEsc = nullptr;
+    QPushButton* bnHelp = nullptr;
+
+    // Handlers.
+    void CalcNew(bool updateAddButton = false);
+    void bnAddClick();
+    void EditPart();
+    void DeletePart();
+    void bnOKClick();
+    void bnHelpClick();
+    void ResizeColumns();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    void fillRow(int row, const Tf_Beleg& part);
+    // The first row's gross cell decides whether the grid holds parts at all.
+    bool hasParts() const;
+
+    Book& m_book;
+    Prompts& m_prompts;
+};

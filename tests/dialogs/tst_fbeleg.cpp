@@ -1,0 +1,453 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DialogFixture.h"
+#include "dialogs/fBeleg.h"
+#include "dialogs/fvorlage.h"
+#include "ledger/EuerFields.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QComboBox>
+#include <QFile>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+struct BelegFixture : DialogFixture
+{
+    QStringList helpPages;
+
+    std::unique_ptr<Tf_Beleg> dialog(Tf_Beleg::Mode mode = Tf_Beleg::Mode::NewExpense)
+    {
+        auto dlg = std::make_unique<Tf_Beleg>(book, prompts);
+        dlg->setMode(mode);
+        dlg->env.now = now;
+        dlg->openHelpPage = [this](const QString& page) { helpPages.append(page); };
+        return dlg;
+    }
+};
+
+// keyClicks knows ASCII only; umlauts go in as key events with their text.
+void typeInto(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, c.toLatin1());
+        } else {
+            const auto key = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+} // namespace
+
+class TestBeleg : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controlsAndLabels_data();
+    void controlsAndLabels();
+    void modes();
+    void lists();
+    void netAndVatWhileTyping_data();
+    void netAndVatWhileTyping();
+    void badNumbersWhileTyping();
+    void okNeedsTextAndAmount();
+    void storesNewBookingWithoutRate();
+    void newBookingsGetNextIds();
+    void okWithBadAmountKeepsInput_data();
+    void okWithBadAmountKeepsInput();
+    void editKeepsIdAndAttachments();
+    void capitalFirstLetter();
+    void completesBookingText();
+    void categories();
+    void templateFromSplitBooking();
+    void helpLinks();
+};
+
+void TestBeleg::controlsAndLabels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("date") << "&Datum:" << "dtp";
+    QTest::newRow("category") << "&Kategorie:" << "cbKat";
+    QTest::newRow("subcategory") << "&Unterkategorie:" << "cbUKat";
+    QTest::newRow("text") << "Buchungste&xt:" << "edBuchung";
+    QTest::newRow("payee") << "&Empfänger:" << "cbEmpfaenger";
+    QTest::newRow("amount") << "&Betrag (Brutto):" << "edBetrag";
+    QTest::newRow("rate") << "&MWSt in %:" << "cbMWStProz";
+    QTest::newRow("receipt") << "Be&leg-Nr:" << "edBeleg";
+    QTest::newRow("EÜR field") << "&EÜR-Bezugsfeld:" << "cbEUR";
+    QTest::newRow("AfA") << "&AFA-Dauer (Anzahl):" << "cbAFA";
+}
+
+void TestBeleg::controlsAndLabels()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, field);
+    BelegFixture f;
+    auto dlg = f.dialog();
+    QLabel* found = nullptr;
+    for (QLabel* l : dlg->findChildren<QLabel*>()) {
+        if (l->text() == label)
+            found = l;
+    }
+    QVERIFY(found);
+    QVERIFY(found->buddy());
+    QCOMPARE(found->buddy()->objectName(), field);
+}
+
+void TestBeleg::modes()
+{
+    BelegFixture f;
+    auto dlg = f.dialog();
+    QCOMPARE(dlg->windowTitle(), QStringLiteral("Beleg buchen"));
+    QCOMPARE(dlg->lbType->text(), QStringLiteral("Neue Ausgabe"));
+    QCOMPARE(dlg->lbType->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(dlg->dtp->date(), QDate(2011, 5, 2));
+    QVERIFY(!dlg->bnOK->isEnabled());
+    QVERIFY(dlg->bnOK->isDefault());
+    QVERIFY(!dlg->bnAtt->isEnabled());
+    for (const char* name : {"bnVorlage", "bnESC", "bnHelp", "bnAtt", "lbNetto", "lbUSt", "lbID"})
+        QVERIFY2(dlg->findChild<QWidget*>(QLatin1String(name)), name);
+
+    auto part = f.dialog(Tf_Beleg::Mode::Part);
+    QCOMPARE(part->lbType->text(), QStringLiteral("Buchung"));
+    QVERIFY(part->bnAtt->isHidden());
+}
+
+void TestBeleg::lists()
+{
+    BelegFixture f;
+    f.book.payees = QStringList{QStringLiteral("Post"), QStringLiteral("aldi")};
+    f.book.categories.setEntries({QStringLiteral("Büro"), QStringLiteral("Büro:Papier"), QStringLiteral("Splittbuchung"),
+                                  QStringLiteral("Kfz:Benzin")});
+    f.add({{"Kategorie", "reise:Bahn"}, {"ID", "70"}});
+    f.add({{"ID", "x"}});
+    f.add({{"Kategorie", "büro"}, {"ID", "12"}});
+    f.book.lastId = 5;
+    auto dlg = f.dialog();
+    QStringList rates, kats, payees;
+    for (int i = 0; i < dlg->cbMWStProz->count(); ++i)
+        rates.append(dlg->cbMWStProz->itemText(i));
+    QCOMPARE(rates, (QStringList{"0", "10", "11", "15", "16", "19", "6", "7"}));
+    QCOMPARE(dlg->cbMWStProz->currentText(), QString());
+    for (int i = 0; i < dlg->cbKat->count(); ++i)
+        kats.append(dlg->cbKat->itemText(i));
+    // "Splittbuchung" is no category; "büro" of a booking is "Büro" of the list.
+    QCOMPARE(kats, (QStringList{"Büro", "Kfz", "reise"}));
+    for (int i = 0; i < dlg->cbEmpfaenger->count(); ++i)
+        payees.append(dlg->cbEmpfaenger->itemText(i));
+    QCOMPARE(payees, (QStringList{"aldi", "Post"}));
+    // The last ID rises to the largest ID of the ledger; "x" is skipped silently.
+    QCOMPARE(f.book.lastId, qint64(70));
+    QVERIFY(f.prompts.asked.isEmpty());
+
+    // EÜR fields: sorted by text, no number in the text, the number kept for the help link.
+    QCOMPARE(dlg->cbEUR->count(), int(euer::fieldTexts().size()));
+    QCOMPARE(dlg->cbEUR->currentIndex(), -1);
+    QCollator german(QLocale(QLocale::German, QLocale::Germany));
+    german.setCaseSensitivity(Qt::CaseInsensitive);
+    for (int i = 1; i < dlg->cbEUR->count(); ++i)
+        QVERIFY(german.compare(dlg->cbEUR->itemText(i - 1), dlg->cbEUR->itemText(i)) <= 0);
+    const QString first = euer::fieldTexts().first();
+    const int idx = dlg->cbEUR->findText(first.mid(3));
+    QVERIFY(idx >= 0);
+    QCOMPARE(dlg->cbEUR->itemData(idx).toInt(), first.left(2).toInt());
+}
+
+void TestBeleg::netAndVatWhileTyping_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("vat");
+    QTest::addColumn<QString>("net");
+    QTest::newRow("119 at 19 %") << "119" << "19" << "19,00" << "100,00";
+    QTest::newRow("10 at 7 %") << "10" << "7" << "0,65" << "9,35";
+    QTest::newRow("100 at 19 %") << "100" << "19" << "15,97" << "84,03";
+    QTest::newRow("no rate: the amount as typed") << "100" << "" << "0,00" << "100";
+}
+
+void TestBeleg::netAndVatWhileTyping()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    BelegFixture f;
+    auto dlg = f.dialog();
+    typeInto(dlg->cbMWStProz, rate);
+    typeInto(dlg->edBetrag, amount);
+    QTEST(dlg->lbUSt->text(), "vat");
+    QTEST(dlg->lbNetto->text(), "net");
+    QVERIFY(f.prompts.asked.isEmpty());
+}
+
+void TestBeleg::badNumbersWhileTyping()
+{
+    BelegFixture f;
+    auto dlg = f.dialog();
+    typeInto(dlg->edBetrag, QStringLiteral("100"));
+    typeInto(dlg->cbMWStProz, QStringLiteral("19"));
+    QCOMPARE(dlg->lbUSt->text(), QStringLiteral("15,97"));
+    // Changing the rate recomputes; a rate with decimals is refused and the labels stay.
+    dlg->cbMWStProz->setEditText(QStringLiteral("7"));
+    QCOMPARE(dlg->lbUSt->text(), QStringLiteral("6,54"));
+    QCOMPARE(dlg->lbNetto->text(), QStringLiteral("93,46"));
+    dlg->cbMWStProz->setEditText(QStringLiteral("7,5"));
+    QCOMPARE(f.prompts.shownTexts(), QStringList{QStringLiteral("\"7,5\" is an invalid integer")});
+    QCOMPARE(dlg->lbUSt->text(), QStringLiteral("6,54"));
+    dlg->cbMWStProz->setEditText(QString());
+    QCOMPARE(dlg->lbUSt->text(), QStringLiteral("0,00"));
+    QCOMPARE(dlg->lbNetto->text(), QStringLiteral("100"));
+    typeInto(dlg->edBetrag, QStringLiteral("."));
+    QCOMPARE(f.prompts.shownTexts().last(), QStringLiteral("\"100.\" is an invalid float"));
+    QCOMPARE(dlg->lbNetto->text(), QStringLiteral("100"));
+}
+
+void TestBeleg::okNeedsTextAndAmount()
+{
+    BelegFixture f;
+    auto dlg = f.dialog();
+    typeInto(dlg->edBetrag, QStringLiteral("5"));
+    QVERIFY(!dlg->bnOK->isEnabled());
+    typeInto(dlg->edBuchung, QStringLiteral("Porto"));
+    QVERIFY(dlg->bnOK->isEnabled());
+    typeInto(dlg->cbKat, QStringLiteral("Büro"));
+    dlg->edBuchung->clear();
+    QVERIFY(!dlg->bnOK->isEnabled());
+}
+
+void TestBeleg::storesNewBookingWithoutRate()
+{
+    BelegFixture f;
+    f.add({{"Beleg", "1"}, {"Datum", "01.05.2011"}, {"Aus", "10,00"}, {"ID", "2"}});
+    f.calc();
+    auto dlg = f.dialog();
+    typeInto(dlg->edBuchung, QStringLiteral("Büromaterial"));
+    typeInto(dlg->edBetrag, QStringLiteral("119"));
+    typeInto(dlg->edBeleg, QStringLiteral("2"));
+    dlg->bnOK->click();
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(f.book.table.rowCount(), 2);
+    QCOMPARE(f.value("Aus", 1), QStringLiteral("119,00"));
+    QCOMPARE(f.value("Netto", 1), QStringLiteral("119"));
+    QCOMPARE(f.value("MWSt", 1), QStringLiteral("0,00"));
+    QCOMPARE(f.value("Datum", 1), QStringLiteral("02.05.2011"));
+    QVERIFY(!f.book.table.rowText(1).contains(QChar(0x01) + f.book.table.FieldNumber("MWStProz") + QChar(0x08)));
+    QCOMPARE(f.value("Bestand", 1), QStringLiteral("-129,00"));
+    QCOMPARE(dlg->gridRowToSelect(), 1);
+    TcsvList disk;
+    QVERIFY(disk.LoadFromFile(f.book.fileName));
+    QCOMPARE(disk.rowCount(), 2);
+    QVERIFY(f.prompts.asked.isEmpty());
+}
+
+void TestBeleg::newBookingsGetNextIds()
+{
+    BelegFixture f;
+    f.add({{"Datum", "01.05.2011"}, {"Aus", "10,00"}, {"ID", "57"}});
+    f.calc();
+    for (const char* text : {"eins", "zwei"}) {
+        auto dlg = f.dialog();
+        typeInto(dlg->edBuchung, QLatin1String(text));
+        typeInto(dlg->edBetrag, QStringLiteral("1"));
+        dlg->bnOK->click();
+    }
+    QCOMPARE(f.value("ID", 1), QStringLiteral("58"));
+    QCOMPARE(f.value("ID", 2), QStringLiteral("59"));
+}
+
+void TestBeleg::okWithBadAmountKeepsInput_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a point in the amount") << "12.50" << "19" << "\"12.50\" is an invalid float";
+    QTest::newRow("a rate with decimals") << "12,50" << "7,5" << "\"7,5\" is an invalid integer";
+}
+
+void TestBeleg::okWithBadAmountKeepsInput()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    QFETCH(QString, message);
+    BelegFixture f;
+    f.calc();
+    auto dlg = f.dialog();
+    typeInto(dlg->edBuchung, QStringLiteral("Porto"));
+    dlg->edBetrag->setText(amount);
+    dlg->cbMWStProz->setEditText(rate);
+    f.prompts.asked.clear();
+    dlg->bnOK->click();
+    QCOMPARE(f.prompts.shownTexts(), QStringList{message});
+    QVERIFY(dlg->result() != QDialog::Accepted);
+    QCOMPARE(f.book.table.rowCount(), 0);
+    QCOMPARE(dlg->edBuchung->toPlainText(), QStringLiteral("Porto"));
+    QCOMPARE(dlg->edBetrag->text(), amount);
+    QVERIFY(!QFile::exists(f.book.fileName));
+}
+
+void TestBeleg::editKeepsIdAndAttachments()
+{
+    BelegFixture f;
+    const QString pics = QStringLiteral("/a.jpg") + QChar(0x03) + QStringLiteral("/b.pdf");
+    f.add({{"Beleg", "4"}, {"Datum", "03.02.2011"}, {"Kategorie", "Büro:Papier:A4"}, {"Buchungstext", "Papier"},
+           {"Aus", "119,00"}, {"Netto", "99,99"}, {"MWSt", "19,01"}, {"MWStProz", "19"}, {"EUER", "Geschenke"},
+           {"AfA", "3"}, {"ID", "9"}, {"Bildliste", pics}, {"Empfaenger", "Markt"}});
+    f.calc();
+    auto dlg = f.dialog();
+    dlg->loadBooking(0);
+    QCOMPARE(dlg->lbType->text(), QStringLiteral("Ausgabe bearbeiten"));
+    QCOMPARE(dlg->lbBetrag->text(), QStringLiteral("&Ausgabe (Brutto)"));
+    QCOMPARE(dlg->dtp->date(), QDate(2011, 2, 3));
+    QCOMPARE(dlg->cbKat->currentText(), QStringLiteral("Büro"));
+    QCOMPARE(dlg->cbUKat->currentText(), QStringLiteral("Papier"));
+    // The stored figures are shown unchanged.
+    QCOMPARE(dlg->lbNetto->text(), QStringLiteral("99,99"));
+    QCOMPARE(dlg->lbUSt->text(), QStringLiteral("19,01"));
+    QCOMPARE(dlg->edBeleg->text(), QStringLiteral("4"));
+    QCOMPARE(dlg->cbEmpfaenger->currentText(), QStringLiteral("Markt"));
+    QCOMPARE(dlg->lbID->text(), QStringLiteral("9"));
+    QCOMPARE(dlg->euerText(), QStringLiteral("Geschenke"));
+    QCOMPARE(dlg->cbAFA->text(), QStringLiteral("3"));
+    QVERIFY(dlg->bnOK->isEnabled());
+
+    dlg->edBuchung->setPlainText(QStringLiteral("Papier A4"));
+    dlg->bnOK->click();
+    QCOMPARE(f.book.table.rowCount(), 1);
+    QCOMPARE(f.value("ID", 0), QStringLiteral("9"));
+    QCOMPARE(f.value("Bildliste", 0), pics);
+    QCOMPARE(f.value("Buchungstext", 0), QStringLiteral("Papier A4"));
+    QCOMPARE(f.value("Kategorie", 0), QStringLiteral("Büro:Papier"));
+    QCOMPARE(f.value("Bestand", 0), QStringLiteral("-119,00"));
+    QCOMPARE(dlg->gridRowToSelect(), 0);
+}
+
+void TestBeleg::capitalFirstLetter()
+{
+    BelegFixture f;
+    auto dlg = f.dialog();
+    typeInto(dlg->cbEmpfaenger, QStringLiteral("bü"));
+    QCOMPARE(dlg->cbEmpfaenger->currentText(), QStringLiteral("Bü"));
+    typeInto(dlg->cbKat, QStringLiteral("reise"));
+    QCOMPARE(dlg->cbKat->currentText(), QStringLiteral("Reise"));
+    // Only ASCII letters are turned; the booking text is left alone.
+    typeInto(dlg->cbUKat, QStringLiteral("ümit"));
+    QCOMPARE(dlg->cbUKat->currentText(), QStringLiteral("ümit"));
+    typeInto(dlg->edBuchung, QStringLiteral("porto"));
+    QCOMPARE(dlg->edBuchung->toPlainText(), QStringLiteral("porto"));
+}
+
+void TestBeleg::completesBookingText()
+{
+    BelegFixture f;
+    f.add({{"Buchungstext", "Porto"}});
+    f.add({{"Buchungstext", "Büromaterial Mai"}});
+    auto dlg = f.dialog();
+    typeInto(dlg->edBuchung, QStringLiteral("bür"));
+    QCOMPARE(dlg->edBuchung->toPlainText(), QStringLiteral("Büromaterial Mai"));
+    QCOMPARE(dlg->edBuchung->textCursor().selectedText(), QStringLiteral("omaterial Mai"));
+    // Typing on replaces the selection and completes again.
+    typeInto(dlg->edBuchung, QStringLiteral("o"));
+    QCOMPARE(dlg->edBuchung->toPlainText(), QStringLiteral("Büromaterial Mai"));
+    QCOMPARE(dlg->edBuchung->textCursor().selectedText(), QStringLiteral("material Mai"));
+    // Backspace removes the selection without completing it back.
+    QTest::keyClick(dlg->edBuchung, Qt::Key_Backspace);
+    QCOMPARE(dlg->edBuchung->toPlainText(), QStringLiteral("Büro"));
+}
+
+void TestBeleg::categories()
+{
+    BelegFixture f;
+    f.book.categories.setEntries({QStringLiteral("Büro"), QStringLiteral("Büro:Porto"), QStringLiteral("büro:Klein")});
+    f.add({{"Kategorie", "Büro:Papier:A4"}});
+    f.add({{"Kategorie", "Büro:porto"}});
+    f.add({{"Kategorie", "Kfz:Benzin"}});
+    auto dlg = f.dialog();
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+
+    // Closing the drop-down fills the subcategories of exactly this main category, the bookings
+    // first; a typed subcategory stays.
+    dlg->cbUKat->setEditText(QStringLiteral("Neu"));
+    dlg->cbKat->setEditText(QStringLiteral("Büro"));
+    dlg->cbKatCloseUp();
+    QStringList subs;
+    for (int i = 0; i < dlg->cbUKat->count(); ++i)
+        subs.append(dlg->cbUKat->itemText(i));
+    QCOMPARE(subs, (QStringList{"Papier", "porto"}));
+    QCOMPARE(dlg->cbUKat->currentText(), QStringLiteral("Neu"));
+
+    // Leaving the subcategory adds it to its items only.
+    dlg->cbUKat->setFocus();
+    dlg->edBetrag->setFocus();
+    QVERIFY(f.book.categories.indexOf(QStringLiteral("Neu")) < 0);
+    QVERIFY(dlg->cbUKat->findText(QStringLiteral("Neu")) >= 0);
+
+    // A new main category reaches the category list on leaving the field, even when cancelled.
+    dlg->cbKat->setFocus();
+    dlg->cbKat->setEditText(QString());
+    typeInto(dlg->cbKat, QStringLiteral("reisen"));
+    dlg->edBetrag->setFocus();
+    dlg->bnESC->click();
+    QCOMPARE(dlg->result(), int(QDialog::Rejected));
+    QVERIFY(f.book.categories.contains(QStringLiteral("Reisen")));
+    QCOMPARE(f.book.table.rowCount(), 3);
+}
+
+void TestBeleg::templateFromSplitBooking()
+{
+    BelegFixture f;
+    const QString parts = bookings::joinPart({"Sekt", "Geschenke:Kunden", "30", "30", "0,00", "", "Geschenke", ""}) +
+                          QChar(0x06) + bookings::joinPart({"Karte", "Büro:Porto", "2", "1,68", "0,32", "19", "", ""});
+    f.add({{"Buchungstext", "Feier"}, {"Kategorie", "Splittbuchung"}, {"Empfaenger", "Laden"}, {"Aus", "32,00"},
+           {"Splittbuchung", parts}});
+    auto dlg = f.dialog();
+    dlg->chooseEuer(QStringLiteral("Fortbildung, Fachliteratur"));
+    f.prompts.answerDialog([](QDialog& d) {
+        auto& picker = static_cast<Tf_vorlage&>(d);
+        picker.show();
+        QTest::keyClicks(picker.edFind, QStringLiteral("feier"));
+        QTest::keyClick(picker.edFind, Qt::Key_Return);
+        if (picker.sgfind->rowCount() != 2)
+            return int(QDialog::Rejected);
+        picker.sgfind->selectRow(0);
+        return int(QDialog::Accepted);
+    });
+    dlg->bnVorlage->click();
+    QVERIFY(f.prompts.allAnswered());
+    QCOMPARE(f.prompts.asked.first().title, QStringLiteral("Buchungsvorlage aus bisheriger Buchung..."));
+    QCOMPARE(dlg->edBuchung->toPlainText(), QStringLiteral("Sekt"));
+    QCOMPARE(dlg->cbKat->currentText(), QStringLiteral("Geschenke"));
+    QCOMPARE(dlg->cbUKat->currentText(), QStringLiteral("Kunden"));
+    QCOMPARE(dlg->cbEmpfaenger->currentText(), QStringLiteral("Laden"));
+    QCOMPARE(dlg->edBetrag->text(), QStringLiteral("30"));
+    QCOMPARE(dlg->cbMWStProz->currentText(), QString());
+    QCOMPARE(dlg->euerText(), QStringLiteral("Geschenke"));
+    // No rate: the net amount is the amount.
+    QCOMPARE(dlg->lbNetto->text(), QStringLiteral("30"));
+    QCOMPARE(dlg->lbUSt->text(), QStringLiteral("0,00"));
+}
+
+void TestBeleg::helpLinks()
+{
+    BelegFixture f;
+    auto dlg = f.dialog();
+    QTest::mouseClick(dlg->lbHelpEUR, Qt::LeftButton);
+    QVERIFY(f.helpPages.isEmpty());
+    dlg->chooseEuer(QStringLiteral("Geschenke"));
+    QTest::mouseClick(dlg->lbHelpEUR, Qt::LeftButton);
+    dlg->bnHelp->click();
+    QCOMPARE(f.helpPages, (QStringList{"EURTexte.htm#26", "Buchungsdialog.htm"}));
+}
+
+QTEST_MAIN(TestBeleg)
+#include "tst_fbeleg.moc"
