@@ -2,20 +2,170 @@
 // The booking commands of the main window: they open the booking dialogs.
 #include "mainwindow/fMain.h"
 
+#include "calc/Bookings.h"
+#include "dialogs/fBeleg.h"
+#include "dialogs/fSplittbuchung.h"
+#include "ledger/Ledger.h"
+#include "mainwindow/BookingPage.h"
+#include "mainwindow/Prompts.h"
+#include "platform/Desktop.h"
+#include "platform/Errors.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+
+#include <optional>
+
+namespace {
+
+// What the booking dialogs need from the main window.
+struct Context
+{
+    Book& book;
+    Prompts& prompts;
+    QWidget* window;
+    QDateTime now;
+    QString userName;
+
+    bookings::Env env() const
+    {
+        bookings::Env e;
+        e.now = now;
+        QWidget* w = window;
+        Prompts& p = prompts;
+        e.save.askFileName = [w, &p](const QString& dataDir) {
+            return p.saveFileName(w, QStringLiteral("Speichern unter"), dataDir, QStringLiteral("Zettelwald (*.zwk)"));
+        };
+        e.save.setCaption = [w](const QString& caption) { w->setWindowTitle(caption); };
+        return e;
+    }
+    std::function<void(const QString&)> helpOpener() const
+    {
+        const QString user = userName;
+        return [user](const QString& page) { desktop::OpenHelpPage(page, user); };
+    }
+};
+
+// The grid row to select after the booking was stored; nothing when nothing changed.
+std::optional<int> newExpense(const Context& c)
+{
+    Tf_Beleg dlg(c.book, c.prompts, c.window);
+    dlg.setMode(Tf_Beleg::Mode::NewExpense);
+    dlg.dtp->setDate(c.book.lastBookingDate);
+    dlg.edBeleg->setText(QString::number(bookings::nextReceiptNumber(c.book.table)));
+    dlg.env = c.env();
+    dlg.openHelpPage = c.helpOpener();
+    if (c.prompts.execDialog(dlg) != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.gridRowToSelect();
+}
+
+std::optional<int> editKontoEntry(const Context& c, int row)
+{
+    Tf_Beleg dlg(c.book, c.prompts, c.window);
+    dlg.env = c.env();
+    dlg.openHelpPage = c.helpOpener();
+    try {
+        dlg.loadBooking(row);
+    } catch (const ZwError& e) {
+        c.prompts.error(c.window, e.text());
+        return std::nullopt;
+    }
+    if (c.prompts.execDialog(dlg) != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.gridRowToSelect();
+}
+
+// Edits a split booking; any other booking becomes one on OK.
+std::optional<int> editSplittbuchung(const Context& c, int row)
+{
+    Tf_Splittbuchung dlg(c.book, c.prompts, c.window);
+    dlg.setWindowTitle(QStringLiteral("Splittbuchung bearbeiten..."));
+    dlg.openHelpPage = c.helpOpener();
+    try {
+        dlg.loadBooking(row);
+    } catch (const ZwError& e) {
+        c.prompts.error(c.window, e.text());
+        return std::nullopt;
+    }
+    if (c.prompts.execDialog(dlg) != QDialog::Accepted)
+        return std::nullopt;
+    try {
+        return bookings::updateSplit(c.book, row, dlg.splitData(), c.env());
+    } catch (const ZwError& e) {
+        c.prompts.error(c.window, e.text());
+        return -1;
+    }
+}
+
+std::optional<int> newSplit(const Context& c)
+{
+    Tf_Splittbuchung dlg(c.book, c.prompts, c.window);
+    dlg.setWindowTitle(QStringLiteral("Neue Splittbuchung..."));
+    dlg.openHelpPage = c.helpOpener();
+    if (c.prompts.execDialog(dlg) != QDialog::Accepted)
+        return std::nullopt;
+    try {
+        return bookings::storeNewSplit(c.book, dlg.splitData(), c.env());
+    } catch (const ZwError& e) {
+        c.prompts.error(c.window, e.text());
+        return -1;
+    }
+}
+
+} // namespace
+
 void Tfrm_Main::sbOutClick()
 {
+    const std::optional<int> selected = newExpense({m_book, m_prompts, this, now(), m_paths.userName});
+    m_bookingPage->refreshRows();
+    if (!selected)
+        return;
+    m_bookingPage->selectGridRow(*selected);
+    sgBillClick();
+    showTexts();
 }
 
 void Tfrm_Main::bnSplittbuchungClick()
 {
+    const std::optional<int> selected = newSplit({m_book, m_prompts, this, now(), m_paths.userName});
+    if (!selected)
+        return;
+    m_bookingPage->refreshRows();
+    m_bookingPage->selectGridRow(*selected);
+    sgBillClick();
+    showTexts();
 }
 
 void Tfrm_Main::MenuItem10Click()
 {
+    const int row = GetBillDataPos();
+    if (row < 0 || m_book.table.GetValue(QStringLiteral("Aus"), row).isEmpty())
+        return;
+    // Any booking, whatever its category, opens as a split booking here.
+    const std::optional<int> selected = editSplittbuchung({m_book, m_prompts, this, now(), m_paths.userName}, row);
+    m_bookingPage->refreshRows();
+    if (!selected)
+        return;
+    m_bookingPage->selectGridRow(*selected);
+    sgBillClick();
+    showTexts();
 }
 
 void Tfrm_Main::sbEditClick()
 {
+    const int row = GetBillDataPos();
+    if (row < 0)
+        return;
+    const Context c{m_book, m_prompts, this, now(), m_paths.userName};
+    const bool split = m_book.table.GetValue(QStringLiteral("Kategorie"), row) == ledger::kSplitCategory;
+    const std::optional<int> selected = split ? editSplittbuchung(c, row) : editKontoEntry(c, row);
+    m_bookingPage->refreshRows();
+    if (!selected)
+        return;
+    m_bookingPage->selectGridRow(*selected);
+    sgBillClick();
+    showTexts();
 }
 
 void Tfrm_Main::Bearbeiten2Click()
@@ -30,6 +180,24 @@ void Tfrm_Main::sgBillDblClick()
 
 void Tfrm_Main::sbDeleteClick()
 {
+    if (m_book.sorted.isEmpty())
+        return;
+    const int gridRow = m_bookingPage->selectedGridRow();
+    if (gridRow < 0)
+        return;
+    if (!m_prompts.ask(this, QStringLiteral("Löschen bestätigen"),
+                       QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?")))
+        return;
+    int selected = -1;
+    guarded([&] {
+        bookings::Env env = Context{m_book, m_prompts, this, now(), m_paths.userName}.env();
+        selected = bookings::deleteBooking(m_book, gridRow, env);
+    });
+    m_bookingPage->refreshRows();
+    m_bookingPage->selectGridRow(selected);
+    sgBillClick();
+    showTexts();
+    showFileSize();
 }
 
 void Tfrm_Main::Suchen1Click()
