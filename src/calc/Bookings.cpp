@@ -7,6 +7,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
+
 namespace bookings {
 
 namespace {
@@ -315,22 +318,40 @@ QStringList findTemplates(const TcsvList& table, const QString& needle, const QS
     return lines;
 }
 
+void BookingTextCompleter::build()
+{
+    const TcsvList::FieldRef field = m_table.fieldRef(QStringLiteral("Buchungstext"));
+    const int rows = m_table.rowCount();
+    m_starts.reserve(size_t(rows) + 1);
+    m_upper.reserve(qsizetype(rows) * 16);
+    for (int row = 0; row < rows; ++row) {
+        m_starts.push_back(m_upper.size());
+        const QByteArrayView text = m_table.valueView(field, row);
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii) {
+            for (const char c : text)
+                m_upper.append(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+        } else {
+            m_upper.append(QString::fromUtf8(text).toUpper().toUtf8());
+        }
+    }
+    m_starts.push_back(m_upper.size());
+    m_built = true;
+}
+
 QString BookingTextCompleter::complete(const QString& typed)
 {
     if (typed.size() <= 2)
         return QString();
-    const TcsvList::FieldRef field = m_table.fieldRef(QStringLiteral("Buchungstext"));
-    if (!m_built) {
-        m_upper.reserve(size_t(m_table.rowCount()));
-        for (int row = 0; row < m_table.rowCount(); ++row)
-            m_upper.push_back(QString::fromUtf8(m_table.valueView(field, row)).toUpper().toUtf8());
-        m_built = true;
-    }
+    if (!m_built)
+        build();
     const QByteArray needle = typed.toUpper().toUtf8();
-    const int n = std::min(int(m_upper.size()), m_table.rowCount());
+    const int n = std::min(int(m_starts.size()) - 1, m_table.rowCount());
     for (int row = 0; row < n; ++row) {
-        if (m_upper[size_t(row)].startsWith(needle))
-            return QString::fromUtf8(m_table.valueView(field, row));
+        const qsizetype begin = m_starts[size_t(row)];
+        if (m_starts[size_t(row) + 1] - begin >= needle.size() &&
+            std::memcmp(m_upper.constData() + begin, needle.constData(), size_t(needle.size())) == 0)
+            return QString::fromUtf8(m_table.valueView(m_table.fieldRef(QStringLiteral("Buchungstext")), row));
     }
     return QString();
 }

@@ -119,9 +119,13 @@ public:
     QString complete(const QString& typed);
 
 private:
+    void build();
+
     const TcsvList& m_table;
     bool m_built = false;
-    std::vector<QByteArray> m_upper;
+    // The upper-cased texts, one after the other; row r spans m_starts[r] .. m_starts[r + 1].
+    QByteArray m_upper;
+    std::vector<qsizetype> m_starts;
 };
 
 } // namespace bookings

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Entering bookings on a large ledger: storing one new booking (record line, save, list
+// rebuild, CalcMoney) and one key of the booking text with completion.
+#include "LedgerGenerator.h"
+#include "calc/Bookings.h"
+#include "dialogs/fBeleg.h"
+#include "ledger/Ledger.h"
+#include "mainwindow/Prompts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kBookings = 100000;
+
+struct LoadedBook
+{
+    QTemporaryDir dir;
+    Book book;
+    bookings::Env env;
+
+    LoadedBook()
+    {
+        book.fileName = dir.filePath(QStringLiteral("bench.zwk"));
+        book.dataDir = dir.path();
+        generateLedger(book.fileName, kBookings);
+        ledger::loadLedger(book.table, book.fileName);
+        ledger::scanIds(book.table, book.lastId, [](const QString&) {});
+        book.sorted.SetSortedList(book.table, QStringLiteral("Datum"));
+        env.now = QDateTime::currentDateTime();
+        bookings::recalc(book, env.now);
+        book.lastBookingDate = QDate(2026, 5, 1);
+    }
+};
+
+LoadedBook& loaded()
+{
+    static LoadedBook b;
+    return b;
+}
+
+void BM_StoreNewBooking(benchmark::State& state)
+{
+    LoadedBook& b = loaded();
+    bookings::BillData d;
+    d.beleg = QStringLiteral("4711");
+    d.datum = QDate(2026, 5, 1);
+    d.buchungstext = QStringLiteral("Büromaterial");
+    d.empfaenger = QStringLiteral("Müller");
+    d.betrag = QStringLiteral("119");
+    d.rate = QStringLiteral("19");
+    d.netto = QStringLiteral("100,00");
+    d.mwst = QStringLiteral("19,00");
+    d.kategorie = QStringLiteral("Büro");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bookings::storeNewBooking(b.book, d, b.env));
+}
+BENCHMARK(BM_StoreNewBooking)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The first key after the dialog opened also reads the booking texts.
+void BM_CompletionFirstKey(benchmark::State& state)
+{
+    LoadedBook& b = loaded();
+    for (auto _ : state) {
+        bookings::BookingTextCompleter completer(b.book.table);
+        benchmark::DoNotOptimize(completer.complete(QStringLiteral("Übernachtung in")));
+    }
+}
+BENCHMARK(BM_CompletionFirstKey)->Unit(benchmark::kMillisecond);
+
+// A text no booking starts with: the whole ledger is walked.
+void BM_CompletionKey(benchmark::State& state)
+{
+    LoadedBook& b = loaded();
+    bookings::BookingTextCompleter completer(b.book.table);
+    completer.complete(QStringLiteral("xyz"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(completer.complete(QStringLiteral("Übernachtung in")));
+}
+BENCHMARK(BM_CompletionKey)->Unit(benchmark::kMillisecond);
+
+// One key typed into the booking dialog's text: the key itself, the completion and the text
+// replaced with its selection.
+void BM_DialogKey(benchmark::State& state)
+{
+    LoadedBook& b = loaded();
+    WidgetPrompts prompts;
+    Tf_Beleg dlg(b.book, prompts);
+    const auto type = [&](QChar c) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(dlg.edBuchung, &press);
+        QApplication::sendEvent(dlg.edBuchung, &release);
+    };
+    for (const QChar c : QStringLiteral("Zzz"))
+        type(c);
+    for (auto _ : state)
+        type(QLatin1Char('q'));
+}
+BENCHMARK(BM_DialogKey)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
