@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/Routines.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -52,6 +53,9 @@ public:
         const bool selected = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
         painter->fillRect(option.rect, selected ? QColor(0x80, 0x80, 0x80) : QColor(Qt::white));
         painter->setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
+        // The combo's own font; a style sheet would otherwise bring its own.
+        if (const auto* combo = qobject_cast<const QWidget*>(parent()))
+            painter->setFont(combo->font());
         painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, index.data().toString());
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -87,6 +91,9 @@ Tf_Beleg::Tf_Beleg(Book& book, Prompts& prompts, QWidget* parent)
     buildForm();
     fillLists();
     AdjustFormFonts(this);
+    // The list of field texts is wider than the field; its texts stay readable in full.
+    cbEUR->view()->setFont(cbEUR->font());
+    cbEUR->view()->setMinimumWidth(cbEUR->view()->sizeHintForColumn(0) + 24);
     dtp->setDate(m_book.lastBookingDate);
     setMode(Mode::NewExpense);
 }
@@ -172,6 +179,8 @@ void Tf_Beleg::buildForm()
     cbEUR = new QComboBox(this);
     named(cbEUR, "cbEUR");
     cbEUR->setMaxVisibleItems(10);
+    // Some styles ignore the visible row count unless the list is a plain scrolling popup.
+    cbEUR->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     cbEUR->setItemDelegate(new EuerItemDelegate(cbEUR));
     lbHelpEUR = new QLabel(QStringLiteral(" ? "), this);
     named(lbHelpEUR, "lbHelpEUR");
@@ -193,9 +202,9 @@ void Tf_Beleg::buildForm()
     bnAtt->setEnabled(false); // the attachment window is not there yet
     cbAFA = new QLineEdit(this);
     named(cbAFA, "cbAFA");
-    lbNetto = new QLabel(this);
+    lbNetto = new QLabel(QStringLiteral("0,00"), this);
     named(lbNetto, "lbNetto");
-    lbUSt = new QLabel(this);
+    lbUSt = new QLabel(QStringLiteral("0,00"), this);
     named(lbUSt, "lbUSt");
     lbID = new QLabel(this);
     named(lbID, "lbID");
@@ -240,8 +249,11 @@ void Tf_Beleg::buildForm()
     grid->addWidget(lbUSt, 5, 4);
     grid->addWidget(labelFor(QStringLiteral("&AFA-Dauer (Anzahl):"), cbAFA, this), 6, 0);
     grid->addWidget(cbAFA, 6, 1);
+    // Both field columns equally wide.
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
+    grid->setColumnMinimumWidth(1, 190);
+    grid->setColumnMinimumWidth(4, 190);
     grid->setColumnMinimumWidth(2, 16);
 
     auto* buttons = new QHBoxLayout;

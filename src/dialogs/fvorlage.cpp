@@ -33,7 +33,7 @@ Tf_vorlage::Tf_vorlage(const TcsvList& table, QWidget* parent)
     QAction* cancel = tools->addAction(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbrechen"));
     cancel->setObjectName(QStringLiteral("acCancel"));
     tools->addSeparator();
-    QAction* help = tools->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Hilfe"));
+    QAction* help = tools->addAction(style()->standardIcon(QStyle::SP_MessageBoxQuestion), QStringLiteral("Hilfe"));
     help->setObjectName(QStringLiteral("acHelp"));
 
     edFind = new QLineEdit(this);
