@@ -55,6 +55,7 @@ class TestBeleg : public QObject
 private Q_SLOTS:
     void controlsAndLabels_data();
     void controlsAndLabels();
+    void tabOrderAndEnter();
     void modes();
     void lists();
     void netAndVatWhileTyping_data();
@@ -103,6 +104,39 @@ void TestBeleg::controlsAndLabels()
     QVERIFY(found);
     QVERIFY(found->buddy());
     QCOMPARE(found->buddy()->objectName(), field);
+}
+
+void TestBeleg::tabOrderAndEnter()
+{
+    BelegFixture f;
+    f.calc();
+    auto dlg = f.dialog();
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    typeInto(dlg->edBetrag, QStringLiteral("5"));
+    dlg->edBuchung->setPlainText(QStringLiteral("Porto"));
+    dlg->dtp->setFocus();
+    QStringList order{dlg->dtp->objectName()};
+    // The date box steps through day, month and year before it hands on the focus.
+    for (int i = 0; i < 20 && order.size() < 11; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* w = QApplication::focusWidget();
+        // Edits inside combo and date boxes stand for their box.
+        while (w && w->objectName().isEmpty())
+            w = w->parentWidget();
+        const QString name = w ? w->objectName() : QString();
+        if (name != order.last())
+            order.append(name);
+    }
+    QCOMPARE(order, (QStringList{"dtp", "cbKat", "cbUKat", "bnVorlage", "edBuchung", "cbEmpfaenger", "edBetrag",
+                                 "cbMWStProz", "edBeleg", "cbEUR", "bnOK"}));
+
+    // Enter in the booking text confirms instead of starting a new line.
+    dlg->edBuchung->setFocus();
+    QTest::keyClick(dlg->edBuchung, Qt::Key_Return);
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(f.value("Buchungstext", 0), QStringLiteral("Porto"));
 }
 
 void TestBeleg::modes()
