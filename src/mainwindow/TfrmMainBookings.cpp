@@ -118,9 +118,10 @@ std::optional<int> newSplit(const Context& c)
 void Tfrm_Main::sbOutClick()
 {
     const std::optional<int> selected = newExpense({m_book, m_prompts, this, now(), m_paths.userName});
-    m_bookingPage->refreshRows();
+    // Nothing changed on Cancel: the grid keeps its rows and its selection.
     if (!selected)
         return;
+    m_bookingPage->refreshRows();
     m_bookingPage->selectGridRow(*selected);
     sgBillClick();
     showTexts();
@@ -144,9 +145,10 @@ void Tfrm_Main::MenuItem10Click()
         return;
     // Any booking, whatever its category, opens as a split booking here.
     const std::optional<int> selected = editSplittbuchung({m_book, m_prompts, this, now(), m_paths.userName}, row);
-    m_bookingPage->refreshRows();
+    // Nothing changed on Cancel: the grid keeps its rows and its selection.
     if (!selected)
         return;
+    m_bookingPage->refreshRows();
     m_bookingPage->selectGridRow(*selected);
     sgBillClick();
     showTexts();
@@ -160,9 +162,10 @@ void Tfrm_Main::sbEditClick()
     const Context c{m_book, m_prompts, this, now(), m_paths.userName};
     const bool split = m_book.table.GetValue(QStringLiteral("Kategorie"), row) == ledger::kSplitCategory;
     const std::optional<int> selected = split ? editSplittbuchung(c, row) : editKontoEntry(c, row);
-    m_bookingPage->refreshRows();
+    // Nothing changed on Cancel: the grid keeps its rows and its selection.
     if (!selected)
         return;
+    m_bookingPage->refreshRows();
     m_bookingPage->selectGridRow(*selected);
     sgBillClick();
     showTexts();

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void editAndConvert();
     void newSplitBooking();
     void deleteAsks();
+    void editStopsOnBadDate();
 };
 
 void TestMainBookings::newExpense()
@@ -200,6 +201,24 @@ void TestMainBookings::deleteAsks()
     w.sbEditClick();
     w.sbDeleteClick();
     QVERIFY(prompts.allAnswered());
+}
+
+void TestMainBookings::editStopsOnBadDate()
+{
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, {{"1", "31.02.2011", "Porto", "Büro:Porto", "20,00", ""}});
+    const QByteArray before = fileBytes(file);
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, fixedNow);
+    w.bookingPage()->selectGridRow(0);
+    prompts.asked.clear();
+    w.sbEditClick();
+    action(w, "MenuItem10")->trigger();
+    // Both report the date and open no dialog.
+    QCOMPARE(prompts.shownTexts(), (QStringList{"\"31.02.2011\" is not a valid date", "\"31.02.2011\" is not a valid date"}));
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(fileBytes(file), before);
 }
 
 QTEST_MAIN(TestMainBookings)
