@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@ class TestPaths : public QObject
 private Q_SLOTS:
     void compute_data();
     void compute();
+    void environmentFromSystem();
     void createsFoldersWithParents();
     void reportsFolderThatCannotBeCreated();
 };
@@ -62,6 +64,21 @@ void TestPaths::compute()
     QCOMPARE(p.resourcesDir, p.programDir.chopped(3) + QStringLiteral("Resources"));
     QCOMPARE(p.hostName, QStringLiteral("pc"));
     QCOMPARE(p.workingDir, QStringLiteral("/opt"));
+}
+
+void TestPaths::environmentFromSystem()
+{
+    qputenv("USERNAME", "");
+    qputenv("USER", "anna");
+    qputenv("XDG_CONFIG_HOME", "/tmp/xdg");
+    const Environment env = Environment::fromSystem();
+    QCOMPARE(env.userName(), QStringLiteral("anna"));
+    QCOMPARE(env.xdgConfigHome, QStringLiteral("/tmp/xdg"));
+    QCOMPARE(env.exeName, QStringLiteral("tst_paths"));
+    QCOMPARE(env.workingDir, QDir::currentPath());
+    QVERIFY(!env.home.isEmpty());
+    qputenv("USERNAME", "bert");
+    QCOMPARE(Environment::fromSystem().userName(), QStringLiteral("bert"));
 }
 
 void TestPaths::createsFoldersWithParents()
