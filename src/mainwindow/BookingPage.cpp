@@ -23,6 +23,7 @@
 
 namespace {
 constexpr int kScrollBarWidth = 13;
+constexpr int kMinFlexibleWidth = 80;
 constexpr int kRowHeight = 20;
 } // namespace
 
@@ -141,7 +142,10 @@ void BookingPage::FormResize(bool showPayee)
             fixed += m_widths[size_t(c)];
     const int free = m_grid->width() - fixed - kScrollBarWidth + 2;
     // A window narrower than the fixed columns leaves nothing for the flexible ones.
-    const int share = std::max(0, free / flexible - 6);
+    // Below a readable width the text columns keep kMinFlexibleWidth and the grid scrolls
+    // sideways: at the designed window size the share is barely 20 pixels, at the minimum size
+    // it is negative and the columns would vanish.
+    const int share = std::max(kMinFlexibleWidth, free / flexible - 6);
     m_widths[3] = share;
     m_widths[4] = share;
     if (showPayee)

@@ -8,12 +8,21 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+
 Environment Environment::fromSystem()
 {
     Environment env;
     env.home = QDir::homePath();
     env.userNameVar = qEnvironmentVariable("USERNAME");
     env.userVar = qEnvironmentVariable("USER");
+    // Without either variable (a service or cron environment) the account name stands in,
+    // so the program folder never becomes "/home//...".
+    if (env.userNameVar.isEmpty() && env.userVar.isEmpty()) {
+        if (const passwd* pw = getpwuid(getuid()))
+            env.userVar = QString::fromLocal8Bit(pw->pw_name);
+    }
     env.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     env.hostName = QSysInfo::machineHostName();
     const QString exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()

@@ -12,6 +12,8 @@
 #include "mainwindow/fMain.h"
 
 #include <QAction>
+
+#include <algorithm>
 #include <QComboBox>
 #include <QMenu>
 #include <QFontMetrics>
@@ -177,17 +179,23 @@ private Q_SLOTS:
     void resizeRule_data()
     {
         QTest::addColumn<bool>("showPayee");
-        QTest::newRow("with the payee column") << true;
-        QTest::newRow("without the payee column") << false;
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("with the payee column") << true << 1100;
+        QTest::newRow("without the payee column") << false << 1100;
+        // At the designed size the rule leaves about 20 pixels, at the minimum size less than
+        // nothing: the text columns keep a readable width and the grid scrolls sideways.
+        QTest::newRow("designed size, payee column on") << true << 859;
+        QTest::newRow("minimum size, payee column off") << false << 650;
     }
     void resizeRule()
     {
         QFETCH(bool, showPayee);
+        QFETCH(int, windowWidth);
         TestHome home;
         home.writeSettings(showPayee ? "[Optionen]\nShowEmpf=1\n" : "[Optionen]\nShowEmpf=0\n");
         ScriptedPrompts prompts;
         Tfrm_Main w(home.paths, prompts, fixedNow);
-        w.resize(1100, 600);
+        w.resize(windowWidth, 600);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.FormResize();
@@ -195,7 +203,7 @@ private Q_SLOTS:
         const BookingPage::Widths widths = w.bookingPage()->columnWidths();
         // Fixed columns keep their built-in widths: 50+80+80+85+85+85+30+100.
         const int fixed = 595;
-        const int share = (gridWidth - fixed - 13 + 2) / (showPayee ? 3 : 2) - 6;
+        const int share = std::max(80, (gridWidth - fixed - 13 + 2) / (showPayee ? 3 : 2) - 6);
         QCOMPARE(widths[3], share);
         QCOMPARE(widths[4], share);
         QCOMPARE(widths[5], showPayee ? share : 0);
