@@ -349,8 +349,10 @@ void Tf_Beleg::fillLists()
         qint64 id = 0;
         if (num::tryStrToInt(QString::fromUtf8(t.valueView(idField, row)), id) && id > m_book.lastId)
             m_book.lastId = id;
+        // A split booking's "Splittbuchung" is no category: offered here, it would turn an
+        // ordinary booking into a split booking without parts.
         const QByteArrayView kat = t.valueView(katField, row);
-        if (!kat.isEmpty())
+        if (!kat.isEmpty() && kat != QByteArrayView("Splittbuchung"))
             addMain(QString::fromUtf8(kat));
     }
     comboitems::setSorted(cbKat, mains);

@@ -167,6 +167,7 @@ void TestBeleg::lists()
     f.add({{"Kategorie", "reise:Bahn"}, {"ID", "70"}});
     f.add({{"ID", "x"}});
     f.add({{"Kategorie", "büro"}, {"ID", "12"}});
+    f.add({{"Kategorie", "Splittbuchung"}, {"ID", "13"}});
     f.book.lastId = 5;
     auto dlg = f.dialog();
     QStringList rates, kats, payees;
@@ -176,7 +177,8 @@ void TestBeleg::lists()
     QCOMPARE(dlg->cbMWStProz->currentText(), QString());
     for (int i = 0; i < dlg->cbKat->count(); ++i)
         kats.append(dlg->cbKat->itemText(i));
-    // "Splittbuchung" is no category; "büro" of a booking is "Büro" of the list.
+    // "Splittbuchung" is no category, neither from the list nor from a split booking; "büro"
+    // of a booking is "Büro" of the list.
     QCOMPARE(kats, (QStringList{"Büro", "Kfz", "reise"}));
     for (int i = 0; i < dlg->cbEmpfaenger->count(); ++i)
         payees.append(dlg->cbEmpfaenger->itemText(i));
