@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LedgerGenerator.h"
 
+#include "ledger/Ledger.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "tablefile/qm_csv.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -284,4 +289,18 @@ void generateLedger(const QString& file, int bookings, quint32 seed)
     // A failed buffered write can still let commit() succeed: check each step ourselves.
     if (!written || out.write(buf) != buf.size() || !out.flush() || !out.commit())
         throw FileError(QStringLiteral("%1 kann nicht geschrieben werden: %2").arg(file, out.errorString()));
+}
+
+TcsvList& benchLedger(int bookings)
+{
+    static QTemporaryDir dir;
+    static std::map<int, std::unique_ptr<TcsvList>> tables;
+    auto& t = tables[bookings];
+    if (!t) {
+        const QString file = dir.filePath(QStringLiteral("bench%1.zwk").arg(bookings));
+        generateLedger(file, bookings);
+        t = std::make_unique<TcsvList>();
+        ledger::loadLedger(*t, file);
+    }
+    return *t;
 }

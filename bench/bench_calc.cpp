@@ -20,19 +20,9 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(12, 0));
 
-// One loaded ledger per size, generated on first use.
 TcsvList& ledger(int bookings)
 {
-    static QTemporaryDir dir;
-    static std::map<int, std::unique_ptr<TcsvList>> tables;
-    auto& t = tables[bookings];
-    if (!t) {
-        const QString file = dir.filePath(QStringLiteral("bench%1.zwk").arg(bookings));
-        generateLedger(file, bookings);
-        t = std::make_unique<TcsvList>();
-        ledger::loadLedger(*t, file);
-    }
-    return *t;
+    return benchLedger(bookings);
 }
 
 void BM_SortAndCalc(benchmark::State& state)

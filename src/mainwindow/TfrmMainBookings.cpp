@@ -115,16 +115,21 @@ std::optional<int> newSplit(const Context& c)
 
 } // namespace
 
+void Tfrm_Main::showChangedBookings(int gridRow)
+{
+    m_bookingPage->refreshRows();
+    m_bookingPage->selectGridRow(gridRow);
+    sgBillClick();
+    showTexts();
+}
+
 void Tfrm_Main::sbOutClick()
 {
     const std::optional<int> selected = newExpense({m_book, m_prompts, this, now(), m_paths.userName});
     // Nothing changed on Cancel: the grid keeps its rows and its selection.
     if (!selected)
         return;
-    m_bookingPage->refreshRows();
-    m_bookingPage->selectGridRow(*selected);
-    sgBillClick();
-    showTexts();
+    showChangedBookings(*selected);
 }
 
 void Tfrm_Main::bnSplittbuchungClick()
@@ -132,10 +137,7 @@ void Tfrm_Main::bnSplittbuchungClick()
     const std::optional<int> selected = newSplit({m_book, m_prompts, this, now(), m_paths.userName});
     if (!selected)
         return;
-    m_bookingPage->refreshRows();
-    m_bookingPage->selectGridRow(*selected);
-    sgBillClick();
-    showTexts();
+    showChangedBookings(*selected);
 }
 
 void Tfrm_Main::MenuItem10Click()
@@ -148,10 +150,7 @@ void Tfrm_Main::MenuItem10Click()
     // Nothing changed on Cancel: the grid keeps its rows and its selection.
     if (!selected)
         return;
-    m_bookingPage->refreshRows();
-    m_bookingPage->selectGridRow(*selected);
-    sgBillClick();
-    showTexts();
+    showChangedBookings(*selected);
 }
 
 void Tfrm_Main::sbEditClick()
@@ -165,10 +164,7 @@ void Tfrm_Main::sbEditClick()
     // Nothing changed on Cancel: the grid keeps its rows and its selection.
     if (!selected)
         return;
-    m_bookingPage->refreshRows();
-    m_bookingPage->selectGridRow(*selected);
-    sgBillClick();
-    showTexts();
+    showChangedBookings(*selected);
 }
 
 void Tfrm_Main::Bearbeiten2Click()
@@ -196,10 +192,7 @@ void Tfrm_Main::sbDeleteClick()
         bookings::Env env = Context{m_book, m_prompts, this, now(), m_paths.userName}.env();
         selected = bookings::deleteBooking(m_book, gridRow, env);
     });
-    m_bookingPage->refreshRows();
-    m_bookingPage->selectGridRow(selected);
-    sgBillClick();
-    showTexts();
+    showChangedBookings(selected);
     showFileSize();
 }
 

@@ -126,6 +126,8 @@ private:
     void scanIds();
     void runCalcMoney();
     void showTexts();
+    // After a booking command: new row count, the given grid row selected, panels updated.
+    void showChangedBookings(int gridRow);
     void showFileSize();
     void makeEmptyLedger();
     bool saveLedger();
