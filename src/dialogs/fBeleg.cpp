@@ -2,6 +2,7 @@
 #include "dialogs/fBeleg.h"
 
 #include "dialogs/ComboItems.h"
+#include "dialogs/DateEdit.h"
 #include "dialogs/fvorlage.h"
 #include "ledger/Categories.h"
 #include "ledger/EuerFields.h"
@@ -14,7 +15,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -79,6 +79,7 @@ QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent)
 const QString kNewTitle = QStringLiteral("Neue Ausgabe");
 const QString kEditTitle = QStringLiteral("Ausgabe bearbeiten");
 const QString kCaption = QStringLiteral("Beleg buchen");
+const QString kDateMessage = QStringLiteral("Bitte geben Sie ein gültiges Datum ein.");
 
 } // namespace
 
@@ -131,10 +132,8 @@ void Tf_Beleg::buildForm()
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    dtp = new QDateEdit(this);
+    dtp = new DateEdit(this);
     named(dtp, "dtp");
-    dtp->setCalendarPopup(true);
-    dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     auto* kat = new CloseUpComboBox(this);
     kat->onCloseUp = [this] { cbKatCloseUp(); };
     cbKat = kat;
@@ -452,6 +451,11 @@ void Tf_Beleg::bnOKClick()
 {
     if (m_mode == Mode::Part) {
         accept();
+        return;
+    }
+    // A date still half typed or impossible is refused; everything typed stays for correcting.
+    if (!dtp->hasValidDate()) {
+        m_prompts.message(this, kDateMessage);
         return;
     }
     const bookings::BillData data = billData();

@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
+class DateEdit;
 class Prompts;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -61,7 +61,7 @@ public:
 
     // Controls, named as the form names them.
     QLabel* lbType = nullptr;
-    QDateEdit* dtp = nullptr;
+    DateEdit* dtp = nullptr;
     QComboBox* cbKat = nullptr;
     QComboBox* cbUKat = nullptr;
     QPushButton* bnVorlage = nullptr;

@@ -2,6 +2,7 @@
 #include "dialogs/fSplittbuchung.h"
 
 #include "dialogs/ComboItems.h"
+#include "dialogs/DateEdit.h"
 #include "dialogs/fBeleg.h"
 #include "mainwindow/GuiRoutines.h"
 #include "mainwindow/Prompts.h"
@@ -10,7 +11,6 @@
 
 #include <QComboBox>
 #include <QCompleter>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -92,10 +92,8 @@ Tf_Splittbuchung::Tf_Splittbuchung(Book& book, Prompts& prompts, QWidget* parent
     edInhalt->setObjectName(QStringLiteral("edInhalt"));
     edSumme = new QLineEdit(this);
     edSumme->setObjectName(QStringLiteral("edSumme"));
-    dtp = new QDateEdit(this);
+    dtp = new DateEdit(this);
     dtp->setObjectName(QStringLiteral("dtp"));
-    dtp->setCalendarPopup(true);
-    dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     QPalette datePal = dtp->palette();
     datePal.setColor(QPalette::Text, Qt::red);
     dtp->setPalette(datePal);
@@ -396,7 +394,7 @@ void Tf_Splittbuchung::DeletePart()
 
 void Tf_Splittbuchung::bnOKClick()
 {
-    if (!dates::IsValidDate(dtp->text())) {
+    if (!dtp->hasValidDate()) {
         m_prompts.message(this, QStringLiteral("Bitte geben Sie ein gültiges Datum ein."));
         return;
     }

@@ -8,9 +8,9 @@
 
 #include <functional>
 
+class DateEdit;
 class Prompts;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -39,7 +39,7 @@ public:
     QLabel* lbHint = nullptr;
     QLineEdit* edInhalt = nullptr;
     QLineEdit* edSumme = nullptr;
-    QDateEdit* dtp = nullptr;
+    DateEdit* dtp = nullptr;
     QLineEdit* edBeleg = nullptr;
     QComboBox* cbSplittEmpfaenger = nullptr;
     QPushButton* bnAdd = nullptr;

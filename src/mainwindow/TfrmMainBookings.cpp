@@ -3,6 +3,7 @@
 #include "mainwindow/fMain.h"
 
 #include "calc/Bookings.h"
+#include "dialogs/DateEdit.h"
 #include "dialogs/fBeleg.h"
 #include "dialogs/fSplittbuchung.h"
 #include "ledger/Ledger.h"
@@ -11,7 +12,6 @@
 #include "platform/Desktop.h"
 #include "platform/Errors.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 
 #include <optional>

@@ -325,7 +325,11 @@ QString format(const QDate& date)
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-bool tryParse(QStringView text, QDate& date, int yearIfMissing)
+namespace {
+
+enum class YearRule { AsWritten, Typed };
+
+bool parseDate(QStringView text, QDate& date, int yearIfMissing, YearRule rule)
 {
     const QStringView s = trimmed(text);
     int parts[3] = {0, 0, 0};
@@ -347,7 +351,12 @@ bool tryParse(QStringView text, QDate& date, int yearIfMissing)
     if (lens[0] == 0 || lens[0] > 2 || lens[1] == 0 || lens[1] > 2)
         return false;
     int year = parts[2];
-    if (lens[2] == 0) {
+    if (rule == YearRule::Typed) {
+        if (lens[2] == 2)
+            year += 2000;
+        else if (lens[2] != 4)
+            return false;
+    } else if (lens[2] == 0) {
         if (yearIfMissing == 0)
             return false;
         year = yearIfMissing;
@@ -359,6 +368,18 @@ bool tryParse(QStringView text, QDate& date, int yearIfMissing)
         return false;
     date = d;
     return true;
+}
+
+} // namespace
+
+bool tryParse(QStringView text, QDate& date, int yearIfMissing)
+{
+    return parseDate(text, date, yearIfMissing, YearRule::AsWritten);
+}
+
+bool tryParseTyped(QStringView text, QDate& date)
+{
+    return parseDate(text, date, 0, YearRule::Typed);
 }
 
 QDate parse(const QString& text, int yearIfMissing)

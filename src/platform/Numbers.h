@@ -43,6 +43,10 @@ QString format(const QDate& date);
 // Errors read "\"text\" is not a valid date".
 QDate parse(const QString& text, int yearIfMissing = 0);
 bool tryParse(QStringView text, QDate& date, int yearIfMissing = 0);
+// A date as the user types it into a date field: d.m.yy or d.m.yyyy, a two-digit year taken as
+// 20yy. A missing, one- or three-digit year or an impossible day is no date: typed input is
+// never turned into another date than the one written.
+bool tryParseTyped(QStringView text, QDate& date);
 bool IsValidDate(const QString& text);
 // "mmm yyyy" with German short month names ("Mär 2011").
 QString formatMonthYear(const QDate& date);

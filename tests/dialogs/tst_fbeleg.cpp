@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogFixture.h"
+#include "dialogs/DateEdit.h"
 #include "dialogs/fBeleg.h"
 #include "dialogs/fvorlage.h"
 #include "ledger/EuerFields.h"
+#include "platform/Numbers.h"
 
 #include <QApplication>
 #include <QCollator>
 #include <QComboBox>
 #include <QFile>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void okNeedsTextAndAmount();
     void storesNewBookingWithoutRate();
     void newBookingsGetNextIds();
+    void typedDate_data();
+    void typedDate();
     void okWithBadAmountKeepsInput_data();
     void okWithBadAmountKeepsInput();
     void editKeepsIdAndAttachments();
@@ -298,6 +301,49 @@ void TestBeleg::newBookingsGetNextIds()
     }
     QCOMPARE(f.value("ID", 1), QStringLiteral("58"));
     QCOMPARE(f.value("ID", 2), QStringLiteral("59"));
+}
+
+void TestBeleg::typedDate_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::newRow("full date") << "03.02.2026" << "03.02.2026";
+    QTest::newRow("single digits") << "3.2.2026" << "03.02.2026";
+    QTest::newRow("two-digit year") << "03.02.26" << "03.02.2026";
+    QTest::newRow("31 February is refused") << "31.02.2026" << "";
+    QTest::newRow("a date without year is refused") << "3.2." << "";
+}
+
+void TestBeleg::typedDate()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    BelegFixture f;
+    f.calc();
+    auto dlg = f.dialog();
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    // The pre-filled date is selected as a whole and typed over.
+    QTest::mouseClick(dlg->dtp->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(dlg->dtp->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dlg->dtp->lineEdit(), keys);
+    typeInto(dlg->edBuchung, QStringLiteral("Porto"));
+    typeInto(dlg->edBetrag, QStringLiteral("5"));
+    QTest::mouseClick(dlg->bnOK, Qt::LeftButton);
+    if (stored.isEmpty()) {
+        QCOMPARE(f.prompts.shownTexts(), QStringList{QStringLiteral("Bitte geben Sie ein gültiges Datum ein.")});
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(f.book.table.rowCount(), 0);
+        QCOMPARE(dlg->dtp->lineEdit()->text(), keys);
+        QCOMPARE(dlg->edBuchung->toPlainText(), QStringLiteral("Porto"));
+        QCOMPARE(dlg->edBetrag->text(), QStringLiteral("5"));
+    } else {
+        QVERIFY(f.prompts.shownTexts().isEmpty());
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(f.value("Datum", 0), stored);
+        QCOMPARE(f.book.lastBookingDate, dates::parse(stored));
+    }
 }
 
 void TestBeleg::okWithBadAmountKeepsInput_data()

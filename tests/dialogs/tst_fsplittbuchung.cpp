@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogFixture.h"
+#include "dialogs/DateEdit.h"
 #include "dialogs/fBeleg.h"
 #include "dialogs/fSplittbuchung.h"
 #include "platform/Errors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void deleteParts();
     void okChecks_data();
     void okChecks();
+    void typedDate_data();
+    void typedDate();
     void loadBooking();
     void sumLineReportsBadAmount();
 };
@@ -293,6 +296,45 @@ void TestSplittbuchung::okChecks()
     QCOMPARE(dlg.result() == QDialog::Accepted, accepted);
     QTEST(dlg.edSumme->text(), "totalAfter");
     QCOMPARE(dlg.sgSplitt->rowCount(), amounts.size());
+}
+
+void TestSplittbuchung::typedDate_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("date"); // invalid: refused
+    QTest::newRow("two-digit year") << "4.3.11" << QDate(2011, 3, 4);
+    QTest::newRow("31 February is refused") << "31.02.2011" << QDate();
+    QTest::newRow("a date without year is refused") << "4.3." << QDate();
+}
+
+void TestSplittbuchung::typedDate()
+{
+    QFETCH(QString, keys);
+    QFETCH(QDate, date);
+    DialogFixture f;
+    Tf_Splittbuchung dlg(f.book, f.prompts);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QTest::keyClicks(dlg.edInhalt, QStringLiteral("Einkauf"));
+    QTest::keyClicks(dlg.edSumme, QStringLiteral("100"));
+    dlg.dtp->setFocus();
+    QTest::keyClick(dlg.dtp->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dlg.dtp->lineEdit(), keys);
+    QTest::keyClicks(dlg.cbSplittEmpfaenger->lineEdit(), QStringLiteral("Markt"));
+    setRows(dlg.sgSplitt, {part("60"), part("40")});
+    f.prompts.asked.clear();
+    QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
+    if (date.isValid()) {
+        QVERIFY(f.prompts.shownTexts().isEmpty());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.splitData().datum, date);
+    } else {
+        QCOMPARE(f.prompts.shownTexts(), QStringList{QStringLiteral("Bitte geben Sie ein gültiges Datum ein.")});
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.dtp->lineEdit()->text(), keys);
+        QCOMPARE(dlg.edInhalt->text(), QStringLiteral("Einkauf"));
+    }
 }
 
 void TestSplittbuchung::loadBooking()

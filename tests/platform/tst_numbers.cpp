@@ -21,6 +21,8 @@ private Q_SLOTS:
     void roundHalfEven();
     void dates_data();
     void dates();
+    void typedDates_data();
+    void typedDates();
     void monthYear();
 };
 
@@ -210,6 +212,37 @@ void TestNumbers::dates()
     QCOMPARE(dates::format(QDate(2011, 1, 3)), QStringLiteral("03.01.2011"));
     // An empty calculation year means the year the caller passes in.
     QCOMPARE(dates::parse(QStringLiteral("01.01."), 2026), QDate(2026, 1, 1));
+}
+
+void TestNumbers::typedDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("full date") << "03.02.2026" << QDate(2026, 2, 3);
+    QTest::newRow("single digit day and month") << "3.2.2026" << QDate(2026, 2, 3);
+    QTest::newRow("two-digit year is 20yy") << "03.02.26" << QDate(2026, 2, 3);
+    QTest::newRow("two-digit year 00") << "1.1.00" << QDate(2000, 1, 1);
+    QTest::newRow("four-digit year as written") << "01.01.1999" << QDate(1999, 1, 1);
+    QTest::newRow("blanks around") << " 3.2.26 " << QDate(2026, 2, 3);
+    QTest::newRow("impossible day is no date") << "31.02.2026" << QDate();
+    QTest::newRow("missing year is no date") << "3.2." << QDate();
+    QTest::newRow("day and month only") << "3.2" << QDate();
+    QTest::newRow("one-digit year is incomplete") << "3.2.2" << QDate();
+    QTest::newRow("three-digit year is incomplete") << "3.2.202" << QDate();
+    QTest::newRow("five-digit year") << "3.2.20260" << QDate();
+    QTest::newRow("three-digit day") << "003.2.2026" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+    QTest::newRow("letters") << "3.Feb.2026" << QDate();
+}
+
+void TestNumbers::typedDates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QDate parsed(1990, 1, 1);
+    QCOMPARE(dates::tryParseTyped(text, parsed), date.isValid());
+    // A refused text leaves the caller's date alone.
+    QCOMPARE(parsed, date.isValid() ? date : QDate(1990, 1, 1));
 }
 
 void TestNumbers::monthYear()
