@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libgl-dev libsimpleini-dev fonts-liberation
   libgtest-dev libbenchmark-dev
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

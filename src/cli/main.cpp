@@ -2,6 +2,9 @@
 #include "Cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 namespace {
 
@@ -12,6 +15,8 @@ const char kUsage[] = "Aufruf: zettelwerk-cli BEFEHL ...\n"
                       "  evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
                       "           [--categories TEXT] [--select KAT,KAT,...] [--gross]\n"
                       "  export BUCHDATEI DATEI [--semicolon]\n"
+                      "  print BUCHDATEI --list bookings|euer --out DATEI.pdf\n"
+                      "        [--from TT.MM.JJJJ --to TT.MM.JJJJ] [--year JJJJ]\n"
                       "  check BUCHDATEI\n"
                       "Allgemein: --today TT.MM.JJJJ legt das heutige Datum fest.\n";
 
@@ -19,8 +24,16 @@ const char kUsage[] = "Aufruf: zettelwerk-cli BEFEHL ...\n"
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
+    // Printing lays out text with real fonts, which needs a GUI application; it never shows a
+    // window, so it runs without a display. The other commands stay console-only.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments();
     args.removeFirst();
     if (args.isEmpty())
         return cli::usage(QString::fromUtf8(kUsage));
@@ -37,5 +50,7 @@ int main(int argc, char** argv)
         return cli::evaluate(args);
     if (command == u"export")
         return cli::exportCsv(args);
+    if (command == u"print")
+        return cli::print(args);
     return cli::usage(QString::fromUtf8(kUsage));
 }
