@@ -52,8 +52,8 @@ void PageCanvas::setFontHeight(int units, bool bold)
     m_measureFont = arial();
     m_measureFont.setBold(bold);
     m_measureFont.setPixelSize(std::max(1, int(emUnits * kMeasureScale + 0.5)));
-    const QFontMetricsF metrics(m_measureFont);
-    m_ascent = metrics.ascent() / kMeasureScale;
+    m_metrics = QFontMetricsF(m_measureFont);
+    m_ascent = m_metrics.ascent() / kMeasureScale;
 
     // Point sizes keep fractions, pixel sizes do not: the device font is given in points for the
     // device's own resolution.
@@ -67,7 +67,7 @@ void PageCanvas::setFontHeight(int units, bool bold)
 
 double PageCanvas::textWidth(const QString& text) const
 {
-    return QFontMetricsF(m_measureFont).horizontalAdvance(text) / kMeasureScale;
+    return m_metrics.horizontalAdvance(text) / kMeasureScale;
 }
 
 void PageCanvas::drawText(int x, int y, const QString& text)

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 
 class QPainter;
@@ -42,6 +43,7 @@ private:
     bool m_bold = false;
     QFont m_deviceFont;
     QFont m_measureFont;
+    QFontMetricsF m_metrics{QFont()};
     double m_ascent = 0; // units
 };
 
