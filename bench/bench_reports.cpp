@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The EÜR report and the evaluation by category on generated ledgers of 100,000 and
-// 1,000,000 bookings. Goals: 0.2 s and 1 s each.
+// 1,000,000 bookings. Goals: 0.2 s and 1 s each. The asset register of a year on 1,000,000
+// bookings: 0.5 s.
 #include "LedgerGenerator.h"
+#include "calc/Assets.h"
 #include "calc/Evaluation.h"
 #include "calc/Report.h"
 #include "ledger/Categories.h"
@@ -33,6 +35,27 @@ void BM_Report(benchmark::State& state)
     }
 }
 
+// From the ledger to the rows of 2020, as the window and the command line build them.
+void BM_AssetRegister(benchmark::State& state)
+{
+    const TcsvList& t = ledger(int(state.range(0)));
+    for (auto _ : state) {
+        const assets::YearRegister r =
+            assets::registerFor(t, QStringLiteral("2020"), kNow.date(), assets::Method::HalfYear);
+        benchmark::DoNotOptimize(r.rows.size());
+    }
+}
+
+void BM_ReportAllYears(benchmark::State& state)
+{
+    const TcsvList& t = ledger(int(state.range(0)));
+    report::ReportData data;
+    for (auto _ : state) {
+        assets::SetReportDataAllYears(data, t, QStringLiteral("2020"), kNow.date(), assets::Method::Monthly);
+        benchmark::DoNotOptimize(data.grid.data());
+    }
+}
+
 // range(1): 0 "Aktuelles Jahr" (one year of bookings listed), 1 "Ganzer Zeitraum" (all of them).
 void BM_Evaluation(benchmark::State& state)
 {
@@ -53,6 +76,8 @@ void BM_Evaluation(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Report)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssetRegister)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportAllYears)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Evaluation)
     ->Args({100000, 0})
     ->Args({100000, 1})

@@ -1,0 +1,373 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/Assets.h"
+
+#include "calc/EvaluationRows.h"
+#include "calc/FastValues.h"
+#include "calc/Periods.h"
+#include "ledger/EuerFields.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <bit>
+
+namespace assets {
+
+const QString kBadAmount = QStringLiteral("Betrag ungültig");
+const QString kBadLife = QStringLiteral("Nutzungsdauer ungültig");
+
+namespace {
+
+    __extension__ typedef __int128 Wide; // products of cents and months or years
+
+    const QString kHalfYearName = QStringLiteral("Halbjahresregel");
+    const QString kMonthlyName = QStringLiteral("Monatsgenau");
+
+    // n / d rounded to the nearest whole number, halves up (n >= 0, d > 0).
+    qint64 roundedQuotient(Wide n, Wide d)
+    {
+        return qint64((2 * n + d) / (2 * d));
+    }
+
+    // Which EÜR fields are AfA lines and which is the pool line, found by their descriptions as the
+    // report finds them.
+    struct FieldKinds
+    {
+        QStringList descriptions;
+        quint64 afa = 0; // bit i: field i is an AfA line
+        int pool = -1;
+    };
+
+    const FieldKinds& fieldKinds()
+    {
+        static const FieldKinds kinds = [] {
+            FieldKinds k;
+            const QStringList& fields = euer::fieldTexts();
+            for (int i = 0; i < fields.size(); ++i) {
+                k.descriptions << euer::description(fields[i]);
+                if (k.descriptions.last().contains(QStringLiteral("AfA")))
+                    k.afa |= quint64(1) << i;
+                if (k.pool < 0 && k.descriptions.last().contains(QStringLiteral("Sammelposten")))
+                    k.pool = i;
+            }
+            return k;
+        }();
+        return kinds;
+    }
+
+    // Cents of a strictly read amount text, rounded as the program shows amounts; false for a text
+    // that is not a number or an amount beyond what cents can hold.
+    bool centsOf(QByteArrayView text, qint64& cents)
+    {
+        long double value = 0;
+        if (!fastvalues::tryAmount(text, value))
+            return false;
+        QByteArray shown;
+        fastvalues::formatFixed2(value, shown);
+        shown.remove(shown.size() - 3, 1); // the decimal comma
+        bool ok = false;
+        cents = shown.toLongLong(&ok);
+        return ok;
+    }
+
+    int lowestBit(quint64 bits)
+    {
+        return bits == 0 ? -1 : std::countr_zero(bits);
+    }
+
+    Row assetRow(const Asset& a, int year, Method method)
+    {
+        Row r;
+        r.bookingRow = a.bookingRow;
+        r.splitId = a.splitId;
+        r.marker = a.marker;
+        r.cells = QStringList(ColumnCount, QString());
+        r.cells[Datum] = dates::format(a.date);
+        r.cells[Beleg] = a.beleg;
+        r.cells[Buchungstext] = a.text;
+        r.cells[EuerZeile] = euer::lineTable().value(a.line);
+        if (a.marker == kBadAmount) {
+            r.cells[Anschaffungskosten] = kBadAmount;
+            r.cells[Nutzungsdauer] = QString::number(a.life);
+            return r;
+        }
+        r.cells[Anschaffungskosten] = formatCents(a.cost);
+        if (a.marker == kBadLife) {
+            r.cells[Nutzungsdauer] = kBadLife;
+            return r;
+        }
+        r.cells[Nutzungsdauer] = QString::number(a.life);
+        const Schedule s = scheduleOf(a.cost, a.life, a.date, method);
+        r.figures = true;
+        r.cost = a.cost;
+        r.startValue = a.cost - s.depreciatedThrough(year - 1);
+        r.endValue = a.cost - s.depreciatedThrough(year);
+        r.depreciation = r.startValue - r.endValue;
+        return r;
+    }
+
+    Row poolRow(const Pool& p, int year)
+    {
+        Row r;
+        const Schedule s = poolSchedule(p.cost, p.year);
+        r.cells = QStringList(ColumnCount, QString());
+        r.cells[Buchungstext] = QStringLiteral("Sammelposten %1").arg(p.year);
+        r.cells[EuerZeile] = euer::lineTable().value(fieldKinds().pool);
+        r.cells[Nutzungsdauer] = QStringLiteral("5");
+        r.figures = true;
+        r.cost = p.cost;
+        r.startValue = p.cost - s.depreciatedThrough(year - 1);
+        r.endValue = p.cost - s.depreciatedThrough(year);
+        r.depreciation = r.startValue - r.endValue;
+        return r;
+    }
+
+    void fillAmounts(Row& r)
+    {
+        r.cells[Anschaffungskosten] = formatCents(r.cost);
+        r.cells[BuchwertAnfang] = formatCents(r.startValue);
+        r.cells[AfaImJahr] = formatCents(r.depreciation);
+        r.cells[BuchwertEnde] = formatCents(r.endValue);
+    }
+
+} // namespace
+
+QString methodName(Method method)
+{
+    return method == Method::Monthly ? kMonthlyName : kHalfYearName;
+}
+
+Method methodFromName(const QString& name)
+{
+    return name == kMonthlyName ? Method::Monthly : Method::HalfYear;
+}
+
+qint64 Schedule::depreciatedThrough(int year) const
+{
+    const qint64 k = qint64(year) - startYear;
+    if (k < 0)
+        return 0;
+    if (k >= years - 1)
+        return cost;
+    const qint64 magnitude = cost < 0 ? -cost : cost;
+    const qint64 done = std::min<Wide>(magnitude, Wide(first) + Wide(k) * annual);
+    return cost < 0 ? -done : done;
+}
+
+bool Schedule::listedIn(int year) const
+{
+    if (year < startYear)
+        return false;
+    if (year == startYear)
+        return true;
+    return depreciatedThrough(year - 1) != cost;
+}
+
+Schedule scheduleOf(qint64 cost, int life, const QDate& acquired, Method method)
+{
+    Schedule s;
+    s.cost = cost;
+    s.startYear = acquired.year();
+    const Wide magnitude = cost < 0 ? -Wide(cost) : Wide(cost);
+    s.annual = roundedQuotient(magnitude, life);
+    // A first year shorter than a whole one leaves a rest for the year after the useful life.
+    if (method == Method::Monthly) {
+        const int months = 13 - acquired.month();
+        s.first = roundedQuotient(magnitude * months, Wide(12) * life);
+        s.years = months == 12 ? life : qint64(life) + 1;
+    } else if (acquired.month() < 7) {
+        s.first = s.annual;
+        s.years = life;
+    } else {
+        s.first = roundedQuotient(magnitude, Wide(2) * life);
+        s.years = qint64(life) + 1;
+    }
+    return s;
+}
+
+Schedule poolSchedule(qint64 cost, int year)
+{
+    return scheduleOf(cost, 5, QDate(year, 1, 1), Method::HalfYear);
+}
+
+Register collect(const TcsvList& table)
+{
+    const FieldKinds& kinds = fieldKinds();
+    const quint64 poolBit = kinds.pool < 0 ? 0 : quint64(1) << kinds.pool;
+    const quint64 wanted = kinds.afa | poolBit;
+
+    // The fields a stored EUER text counts on; the texts repeat, so each is looked up once.
+    QHash<QByteArray, quint64> fieldsOfText;
+    const auto fieldsFor = [&](QByteArrayView euerText) {
+        const QByteArray key = QByteArray::fromRawData(euerText.data(), euerText.size());
+        const auto it = fieldsOfText.constFind(key);
+        if (it != fieldsOfText.constEnd())
+            return *it;
+        const QString text = euer::applyOlderNames(QString::fromUtf8(euerText));
+        quint64 found = 0;
+        for (int i = 0; i < kinds.descriptions.size(); ++i) {
+            if ((wanted >> i & 1) && text.contains(kinds.descriptions[i]))
+                found |= quint64(1) << i;
+        }
+        fieldsOfText.insert(QByteArray(euerText.data(), euerText.size()), found);
+        return found;
+    };
+
+    Register reg;
+    QHash<int, qint64> poolCost;
+    const EvaluationRows rows(table);
+    rows.forEach([&](const EvaluationRows::Row& r) {
+        const quint64 fields = fieldsFor(rows.value(r, EvaluationRows::EUER));
+        if (fields == 0 || rows.value(r, EvaluationRows::Aus).isEmpty())
+            return;
+        const QByteArrayView datum = rows.value(r, EvaluationRows::Datum);
+        QDate date;
+        if (!fastvalues::tryDate(datum, date)) {
+            const QString text = QString::fromUtf8(datum);
+            dates::parse(text); // throws the date parser's own message
+            throw ConvertError(text);
+        }
+        qint64 cost = 0;
+        const bool amountOk = centsOf(rows.value(r, EvaluationRows::Netto), cost);
+        const auto addAsset = [&](int line, int life, const QString& marker) {
+            Asset a;
+            a.bookingRow = r.bookingRow;
+            a.splitId = r.splitId;
+            a.date = date;
+            a.beleg = rows.text(r, EvaluationRows::Beleg);
+            a.text = rows.text(r, EvaluationRows::Buchungstext);
+            a.line = line;
+            a.afaLines = fields & kinds.afa;
+            a.cost = amountOk ? cost : 0;
+            a.life = life;
+            a.marker = marker;
+            reg.assets.append(a);
+        };
+        if (fields & kinds.afa) {
+            const int life = report::usefulLife(Utf16Text(rows.value(r, EvaluationRows::AfA)).view());
+            addAsset(lowestBit(fields & kinds.afa), life, !amountOk ? kBadAmount : life <= 0 ? kBadLife : QString());
+        }
+        if (fields & poolBit) {
+            if (amountOk)
+                poolCost[date.year()] += cost;
+            else if (!(fields & kinds.afa)) // listed once, with the marker, so the booking can be found
+                addAsset(kinds.pool, 5, kBadAmount);
+        }
+    });
+    std::stable_sort(
+        reg.assets.begin(), reg.assets.end(), [](const Asset& a, const Asset& b) { return a.date < b.date; });
+    QList<int> years = poolCost.keys();
+    std::sort(years.begin(), years.end());
+    for (int y : years)
+        reg.pools.append(Pool { y, poolCost.value(y) });
+    return reg;
+}
+
+const QStringList& columnTitles()
+{
+    static const QStringList titles { QStringLiteral("Datum"), QStringLiteral("Beleg"), QStringLiteral("Buchungstext"),
+        QStringLiteral("EÜR-Zeile"), QStringLiteral("Anschaffungskosten"), QStringLiteral("Nutzungsdauer"),
+        QStringLiteral("Buchwert 01.01."), QStringLiteral("AfA im Jahr"), QStringLiteral("Buchwert 31.12.") };
+    return titles;
+}
+
+YearRegister registerFor(const Register& reg, int year, Method method)
+{
+    YearRegister yr;
+    yr.year = year;
+    yr.method = method;
+    Row& total = yr.total;
+    total.cells = QStringList(ColumnCount, QString());
+    total.cells[Buchungstext] = QStringLiteral("Summe");
+    total.figures = true;
+    const auto add = [&](Row&& r) {
+        if (r.figures) {
+            fillAmounts(r);
+            total.cost += r.cost;
+            total.startValue += r.startValue;
+            total.depreciation += r.depreciation;
+            total.endValue += r.endValue;
+        }
+        yr.rows.append(std::move(r));
+    };
+    for (const Asset& a : reg.assets) {
+        // Assets without depreciation stay listed, so that the booking gets mended.
+        const bool listed
+            = a.marker.isEmpty() ? scheduleOf(a.cost, a.life, a.date, method).listedIn(year) : a.date.year() <= year;
+        if (listed)
+            add(assetRow(a, year, method));
+    }
+    for (const Pool& p : reg.pools) {
+        if (poolSchedule(p.cost, p.year).listedIn(year))
+            add(poolRow(p, year));
+    }
+    fillAmounts(total);
+    return yr;
+}
+
+YearRegister registerFor(const TcsvList& table, const QString& yearText, const QDate& today, Method method)
+{
+    const int year = periods::effectiveYear(yearText, today);
+    return registerFor(collect(table), year, method);
+}
+
+YearDepreciation depreciationOfYear(const Register& reg, int year, Method method)
+{
+    YearDepreciation d;
+    d.afa = QList<qint64>(euer::fieldTexts().size(), -1);
+    for (const Asset& a : reg.assets) {
+        if (!a.marker.isEmpty())
+            continue;
+        const Schedule s = scheduleOf(a.cost, a.life, a.date, method);
+        if (!s.listedIn(year))
+            continue;
+        const qint64 amount = s.depreciationIn(year);
+        for (quint64 bits = a.afaLines; bits != 0; bits &= bits - 1) {
+            qint64& sum = d.afa[std::countr_zero(bits)];
+            sum = std::max<qint64>(sum, 0) + amount;
+        }
+    }
+    for (const Pool& p : reg.pools)
+        d.pools += poolSchedule(p.cost, p.year).depreciationIn(year);
+    return d;
+}
+
+void SetReportDataAllYears(
+    report::ReportData& data, const TcsvList& table, const QString& yearText, const QDate& today, Method method)
+{
+    report::SetReportData(data, table, yearText, today);
+    const int year = periods::effectiveYear(yearText, today);
+    const YearDepreciation d = depreciationOfYear(collect(table), year, method);
+    const FieldKinds& kinds = fieldKinds();
+    for (int i = 0; i < kinds.descriptions.size(); ++i) {
+        QString& cell = data.grid[i + 1][3];
+        if (kinds.afa >> i & 1)
+            cell = d.afa[i] < 0 ? QString() : formatCents(d.afa[i]);
+        else if (i == kinds.pool)
+            cell = formatCents(d.pools);
+    }
+}
+
+QString formatCents(qint64 cents)
+{
+    // Written backwards into a buffer: the register formats four amounts per row.
+    char buf[32];
+    char* p = buf + sizeof buf;
+    quint64 m = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    *--p = char('0' + m % 10);
+    m /= 10;
+    *--p = char('0' + m % 10);
+    m /= 10;
+    *--p = ',';
+    do {
+        *--p = char('0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    if (cents < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, buf + sizeof buf - p);
+}
+
+} // namespace assets

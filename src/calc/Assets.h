@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calc/Report.h"
+#include "tablefile/qm_csv.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The asset register (Anlagenverzeichnis): the depreciation of every asset over its whole
+// useful life and the dissolution of the pools of low-value assets over five years, worked out
+// from the bookings on the AfA lines and the Sammelposten line. All amounts are whole cents.
+namespace assets {
+
+enum class Method { HalfYear, Monthly };
+
+// The settings texts "Halbjahresregel" and "Monatsgenau"; any other text reads as the half-year rule.
+QString methodName(Method method);
+Method methodFromName(const QString& name);
+
+// Markers of assets that get no depreciation.
+extern const QString kBadAmount; // "Betrag ungültig"
+extern const QString kBadLife; // "Nutzungsdauer ungültig"
+
+// The amounts of one asset or pool, year by year. Every yearly amount is rounded to the cent
+// (halves away from zero) and the last year takes the remainder, so they add up to the cost.
+struct Schedule
+{
+    qint64 cost = 0; // cents
+    int startYear = 0; // year of acquisition
+    qint64 years = 0; // count of years with depreciation
+    qint64 first = 0; // amount of the year of acquisition (magnitude)
+    qint64 annual = 0; // amount of each following year (magnitude)
+
+    // Depreciation of the years up to and including that year.
+    qint64 depreciatedThrough(int year) const;
+    qint64 depreciationIn(int year) const { return depreciatedThrough(year) - depreciatedThrough(year - 1); }
+    // Acquired on or before 31.12. of that year and not fully written off before its 01.01.
+    bool listedIn(int year) const;
+};
+
+// Half-year rule: a year's amount in the year of acquisition, half of it from 01.07. on.
+// Monthly: the months from the month of acquisition on. life must be 1 or more.
+Schedule scheduleOf(qint64 cost, int life, const QDate& acquired, Method method);
+// A pool: a fifth in its year and in each of the four following years.
+Schedule poolSchedule(qint64 cost, int year);
+
+// One evaluation row on an AfA line, or a pool booking whose amount is not a number.
+struct Asset
+{
+    int bookingRow = -1;
+    int splitId = 0;
+    QDate date;
+    QString beleg;
+    QString text;
+    int line = 0; // index of the first EÜR field the row counts on (an AfA field or the pool)
+    quint64 afaLines = 0; // bit i: the row counts on the AfA field with index i
+    qint64 cost = 0; // cents
+    int life = 0;
+    QString marker; // empty, kBadAmount or kBadLife
+};
+
+struct Pool
+{
+    int year = 0;
+    qint64 cost = 0; // cents
+};
+
+// Everything the register is built from, for every year.
+struct Register
+{
+    QList<Asset> assets; // in date order, equal dates in the order of the evaluation rows
+    QList<Pool> pools; // in year order
+};
+
+// Collects the assets and pools of a ledger: evaluation rows with a non-empty Aus whose EUER
+// text, after the older names, contains the description of an AfA line or of the Sammelposten
+// line. A date of such a row that cannot be read throws ConvertError.
+Register collect(const TcsvList& table);
+
+enum Column {
+    Datum,
+    Beleg,
+    Buchungstext,
+    EuerZeile,
+    Anschaffungskosten,
+    Nutzungsdauer,
+    BuchwertAnfang,
+    AfaImJahr,
+    BuchwertEnde,
+    ColumnCount
+};
+// "Datum", "Beleg", "Buchungstext", "EÜR-Zeile", "Anschaffungskosten", "Nutzungsdauer",
+// "Buchwert 01.01.", "AfA im Jahr", "Buchwert 31.12."
+const QStringList& columnTitles();
+
+// One row of the register of a year.
+struct Row
+{
+    int bookingRow = -1; // -1 for a pool and the total
+    int splitId = 0;
+    QString marker;
+    bool figures = false; // cost, book values and depreciation are known
+    QStringList cells; // ColumnCount texts, amounts as "1234,56"
+    qint64 cost = 0, startValue = 0, depreciation = 0, endValue = 0;
+};
+
+struct YearRegister
+{
+    int year = 0;
+    Method method = Method::HalfYear;
+    QList<Row> rows; // assets, then pools
+    Row total; // "Summe": the rows with figures added up
+};
+
+// The register of one year: every asset and pool listed in it.
+YearRegister registerFor(const Register& reg, int year, Method method);
+// The same for a ledger and a calculation year text (empty: today's year). Throws ConvertError
+// for a year text or an asset date that cannot be read.
+YearRegister registerFor(const TcsvList& table, const QString& yearText, const QDate& today, Method method);
+
+// Depreciation of the year per EÜR field (by field index; -1 where no asset of the field is
+// listed with figures in that year) and the pools' dissolution in that year.
+struct YearDepreciation
+{
+    QList<qint64> afa;
+    qint64 pools = 0;
+};
+YearDepreciation depreciationOfYear(const Register& reg, int year, Method method);
+
+// The EÜR report with the depreciation of all years: the AfA column of the AfA lines and the
+// pool line take the register's figures for the year; everything else is the plain report.
+void SetReportDataAllYears(
+    report::ReportData& data, const TcsvList& table, const QString& yearText, const QDate& today, Method method);
+
+// Cents as "1234,56".
+QString formatCents(qint64 cents);
+
+} // namespace assets
