@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// zettelwerk-cli report, evaluate and export: what the report page, the evaluation page and
-// the CSV export produce, printed as TAB-separated text. The ledger is never written.
+// zettelwerk-cli report, assets, evaluate and export: what the report page, the asset register,
+// the evaluation page and the CSV export produce, printed as TAB-separated text. The ledger is never written.
 #include "Cli.h"
 
+#include "calc/Assets.h"
 #include "calc/CalcMoney.h"
 #include "calc/CsvExport.h"
 #include "calc/Evaluation.h"
@@ -19,10 +20,12 @@
 namespace cli {
 namespace {
 
-const char kReportUsage[] = "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--today TT.MM.JJJJ]\n";
+const char kReportUsage[] =
+    "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years [--monthly]] [--today TT.MM.JJJJ]\n";
 const char kEvaluateUsage[] =
     "Aufruf: zettelwerk-cli evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
     "        [--categories TEXT] [--select KAT,KAT,...] [--gross] [--today TT.MM.JJJJ]\n";
+const char kAssetsUsage[] = "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--monthly] [--today TT.MM.JJJJ]\n";
 const char kExportUsage[] = "Aufruf: zettelwerk-cli export BUCHDATEI DATEI [--semicolon] [--today TT.MM.JJJJ]\n";
 
 int failWith(const QString& message)
@@ -88,15 +91,25 @@ int report(const QStringList& args)
 {
     Options opt;
     QString problem;
-    if (!parseOptions(args, {QStringLiteral("--year")}, {}, 1, opt, problem))
+    if (!parseOptions(args, {QStringLiteral("--year")},
+                      {QStringLiteral("--afa-all-years"), QStringLiteral("--monthly")}, 1, opt, problem))
         return usageWith(kReportUsage, problem);
+    const bool allYears = opt.has(QStringLiteral("--afa-all-years"));
+    if (opt.has(QStringLiteral("--monthly")) && !allYears)
+        return usageWith(kReportUsage, QStringLiteral("--monthly gehört zu --afa-all-years\n"));
     TcsvList table;
     if (!loadLedgerFile(opt.positional[0], table))
         return 1;
     report::ReportData data;
     int code = 0;
     try {
-        report::SetReportData(data, table, opt.value(QStringLiteral("--year")), opt.now.date());
+        const QString year = opt.value(QStringLiteral("--year"));
+        if (allYears)
+            assets::SetReportDataAllYears(data, table, year, opt.now.date(),
+                                          opt.has(QStringLiteral("--monthly")) ? assets::Method::Monthly
+                                                                               : assets::Method::HalfYear);
+        else
+            report::SetReportData(data, table, year, opt.now.date());
     } catch (const ZwError& e) {
         err() << e.text() << '\n';
         code = 1;
@@ -167,6 +180,31 @@ int evaluate(const QStringList& args)
     printEvaluation(r);
     if (r.stopped)
         return failWith(r.error);
+    return 0;
+}
+
+int assets(const QStringList& args)
+{
+    Options opt;
+    QString problem;
+    if (!parseOptions(args, {QStringLiteral("--year")}, {QStringLiteral("--monthly")}, 1, opt, problem))
+        return usageWith(kAssetsUsage, problem);
+    TcsvList table;
+    if (!loadLedgerFile(opt.positional[0], table))
+        return 1;
+    assets::YearRegister reg;
+    try {
+        reg = assets::registerFor(table, opt.value(QStringLiteral("--year")), opt.now.date(),
+                                  opt.has(QStringLiteral("--monthly")) ? assets::Method::Monthly
+                                                                       : assets::Method::HalfYear);
+    } catch (const ZwError& e) {
+        return failWith(e.text());
+    }
+    printLine(assets::columnTitles());
+    for (const assets::Row& row : reg.rows)
+        printLine(row.cells);
+    printLine(reg.total.cells);
+    out().flush();
     return 0;
 }
 

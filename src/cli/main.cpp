@@ -11,7 +11,8 @@ namespace {
 const char kUsage[] = "Aufruf: zettelwerk-cli BEFEHL ...\n"
                       "  table fields|dump|get|set|resave DATEI ...\n"
                       "  list BUCHDATEI [--sort FELD] [--downsort true|false] [--year JJJJ] [--period TEXT]\n"
-                      "  report BUCHDATEI [--year JJJJ]\n"
+                      "  report BUCHDATEI [--year JJJJ] [--afa-all-years [--monthly]]\n"
+                      "  assets BUCHDATEI [--year JJJJ] [--monthly]\n"
                       "  evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
                       "           [--categories TEXT] [--select KAT,KAT,...] [--gross]\n"
                       "  export BUCHDATEI DATEI [--semicolon]\n"
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
         return cli::check(args);
     if (command == u"report")
         return cli::report(args);
+    if (command == u"assets")
+        return cli::assets(args);
     if (command == u"evaluate")
         return cli::evaluate(args);
     if (command == u"export")

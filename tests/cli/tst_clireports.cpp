@@ -38,6 +38,32 @@ TcsvList fixtureLedger()
     });
 }
 
+// Assets of 2009 to 2011: a split part, a pool under its older name, a useful life of 0 and a
+// booking that is no asset.
+TcsvList assetLedger()
+{
+    const QString movable = QStringLiteral("AfA bewegl. Wirtschaftsgüter");
+    return ledgerOf({
+        {{"Beleg", "1"}, {"Datum", "15.03.2009"}, {"Buchungstext", "Laptop"}, {"Aus", "1428,00"},
+         {"Netto", "1200,00"}, {"MWSt", "228,00"}, {"EUER", movable}, {"AfA", "3"}, {"ID", "1"}},
+        {{"Beleg", "3"}, {"Datum", "10.10.2010"}, {"Buchungstext", "Lizenz"}, {"Aus", "238,00"}, {"Netto", "200,00"},
+         {"MWSt", "38,00"}, {"EUER", "AfA immater. Wirtschaftsgüter"}, {"AfA", "2"}, {"ID", "3"}},
+        {{"Beleg", "2"}, {"Datum", "01.07.2010"}, {"Buchungstext", "Regal"}, {"Aus", "714,00"}, {"Netto", "600,00"},
+         {"MWSt", "114,00"}, {"EUER", movable}, {"AfA", "3"}, {"ID", "2"}},
+        {{"Beleg", "4"}, {"Datum", "10.10.2009"}, {"Buchungstext", "Stühle"}, {"Aus", "595,00"}, {"Netto", "500,00"},
+         {"MWSt", "95,00"}, {"EUER", "GWG-Sammelposten (150-1000)"}, {"ID", "4"}},
+        {{"Beleg", "5"}, {"Datum", "10.02.2011"}, {"Kategorie", "Splittbuchung"}, {"Buchungstext", "Einkauf"},
+         {"Aus", "130,90"}, {"Netto", "110,00"}, {"MWSt", "20,90"}, {"EUER", "Splitt"}, {"ID", "5"},
+         {"Splittbuchung", partsOf({{"Drucker", "Büro:Technik", "119,00", "100,00", "19,00", "19", movable, "5"},
+                                    {"Papier", "Büro", "11,90", "10,00", "1,90", "19",
+                                     "Übrige unbeschränkt abziehbare Betriebsausgaben", ""}})}},
+        {{"Beleg", "6"}, {"Datum", "20.05.2011"}, {"Buchungstext", "Tablet"}, {"Aus", "357,00"}, {"Netto", "300,00"},
+         {"MWSt", "57,00"}, {"EUER", movable}, {"AfA", "0"}, {"ID", "6"}},
+        {{"Beleg", "7"}, {"Datum", "05.05.2011"}, {"Buchungstext", "Steuer"}, {"Aus", "80,00"}, {"Netto", "80,00"},
+         {"EUER", "Gewerbesteuer"}, {"ID", "7"}},
+    });
+}
+
 } // namespace
 
 class TestCliReports : public QObject
@@ -51,6 +77,10 @@ private Q_SLOTS:
     void evaluate_data();
     void evaluate();
     void badDatePrintsWhatWasReached();
+    void assets_data();
+    void assets();
+    void reportWithEarlierYears_data();
+    void reportWithEarlierYears();
     void exportFile();
     void exportStopsAtCalculationError();
     void wrongArguments_data();
@@ -66,6 +96,7 @@ void TestCliReports::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(fixtureLedger().SaveToFile(path("buch.zwk")));
+    QVERIFY(assetLedger().SaveToFile(path("anlagen.zwk")));
     TcsvList bad = fixtureLedger();
     bad.SetValue("Datum", "31.04.2011", 0);
     QVERIFY(bad.SaveToFile(path("falsch.zwk")));
@@ -210,6 +241,76 @@ void TestCliReports::badDatePrintsWhatWasReached()
     QCOMPARE(lines[37], QStringLiteral("57,199\t\t\t\t"));
 }
 
+void TestCliReports::assets_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("output");
+    const QString header = "Datum\tBeleg\tBuchungstext\tEÜR-Zeile\tAnschaffungskosten\tNutzungsdauer\t"
+                           "Buchwert 01.01.\tAfA im Jahr\tBuchwert 31.12.\n";
+    QTest::newRow("half-year rule")
+        << QStringList{"--year", "2011"}
+        << header + "15.03.2009\t1\tLaptop\t28,130\t1200,00\t3\t400,00\t400,00\t0,00\n"
+                    "01.07.2010\t2\tRegal\t28,130\t600,00\t3\t500,00\t200,00\t300,00\n"
+                    "10.10.2010\t3\tLizenz\t27,131\t200,00\t2\t150,00\t100,00\t50,00\n"
+                    "10.02.2011\t5\tDrucker\t28,130\t100,00\t5\t100,00\t20,00\t80,00\n"
+                    "20.05.2011\t6\tTablet\t28,130\t300,00\tNutzungsdauer ungültig\t\t\t\n"
+                    "\t\tSammelposten 2009\t34,137\t500,00\t5\t300,00\t100,00\t200,00\n"
+                    "\t\tSumme\t\t2600,00\t\t1450,00\t820,00\t630,00\n";
+    QTest::newRow("monthly, year of today")
+        << QStringList{"--monthly", "--today", "31.12.2011"}
+        << header + "15.03.2009\t1\tLaptop\t28,130\t1200,00\t3\t466,67\t400,00\t66,67\n"
+                    "01.07.2010\t2\tRegal\t28,130\t600,00\t3\t500,00\t200,00\t300,00\n"
+                    "10.10.2010\t3\tLizenz\t27,131\t200,00\t2\t175,00\t100,00\t75,00\n"
+                    "10.02.2011\t5\tDrucker\t28,130\t100,00\t5\t100,00\t18,33\t81,67\n"
+                    "20.05.2011\t6\tTablet\t28,130\t300,00\tNutzungsdauer ungültig\t\t\t\n"
+                    "\t\tSammelposten 2009\t34,137\t500,00\t5\t300,00\t100,00\t200,00\n"
+                    "\t\tSumme\t\t2600,00\t\t1541,67\t818,33\t723,34\n";
+    QTest::newRow("a year before the first asset")
+        << QStringList{"--year", "2008"} << header + "\t\tSumme\t\t0,00\t\t0,00\t0,00\t0,00\n";
+}
+
+void TestCliReports::assets()
+{
+    QFETCH(QStringList, options);
+    const Run r = cli(QStringList{"assets", path("anlagen.zwk")} + options);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QString());
+    QTEST(r.out, "output");
+}
+
+void TestCliReports::reportWithEarlierYears_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("movable");
+    QTest::newRow("half-year rule") << QString() << "620,00";
+    QTest::newRow("monthly") << "--monthly" << "618,33";
+}
+
+void TestCliReports::reportWithEarlierYears()
+{
+    QFETCH(QString, method);
+    QStringList options{"report", path("anlagen.zwk"), "--year", "2011"};
+    const Run plain = cli(options);
+    options << "--afa-all-years";
+    if (!method.isEmpty())
+        options << method;
+    const Run all = cli(options);
+    QCOMPARE(plain.code, 0);
+    QCOMPARE(all.code, 0);
+    QStringList plainLines = plain.out.split(u'\n');
+    const QStringList allLines = all.out.split(u'\n');
+    QCOMPARE(plainLines.size(), 39);
+    // Without the option only the bookings of 2011 count: the printer part and the useful life 0.
+    QCOMPARE(plainLines[1 + 7], QStringLiteral("27,131\tAfA immater. Wirtschaftsgüter\t0,00\t\t0,00"));
+    QCOMPARE(plainLines[1 + 8], QStringLiteral("28,130\tAfA bewegl. Wirtschaftsgüter\t400,00\t20,00\t476,00"));
+    QCOMPARE(plainLines[1 + 12], QStringLiteral("34,137\tAuflösung Sammelposten § 6 A 2a EStG\t0,00\t0,00\t0,00"));
+    QFETCH(QString, movable);
+    plainLines[1 + 7] = QStringLiteral("27,131\tAfA immater. Wirtschaftsgüter\t0,00\t100,00\t0,00");
+    plainLines[1 + 8] = "28,130\tAfA bewegl. Wirtschaftsgüter\t400,00\t" + movable + "\t476,00";
+    plainLines[1 + 12] = QStringLiteral("34,137\tAuflösung Sammelposten § 6 A 2a EStG\t0,00\t100,00\t0,00");
+    QCOMPARE(allLines, plainLines);
+}
+
 void TestCliReports::exportFile()
 {
     const Run r = cli({"export", path("buch.zwk"), path("aus.txt"), "--semicolon", "--today", "15.12.2011"});
@@ -252,6 +353,10 @@ void TestCliReports::wrongArguments_data()
         << QStringList{"evaluate", "buch.zwk", "--categories", "Büro", "--select", "Reise"} << 2;
     QTest::newRow("export file without folder") << QStringList{"export", "buch.zwk", "liste.csv"} << 2;
     QTest::newRow("export without file") << QStringList{"export", "buch.zwk"} << 2;
+    QTest::newRow("monthly without earlier years") << QStringList{"report", "buch.zwk", "--monthly"} << 2;
+    QTest::newRow("assets without ledger") << QStringList{"assets"} << 2;
+    QTest::newRow("assets with an unknown option") << QStringList{"assets", "buch.zwk", "--afa-all-years"} << 2;
+    QTest::newRow("assets of a bad year") << QStringList{"assets", "buch.zwk", "--year", "20x1"} << 1;
     QTest::newRow("unknown main category") << QStringList{"evaluate", "buch.zwk", "--categories", "Garten"} << 2;
 }
 
