@@ -17,6 +17,10 @@
 #include "platform/Desktop.h"
 #include "platform/Errors.h"
 #include "platform/Routines.h"
+#include "printing/Frmprev.h"
+#include "printing/PrintBuchungsListe.h"
+#include "printing/PrinterChoice.h"
+#include "printing/fDrucken.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -72,8 +76,8 @@ Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget
     connect(bp->sbFind, &QPushButton::clicked, this, &Tfrm_Main::Suchen1Click);
     connect(bp->bnCalcTime, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
     connect(m_reportPage->bnCalcTime1, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
-    // Printing and attachments come later.
-    bp->sbPrint->setEnabled(false);
+    connect(bp->sbPrint, &QPushButton::clicked, this, &Tfrm_Main::sbPrintClick);
+    // Attachments come later.
     bp->sbAtt->setEnabled(false);
     connect(nbAktion, &QStackedWidget::currentChanged, this, &Tfrm_Main::pageChanged);
 
@@ -156,7 +160,7 @@ void Tfrm_Main::buildMenus()
     connect(Speichernunter1, &QAction::triggered, this, &Tfrm_Main::Speichernunter1Click);
     mDatei->addSeparator();
     Drucken1 = add(mDatei, QStringLiteral("Drucken"), "Drucken1", QKeySequence(QStringLiteral("Ctrl+P")));
-    later(Drucken1);
+    connect(Drucken1, &QAction::triggered, this, &Tfrm_Main::sbPrintClick);
     later(add(mDatei, QStringLiteral("Exportieren als csv-Datei..."), "Exportieren1"));
     mDatei->addSeparator();
     connect(add(mDatei, QStringLiteral("&Schließen"), "Schliessen1"), &QAction::triggered, this,
@@ -287,9 +291,8 @@ void Tfrm_Main::EnableDisableButtons(bool enabled)
     m_bookingPage->sbDelete->setEnabled(enabled);
     m_bookingPage->sbOut->setEnabled(enabled);
     m_bookingPage->sbFind->setEnabled(enabled);
-    // Printing is not built yet: its controls stay disabled.
-    Drucken1->setEnabled(false);
-    m_bookingPage->sbPrint->setEnabled(false);
+    Drucken1->setEnabled(enabled);
+    m_bookingPage->sbPrint->setEnabled(enabled);
 }
 
 void Tfrm_Main::FormResize()
@@ -361,6 +364,30 @@ void Tfrm_Main::Info1Click()
 {
     InfoDialog dialog(this);
     m_prompts.execDialog(dialog);
+}
+
+void Tfrm_Main::sbPrintClick()
+{
+    Tf_Drucken dialog(m_prompts, this);
+    dialog.setWindowTitle(QStringLiteral("Buchungsliste drucken..."));
+    dialog.setPeriod(m_printFrom, m_printTo);
+    if (m_prompts.execDialog(dialog) != QDialog::Accepted)
+        return;
+    m_printFrom = dialog.from();
+    m_printTo = dialog.to();
+    if (m_book.sorted.isEmpty())
+        return;
+    printers::selectStored(m_paths.settingsFile);
+    PrintBuchungsListe layout(m_book.table, m_book.sorted, m_printFrom, m_printTo, now());
+    Drucken1Click(layout);
+}
+
+void Tfrm_Main::Drucken1Click(PrintLayout& layout)
+{
+    guarded([&] {
+        Tf_Preview preview(layout, m_prompts, m_paths, this);
+        m_prompts.execDialog(preview);
+    });
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent* event)

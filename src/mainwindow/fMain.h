@@ -15,6 +15,7 @@ class BookingPage;
 class CategoryPage;
 class EvaluationPage;
 class PayeePage;
+class PrintLayout;
 class Prompts;
 class QAction;
 class QLabel;
@@ -82,6 +83,8 @@ public Q_SLOTS:
     void sgBillDblClick();
     void sbDeleteClick();
     void Suchen1Click();
+    // Printing.
+    void sbPrintClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -133,4 +136,6 @@ private:
     bool saveLedger();
     void setCaption(const QString& prefix);
     QDateTime now() const;
+    // Opens the print preview on a layout; a failed counting pass is shown, nothing printed.
+    void Drucken1Click(PrintLayout& layout);
 };

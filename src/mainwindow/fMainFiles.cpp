@@ -13,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/Routines.h"
 #include "platform/WinPos.h"
+#include "printing/PrinterChoice.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -54,6 +55,7 @@ void Tfrm_Main::FormCreate()
         categories::loadCategories(m_book.categories, m_paths.dataDir, m_paths.programDir, m_paths.workingDir);
     });
     guarded([this] { categories::loadPayees(m_book.payees, m_paths.dataDir, m_paths.workingDir); });
+    printers::selectStored(m_paths.settingsFile);
 
     placeWindow();
 
