@@ -161,6 +161,8 @@ void Tfrm_Main::buildMenus()
     mDatei->addSeparator();
     Drucken1 = add(mDatei, QStringLiteral("Drucken"), "Drucken1", QKeySequence(QStringLiteral("Ctrl+P")));
     connect(Drucken1, &QAction::triggered, this, &Tfrm_Main::sbPrintClick);
+    // Printer settings are made in the print dialog and the options; the entry stays hidden.
+    add(mDatei, QStringLiteral("Druckereinstellungen"), "MenuItem4")->setVisible(false);
     later(add(mDatei, QStringLiteral("Exportieren als csv-Datei..."), "Exportieren1"));
     mDatei->addSeparator();
     connect(add(mDatei, QStringLiteral("&Schließen"), "Schliessen1"), &QAction::triggered, this,

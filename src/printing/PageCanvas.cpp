@@ -12,7 +12,7 @@ namespace {
 
 // Text is measured at this many measuring pixels per unit: large enough that rounding of
 // glyph advances does not show, and the same on every device.
-constexpr double kMeasureScale = 16.0;
+constexpr double kMeasureScale = 1.0;
 
 QFont arial()
 {
