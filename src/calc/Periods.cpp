@@ -87,7 +87,9 @@ Range evaluationPeriod(const QString& preset, const QDateTime& now, const QStrin
     case 1:
         return calcPeriod(year, 0);
     case 2:
-        return calcPeriod(today.addDays(-365).year(), 0);
+        // The calendar year before the current one; counting 365 days back would stay in the
+        // current year on 31 December of a leap year.
+        return calcPeriod(year - 1, 0);
     case 3:
         return monthRange(year, today.month());
     case 4: {

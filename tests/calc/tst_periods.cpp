@@ -97,9 +97,11 @@ private Q_SLOTS:
             << "Ganzer Zeitraum" << now << day(1990, 1, 1) << QDateTime(QDate(2011, 5, 18), QTime(14, 30));
         QTest::newRow("current year") << "Aktuelles Jahr" << now << day(2011, 1, 1) << day(2011, 12, 31);
         QTest::newRow("last year") << "Letztes Jahr" << now << day(2010, 1, 1) << day(2010, 12, 31);
-        // 365 days before 31.12.2012 (a leap year) is 01.01.2012: still the same year.
-        QTest::newRow("last year is 365 days back, even in a leap year")
-            << "Letztes Jahr" << QDateTime(QDate(2012, 12, 31), QTime(9, 0)) << day(2012, 1, 1) << day(2012, 12, 31);
+        // 365 days before 31.12.2012 (a leap year) is 01.01.2012, yet last year is 2011.
+        QTest::newRow("last year on the last day of a leap year")
+            << "Letztes Jahr" << QDateTime(QDate(2012, 12, 31), QTime(9, 0)) << day(2011, 1, 1) << day(2011, 12, 31);
+        QTest::newRow("last year on New Year's Day")
+            << "Letztes Jahr" << QDateTime(QDate(2013, 1, 1), QTime(0, 0)) << day(2012, 1, 1) << day(2012, 12, 31);
         QTest::newRow("current month") << "Aktueller Monat" << now << day(2011, 5, 1) << day(2011, 5, 31);
         QTest::newRow("current month, leap February")
             << "Aktueller Monat" << QDateTime(QDate(2012, 2, 10), QTime(8, 0)) << day(2012, 2, 1) << day(2012, 2, 29);
