@@ -81,13 +81,17 @@ void SetReportData(ReportData& data, const TcsvList& table, const QString& yearT
     };
 
     const EvaluationRows rows(table);
+    // An empty date is as unreadable as any other: it stops the report rather than leaving the
+    // booking out of the sums unnoticed.
+    bool failed = false;
     QString badDate;
     rows.forEach([&](const EvaluationRows::Row& r) {
-        if (!badDate.isNull())
+        if (failed)
             return;
         const QByteArrayView datum = rows.value(r, EvaluationRows::Datum);
         QDate d;
         if (!dates::tryParse(Utf16Text(datum).view(), d)) {
+            failed = true;
             badDate = QString::fromUtf8(datum);
             return;
         }
@@ -122,7 +126,7 @@ void SetReportData(ReportData& data, const TcsvList& table, const QString& yearT
             l.afaWritten = true;
         }
     });
-    if (!badDate.isNull()) {
+    if (failed) {
         dates::parse(badDate); // throws the date parser's own message
         throw ConvertError(badDate);
     }

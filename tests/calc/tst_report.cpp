@@ -43,6 +43,7 @@ private Q_SLOTS:
     void lines();
     void emptyLedger();
     void splitPartsCountOnTheirOwnLines();
+    void badDateStopsTheReport_data();
     void badDateStopsTheReport();
     void badYear();
 };
@@ -150,19 +151,31 @@ void TestReport::splitPartsCountOnTheirOwnLines()
     QCOMPARE(data.grid[36][2], QStringLiteral("1100,00"));
 }
 
+void TestReport::badDateStopsTheReport_data()
+{
+    QTest::addColumn<QString>("datum");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a month that does not exist") << "10.13.2011" << "\"10.13.2011\" is not a valid date";
+    // An empty date would otherwise leave its amount out of the sums without a word.
+    QTest::newRow("an empty date") << "" << "\"\" is not a valid date";
+}
+
 void TestReport::badDateStopsTheReport()
 {
-    const TcsvList table = ledgerFromLines(
-        {"10.05.2011|Gewerbesteuer|300,00|250,00|50,00|", "10.13.2011|Gewerbesteuer|1,00|1,00|0,00|"});
+    QFETCH(QString, datum);
+    QFETCH(QString, error);
+    const TcsvList table = ledgerFromLines({"10.05.2011|Gewerbesteuer|300,00|250,00|50,00|",
+                                            datum + "|Gewerbesteuer|1,00|1,00|0,00|",
+                                            "11.05.2011|Gewerbesteuer|7,00|7,00|0,00|"});
     ReportData data;
     data.title = QStringLiteral("alt");
-    QString error;
+    QString thrown;
     try {
         report::SetReportData(data, table, QStringLiteral("2011"), kToday);
     } catch (const ConvertError& e) {
-        error = e.text();
+        thrown = e.text();
     }
-    QCOMPARE(error, QStringLiteral("\"10.13.2011\" is not a valid date"));
+    QCOMPARE(thrown, error);
     QCOMPARE(data.title, QStringLiteral("Report EÜR-Betriebsausgaben ( 2011 )"));
     QCOMPARE(data.grid.size(), 37);
     QCOMPARE(data.grid[1], (QStringList{"21,190", "BAG-P Berufsgruppen § 3 Nr. 26/a ESTG", "", "", ""}));
