@@ -1,19 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/Report.h"
 #include "mainwindow/PageFrame.h"
 
+class QDate;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class ReportModel;
+class TcsvList;
 
-// The page "Report": the EÜR lines and fields of the calculation period.
+// The page "Report": the EÜR lines and fields of the calculation year.
 class ReportPage : public PageFrame
 {
     Q_OBJECT
 public:
     explicit ReportPage(QWidget* parent = nullptr);
 
+    // Rebuilds the report for the calculation year and shows it. A date that cannot be read
+    // throws ConvertError after the page shows what was built up to it.
+    void SetReportData(const TcsvList& table, const QString& yearText, const QDate& today);
+    // What the grid shows: title, header row, 34 lines, the empty row and the total.
+    const report::ReportData& reportData() const;
+    // Column 1 takes the width the other columns leave.
+    void FormResize();
+
+    QLabel* lbReport = nullptr;
     QPushButton* bnCalcTime1 = nullptr;
     QPushButton* sbPrint1 = nullptr;
-    QTableWidget* sgReport = nullptr;
+    QTableView* sgReport = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ReportModel* m_model = nullptr;
 };

@@ -283,6 +283,13 @@ void Tfrm_Main::pageChanged(int)
         m_categoryPage->reload(m_book.categories, IncludeSlash(m_paths.dataDir) + categories::kCategoryFile);
     else if (page == QLatin1String("Empfaenger"))
         m_payeePage->reload(m_book.payees, IncludeSlash(m_paths.dataDir) + categories::kPayeeFile);
+    else if (page == QLatin1String("Report") && isVisible())
+        rebuildReport();
+}
+
+void Tfrm_Main::rebuildReport()
+{
+    guarded([this] { m_reportPage->SetReportData(m_book.table, m_book.period.yearText, now().date()); });
 }
 
 void Tfrm_Main::EnableDisableButtons(bool enabled)
@@ -355,6 +362,8 @@ void Tfrm_Main::bnCalcTimeClick()
     runCalcMoney();
     if (activePage() == QLatin1String("Buchungen"))
         m_bookingPage->grid()->viewport()->update();
+    else if (activePage() == QLatin1String("Report"))
+        rebuildReport();
 }
 
 void Tfrm_Main::Inhalt1Click()

@@ -42,6 +42,7 @@ public:
     QStringList reopenList() const { return m_reopen; }
     bool showPayee() const { return m_showPayee; }
     BookingPage* bookingPage() const { return m_bookingPage; }
+    ReportPage* reportPage() const { return m_reportPage; }
     QString activePage() const;
 
     // Maintains the reopen list: F moves (or goes) to the top, at most nine entries.
@@ -122,6 +123,8 @@ private:
     void readSettings(QString& lastFile, QString& reFile);
     void placeWindow();
     void pageChanged(int index);
+    // The EÜR report of the calculation year, shown on the report page.
+    void rebuildReport();
 
     // Shows the error of a failed command; the data it had not changed stays as it was.
     void guarded(const std::function<void()>& command);
