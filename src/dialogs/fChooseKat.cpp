@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/fChooseKat.h"
+
+#include "mainwindow/GuiRoutines.h"
+#include "mainwindow/Prompts.h"
+#include "platform/WinPos.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPositionKey = QStringLiteral("ChooseKat");
+
+} // namespace
+
+Tf_ChooseKat::Tf_ChooseKat(const QStringList& categories, QStringList& remembered, const QString& settingsFile,
+                           const QString& hostName, Prompts& prompts, QWidget* parent)
+    : QDialog(parent)
+    , m_remembered(remembered)
+    , m_settingsFile(settingsFile)
+    , m_hostName(hostName)
+    , m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("f_ChooseKat"));
+    setWindowTitle(QStringLiteral("Kategorien auswählen..."));
+    setSizeGripEnabled(true);
+    resize(573, 394);
+
+    auto* layout = new QVBoxLayout(this);
+    lbKat = new QListWidget(this);
+    lbKat->setObjectName(QStringLiteral("lbKat"));
+    for (const QString& name : categories) {
+        auto* item = new QListWidgetItem(name, lbKat);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        // A remembered name that is no longer a category simply finds no entry.
+        item->setCheckState(remembered.contains(name) ? Qt::Checked : Qt::Unchecked);
+    }
+    layout->addWidget(lbKat, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    bnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    bnOk->setObjectName(QStringLiteral("bnOk"));
+    bnOk->setDefault(true);
+    bnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    bnCancel->setObjectName(QStringLiteral("bnCancel"));
+    buttons->addWidget(bnOk);
+    buttons->addWidget(bnCancel);
+    layout->addLayout(buttons);
+    connect(bnOk, &QPushButton::clicked, this, &Tf_ChooseKat::accept);
+    connect(bnCancel, &QPushButton::clicked, this, &Tf_ChooseKat::reject);
+
+    AdjustFormFonts(this);
+    restorePosition();
+}
+
+QStringList Tf_ChooseKat::tickedNames() const
+{
+    QStringList names;
+    for (int i = 0; i < lbKat->count(); ++i) {
+        if (lbKat->item(i)->checkState() == Qt::Checked)
+            names.append(lbKat->item(i)->text());
+    }
+    return names;
+}
+
+void Tf_ChooseKat::accept()
+{
+    m_remembered = tickedNames();
+    QDialog::accept();
+}
+
+void Tf_ChooseKat::done(int result)
+{
+    const QRect g = geometry();
+    WinPlacement placement;
+    placement.left = g.left();
+    placement.top = g.top();
+    placement.right = g.left() + g.width();
+    placement.bottom = g.top() + g.height();
+    saveWindowPosition(m_settingsFile, m_hostName, kPositionKey, placement,
+                       [this](const QString& text) { m_prompts.message(this, text); });
+    QDialog::done(result);
+}
+
+void Tf_ChooseKat::restorePosition()
+{
+    const RestoredPlacement restored = restoreWindowPosition(m_settingsFile, m_hostName, kPositionKey);
+    if (!restored.found) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        return;
+    }
+    const WinPlacement& p = restored.placement;
+    if (restored.valid && p.right > p.left && p.bottom > p.top)
+        setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+}
