@@ -149,4 +149,19 @@ QIcon programIcon()
     return toolbarIcon(Toolbar::Bookings);
 }
 
+QPixmap tickBox(bool ticked)
+{
+    QPixmap pm = canvas(16);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 1.5, 12, 12));
+    if (ticked) {
+        p.setPen(QPen(QColor(0x1f, 0x8a, 0x3b), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4, 7.5), QPointF(6.5, 10.5), QPointF(11.5, 4)}));
+    }
+    return pm;
+}
+
 } // namespace icons

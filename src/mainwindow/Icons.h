@@ -11,6 +11,7 @@ enum class Toolbar { Bookings, Categories, Payees, Evaluation, Report };
 
 QIcon toolbarIcon(Toolbar which); // 24 x 24
 QPixmap attachmentMark();         // paper clip, 16 x 16
+QPixmap tickBox(bool ticked);     // an empty or a ticked box, 16 x 16
 QIcon programIcon();
 
 } // namespace icons

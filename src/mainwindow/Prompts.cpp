@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -65,6 +66,35 @@ std::optional<QString> WidgetPrompts::saveFileName(QWidget* parent, const QStrin
     if (name.isEmpty())
         return std::nullopt;
     return name;
+}
+
+std::optional<Prompts::SaveChoice> Prompts::saveFileAndFilter(QWidget* parent, const QString& caption,
+                                                              const QString& dir, const QString& filters)
+{
+    const std::optional<QString> name = saveFileName(parent, caption, dir, filters);
+    if (!name)
+        return std::nullopt;
+    const QStringList list = filters.split(QStringLiteral(";;"));
+    const QString suffix = QFileInfo(*name).suffix();
+    QString chosen = list.value(0);
+    for (const QString& f : list) {
+        if (!suffix.isEmpty() && f.contains(QStringLiteral("*.") + suffix, Qt::CaseInsensitive)) {
+            chosen = f;
+            break;
+        }
+    }
+    return SaveChoice{*name, chosen};
+}
+
+std::optional<Prompts::SaveChoice> WidgetPrompts::saveFileAndFilter(QWidget* parent, const QString& caption,
+                                                                    const QString& dir, const QString& filters)
+{
+    QString filter;
+    const QString name = QFileDialog::getSaveFileName(parent, caption, dir, filters, &filter,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty())
+        return std::nullopt;
+    return SaveChoice{name, filter};
 }
 
 std::optional<QString> WidgetPrompts::folderName(QWidget* parent, const QString& caption, const QString& dir)

@@ -34,6 +34,15 @@ public:
                                                 const QString& filter) = 0;
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                                 const QString& filter) = 0;
+    // A save dialog that also returns which of the filters ("A (*.a);;B (*.b)") was chosen. The
+    // plain form takes the filter that names the chosen file's extension, else the first.
+    struct SaveChoice
+    {
+        QString fileName;
+        QString filter;
+    };
+    virtual std::optional<SaveChoice> saveFileAndFilter(QWidget* parent, const QString& caption, const QString& dir,
+                                                        const QString& filters);
     virtual std::optional<QString> folderName(QWidget* parent, const QString& caption, const QString& dir) = 0;
     // Shows one of our own dialogs modally and returns its result (QDialog::Accepted or Rejected).
     virtual int execDialog(QDialog& dialog) = 0;
@@ -52,6 +61,8 @@ public:
                                         const QString& filter) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                         const QString& filter) override;
+    std::optional<SaveChoice> saveFileAndFilter(QWidget* parent, const QString& caption, const QString& dir,
+                                                const QString& filters) override;
     std::optional<QString> folderName(QWidget* parent, const QString& caption, const QString& dir) override;
     int execDialog(QDialog& dialog) override;
 };
