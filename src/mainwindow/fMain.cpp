@@ -53,7 +53,7 @@ Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget
     m_bookingPage = new BookingPage(m_book, nbAktion);
     m_categoryPage = new CategoryPage(nbAktion);
     m_payeePage = new PayeePage(nbAktion);
-    m_evaluationPage = new EvaluationPage(nbAktion);
+    m_evaluationPage = new EvaluationPage(m_book, m_paths, m_prompts, [this] { return this->now(); }, nbAktion);
     m_reportPage = new ReportPage(nbAktion);
     for (QWidget* page : {static_cast<QWidget*>(m_bookingPage), static_cast<QWidget*>(m_categoryPage),
                           static_cast<QWidget*>(m_payeePage), static_cast<QWidget*>(m_evaluationPage),
@@ -76,6 +76,7 @@ Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget
     connect(bp->sbFind, &QPushButton::clicked, this, &Tfrm_Main::Suchen1Click);
     connect(bp->bnCalcTime, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
     connect(m_reportPage->bnCalcTime1, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
+    connect(m_evaluationPage, &EvaluationPage::goToBooking, this, &Tfrm_Main::goToBooking);
     connect(bp->sbPrint, &QPushButton::clicked, this, &Tfrm_Main::sbPrintClick);
     // Attachments come later.
     bp->sbAtt->setEnabled(false);
@@ -283,8 +284,18 @@ void Tfrm_Main::pageChanged(int)
         m_categoryPage->reload(m_book.categories, IncludeSlash(m_paths.dataDir) + categories::kCategoryFile);
     else if (page == QLatin1String("Empfaenger"))
         m_payeePage->reload(m_book.payees, IncludeSlash(m_paths.dataDir) + categories::kPayeeFile);
+    else if (page == QLatin1String("Auswertung"))
+        m_evaluationPage->enterPage();
     else if (page == QLatin1String("Report") && isVisible())
         rebuildReport();
+}
+
+void Tfrm_Main::goToBooking(int bookingRow)
+{
+    showPage(QStringLiteral("Buchungen"));
+    const int gridRow = m_book.sorted.gridRowOfRow(bookingRow);
+    if (gridRow >= 0)
+        m_bookingPage->selectGridRow(gridRow);
 }
 
 void Tfrm_Main::rebuildReport()

@@ -84,6 +84,8 @@ public Q_SLOTS:
     void sgBillDblClick();
     void sbDeleteClick();
     void Suchen1Click();
+    // "Gehe zu Eintrag" of the evaluation page: the booking list with that booking selected.
+    void goToBooking(int bookingRow);
     // Printing.
     void sbPrintClick();
 

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The category chooser and the date range dialog of the evaluation page, worked by keys and clicks.
 #include "../mainwindow/ScriptedPrompts.h"
+#include "dialogs/DateEdit.h"
+#include "dialogs/Fzeitber.h"
 #include "dialogs/fChooseKat.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -20,6 +23,12 @@ void toggle(QListWidget* list, const QString& text)
     QVERIFY(found.size() == 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
     QTest::keyClick(list, Qt::Key_Space);
+}
+
+void typeDate(DateEdit* edit, const QString& text)
+{
+    edit->lineEdit()->selectAll();
+    QTest::keyClicks(edit->lineEdit(), text);
 }
 
 QStringList ticked(const QListWidget* list)
@@ -41,6 +50,9 @@ private Q_SLOTS:
     void chooserRemembersTheTicksOfTheLastOk();
     void chooserIgnoresNamesThatAreGone();
     void chooserKeepsItsPlace();
+    void rangeEndFollowsTheStartUntilEdited();
+    void rangeRefusals_data();
+    void rangeRefusals();
 };
 
 void TestChoosers::chooserRemembersTheTicksOfTheLastOk()
@@ -110,6 +122,64 @@ void TestChoosers::chooserKeepsItsPlace()
     QVERIFY(file.readAll().contains("ChooseKat="));
     Tf_ChooseKat again(kCategories, remembered, settings, QStringLiteral("host"), prompts);
     QCOMPARE(again.geometry(), QRect(40, 50, 600, 420));
+}
+
+void TestChoosers::rangeEndFollowsTheStartUntilEdited()
+{
+    ScriptedPrompts prompts;
+    Tf_Zeitbereich dlg(prompts, QDate(2011, 6, 15));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Zeitbereich auswählen..."));
+    QCOMPARE(dlg.MaskEdit1->lineEdit()->text(), QStringLiteral("15.06.2011"));
+    QCOMPARE(dlg.MaskEdit2->lineEdit()->text(), QStringLiteral("15.06.2011"));
+    dlg.show();
+    // A later start moves the untouched end along; an earlier one leaves it.
+    typeDate(dlg.MaskEdit1, QStringLiteral("20.07.2011"));
+    QCOMPARE(dlg.endDate(), QDate(2011, 7, 20));
+    typeDate(dlg.MaskEdit1, QStringLiteral("01.07.2011"));
+    QCOMPARE(dlg.endDate(), QDate(2011, 7, 20));
+    // Once the end was edited, the start no longer moves it; OK then refuses a later start.
+    typeDate(dlg.MaskEdit2, QStringLiteral("31.07.2011"));
+    typeDate(dlg.MaskEdit1, QStringLiteral("01.09.2011"));
+    QCOMPARE(dlg.endDate(), QDate(2011, 7, 31));
+    QTest::mouseClick(dlg.bnOk, Qt::LeftButton);
+    QCOMPARE(prompts.shownTexts(), QStringList{QStringLiteral("Das Enddatum muss hinter dem Anfangsdatum liegen!")});
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.result(), 0);
+}
+
+void TestChoosers::rangeRefusals_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::newRow("the same day is accepted") << "01.03.2011" << "01.03.2011" << "";
+    QTest::newRow("a range is accepted") << "01.03.2011" << "30.04.2011" << "";
+    QTest::newRow("an impossible start") << "31.04.2011" << "30.05.2011" << "Bitte geben Sie gültiges Datum ein!";
+    QTest::newRow("a half-typed end") << "01.03.2011" << "30.04." << "Bitte geben Sie gültiges Datum ein!";
+    QTest::newRow("the end before the start")
+        << "01.03.2011" << "28.02.2011" << "Das Enddatum muss hinter dem Anfangsdatum liegen!";
+}
+
+void TestChoosers::rangeRefusals()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, message);
+    ScriptedPrompts prompts;
+    Tf_Zeitbereich dlg(prompts, QDate(2011, 6, 15));
+    dlg.show();
+    typeDate(dlg.MaskEdit2, end);
+    typeDate(dlg.MaskEdit1, start);
+    QTest::mouseClick(dlg.bnOk, Qt::LeftButton);
+    if (message.isEmpty()) {
+        QVERIFY(prompts.asked.isEmpty());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.startDate().toString(QStringLiteral("dd.MM.yyyy")), start);
+        QCOMPARE(dlg.endDate().toString(QStringLiteral("dd.MM.yyyy")), end);
+    } else {
+        QCOMPARE(prompts.shownTexts(), QStringList{message});
+        QVERIFY(dlg.isVisible());
+    }
 }
 
 QTEST_MAIN(TestChoosers)

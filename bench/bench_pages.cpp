@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The evaluation and report pages on a generated ledger of 1,000,000 bookings. Goals: entering
+// the report page until it is drawn 0.3 s; an evaluation of the current year for all main
+// categories until table and chart are drawn 0.5 s; the whole span with every booking in the
+// booking table 1 s.
+#include "LedgerGenerator.h"
+#include "mainwindow/EvaluationPage.h"
+#include "mainwindow/Prompts.h"
+#include "mainwindow/ReportPage.h"
+#include "mainwindow/fMain.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// Answers nothing; the benchmarks never ask.
+class SilentPrompts : public WidgetPrompts
+{
+public:
+    void message(QWidget*, const QString&, const QString&) override {}
+    void error(QWidget*, const QString&) override {}
+};
+
+QDateTime benchNow()
+{
+    return QDateTime(QDate(2020, 6, 15), QTime(12, 0));
+}
+
+struct Setup
+{
+    QTemporaryDir home;
+    AppPaths paths;
+    SilentPrompts prompts;
+    std::unique_ptr<Tfrm_Main> window;
+
+    Setup()
+    {
+        paths.dataDir = home.filePath(QStringLiteral("Dokumente/Zettelwald"));
+        paths.configDir = home.filePath(QStringLiteral(".config/zettelwerk/"));
+        paths.settingsFile = home.filePath(QStringLiteral(".config/zettelwerk.cfg"));
+        paths.programDir = home.filePath(QStringLiteral("App"));
+        paths.workingDir = home.path();
+        paths.hostName = QStringLiteral("bench");
+        QDir().mkpath(paths.dataDir);
+        QDir().mkpath(paths.configDir);
+        generateLedger(paths.dataDir + QStringLiteral("/Zettelwald.zwk"), 1000000);
+        window = std::make_unique<Tfrm_Main>(paths, prompts, benchNow);
+        window->resize(1280, 800);
+        window->show();
+    }
+};
+
+// Freed before the application object goes away.
+std::unique_ptr<Setup> setup;
+
+Tfrm_Main& shownWindow()
+{
+    if (!setup)
+        setup = std::make_unique<Setup>();
+    return *setup->window;
+}
+
+void BM_EnterReportPage(benchmark::State& state)
+{
+    Tfrm_Main& w = shownWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.showPage(QStringLiteral("Buchungen"));
+        state.ResumeTiming();
+        w.showPage(QStringLiteral("Report"));
+        benchmark::DoNotOptimize(w.reportPage()->grab());
+    }
+}
+BENCHMARK(BM_EnterReportPage)->Unit(benchmark::kMillisecond);
+
+// range(0): 0 "Aktuelles Jahr", 1 "Ganzer Zeitraum" (every booking listed).
+void BM_EvaluationRun(benchmark::State& state)
+{
+    Tfrm_Main& w = shownWindow();
+    w.showPage(QStringLiteral("Auswertung"));
+    auto* page = w.findChild<EvaluationPage*>();
+    page->cbTime->setCurrentText(state.range(0) == 0 ? QStringLiteral("Aktuelles Jahr")
+                                                     : QStringLiteral("Ganzer Zeitraum"));
+    for (auto _ : state) {
+        page->bnUpdate->click();
+        benchmark::DoNotOptimize(page->sgKatResult->grab());
+        benchmark::DoNotOptimize(page->sgResult->grab());
+        benchmark::DoNotOptimize(page->BarChart1->grab());
+    }
+    state.counters["rows"] = double(page->sgResult->model()->rowCount());
+}
+BENCHMARK(BM_EvaluationRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    setup.reset();
+    return 0;
+}
