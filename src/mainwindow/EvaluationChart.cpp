@@ -39,15 +39,18 @@ void showBars(QChart* chart, const QList<evaluation::Bar>& bars, const QString& 
     auto* series = new QHorizontalStackedBarSeries;
     QStringList names;
     qint64 low = 0, high = 0;
-    for (int i = 0; i < bars.size(); ++i) {
+    // The category axis counts from the bottom: the first entry takes the last place, so that
+    // the bars read top down in the order of the category table.
+    const int n = int(bars.size());
+    for (int i = 0; i < n; ++i) {
         const evaluation::Bar& bar = bars[i];
         auto* set = new QBarSet(bar.label);
-        for (int k = 0; k < bars.size(); ++k)
-            set->append(k == i ? qreal(bar.height) : 0.0);
+        for (int k = 0; k < n; ++k)
+            set->append(k == n - 1 - i ? qreal(bar.height) : 0.0);
         set->setColor(QColor::fromRgb(bar.rgb));
         set->setBorderColor(QColor(0x40, 0x40, 0x40));
         series->append(set);
-        names.append(bar.label);
+        names.prepend(bar.label);
         low = std::min(low, bar.height);
         high = std::max(high, bar.height);
     }
@@ -56,7 +59,6 @@ void showBars(QChart* chart, const QList<evaluation::Bar>& bars, const QString& 
 
     auto* categories = new QBarCategoryAxis;
     categories->append(names);
-    categories->setReverse(true); // the first entry at the top, as in the category table
     chart->addAxis(categories, Qt::AlignLeft);
     series->attachAxis(categories);
 

@@ -227,6 +227,21 @@ void TestEvaluationPage::zeroSumHasNoBar()
     win.enterAndRun();
     // Hobby has nothing this year: no bar, and Reisen takes the colour Hobby would have had.
     QCOMPARE(win.bars(), (QStringList{"Auto/#c0dcc0", "Büro/#ffffff", "Reisen/#00ffff"}));
+    // Drawn top down in the order of the table: Auto above Reisen.
+    QTabBar* tabs = win.page->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    const QImage image = win.page->chartImage();
+    const auto firstRow = [&image](const QColor& colour) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    return y;
+        return -1;
+    };
+    const int auto_ = firstRow(QColor(0xc0, 0xdc, 0xc0));
+    const int reisen = firstRow(QColor(0x00, 0xff, 0xff));
+    QVERIFY(auto_ >= 0 && reisen >= 0);
+    QVERIFY2(auto_ < reisen, qPrintable(QStringLiteral("%1 %2").arg(auto_).arg(reisen)));
 }
 
 void TestEvaluationPage::untickedEntryDropsOutAtTheNextRun()
