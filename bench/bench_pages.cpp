@@ -4,6 +4,7 @@
 // categories until table and chart are drawn 0.5 s; the whole span with every booking in the
 // booking table 1 s.
 #include "LedgerGenerator.h"
+#include "ledger/Categories.h"
 #include "mainwindow/EvaluationPage.h"
 #include "mainwindow/Prompts.h"
 #include "mainwindow/ReportPage.h"
@@ -55,6 +56,8 @@ struct Setup
         QDir().mkpath(paths.configDir);
         generateLedger(paths.dataDir + QStringLiteral("/Zettelwald.zwk"), 1000000);
         window = std::make_unique<Tfrm_Main>(paths, prompts, benchNow);
+        // A fresh home has no category file: take the categories the bookings use.
+        categories::mergeFromBookings(window->book().categories, window->book().table);
         window->resize(1280, 800);
         window->show();
     }
