@@ -57,7 +57,10 @@ struct Setup
         generateLedger(paths.dataDir + QStringLiteral("/Zettelwald.zwk"), 1000000);
         window = std::make_unique<Tfrm_Main>(paths, prompts, benchNow);
         // A fresh home has no category file: take the categories the bookings use.
-        categories::mergeFromBookings(window->book().categories, window->book().table);
+        CategoryList& list = window->book().categories;
+        categories::mergeFromBookings(list, window->book().table);
+        for (const QString& entry : QStringList(list.entries()))
+            list.add(entry.section(QLatin1Char(':'), 0, 0)); // the main categories as well
         window->resize(1280, 800);
         window->show();
     }
