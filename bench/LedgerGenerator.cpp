@@ -4,12 +4,12 @@
 #include "ledger/Ledger.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/SafeSave.h"
 #include "tablefile/qm_csv.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QList>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <array>
@@ -164,9 +164,7 @@ void generateLedger(const QString& file, int bookings, quint32 seed)
     const QList<QByteArray> texts = encodeAll(kTexts);
     const QList<QByteArray> payees = encodeAll(kPayees);
 
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("%1 kann nicht geschrieben werden: %2").arg(file, out.errorString()));
+    SafeFileWriter out(file);
 
     QByteArray buf;
     buf.reserve(1 << 20);
@@ -185,7 +183,6 @@ void generateLedger(const QString& file, int bookings, quint32 seed)
     const qint64 days = QDate(2026, 12, 31).toJulianDay() - firstDay;
     qint64 balance = 0;
     qint64 id = 0;
-    bool written = true;
     for (int b = 0; b < bookings; ++b) {
         qint64 day = firstDay + (bookings > 1 ? days * b / (bookings - 1) : 0) - rng.below(20);
         if (day < firstDay)
@@ -280,15 +277,12 @@ void generateLedger(const QString& file, int bookings, quint32 seed)
         line.append('\n');
         buf.append(line);
         if (buf.size() > (1 << 20) - 4096) {
-            written = out.write(buf) == buf.size();
-            if (!written)
-                break;
+            out.write(buf);
             buf.clear();
         }
     }
-    // A failed buffered write can still let commit() succeed: check each step ourselves.
-    if (!written || out.write(buf) != buf.size() || !out.flush() || !out.commit())
-        throw FileError(QStringLiteral("%1 kann nicht geschrieben werden: %2").arg(file, out.errorString()));
+    out.write(buf);
+    out.commit();
 }
 
 TcsvList& benchLedger(int bookings)

@@ -3,6 +3,7 @@
 #include "mainwindow/ErrorDisplayApplication.h"
 #include "mainwindow/Icons.h"
 #include "mainwindow/Prompts.h"
+#include "mainwindow/TextCleaning.h"
 #include "mainwindow/fMain.h"
 #include "platform/Paths.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(icons::programIcon());
 
     app.installGermanQtTexts();
+    installTextCleaning();
 
     const AppPaths paths = AppPaths::compute(Environment::fromSystem());
     const QString folderError = paths.createFolders();

@@ -189,6 +189,11 @@ int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env
 
 QString joinPart(const QStringList& cells)
 {
+    // A separator inside a cell would shift the cells of this part or start a new one.
+    for (const QString& cell : cells)
+        if (cell.contains(kCellSeparator) || cell.contains(kPartSeparator))
+            throw ZwError(QStringLiteral("Ein Teil der Splittbuchung enthält ein Trennzeichen und kann nicht "
+                                         "gespeichert werden."));
     QStringList eight = cells.mid(0, kPartCells);
     while (eight.size() < kPartCells)
         eight.append(QString());
@@ -242,19 +247,26 @@ int storeNewSplit(Book& book, const SplitData& data, const Env& env)
 int updateSplit(Book& book, int row, const SplitData& data, const Env& env)
 {
     TcsvList& t = book.table;
-    t.SetValue(QStringLiteral("Beleg"), data.beleg, row);
-    t.SetValue(kDatum, dates::format(data.datum), row);
-    t.SetValue(QStringLiteral("Buchungstext"), data.beschreibung, row);
-    t.SetValue(QStringLiteral("Empfaenger"), data.empfaenger, row);
-    t.SetValue(QStringLiteral("Kategorie"), ledger::kSplitCategory, row);
-    t.SetValue(QStringLiteral("EUER"), kSplitMark, row);
-    t.SetValue(QStringLiteral("MWStProz"), kSplitMark, row);
-    t.SetValue(QStringLiteral("Aus"), splitTotal(data.summe), row);
-    t.SetValue(QStringLiteral("Ein"), QString(), row);
-    const PartSums sums = sumParts(data.parts);
-    t.SetValue(QStringLiteral("Netto"), num::formatFixed(sums.netto), row);
-    t.SetValue(QStringLiteral("MWSt"), num::formatFixed(sums.mwst), row);
-    t.SetValue(QStringLiteral("Splittbuchung"), sums.partsList, row);
+    // A refused value must not leave the row half changed.
+    const QByteArray before = t.Rows.at(row);
+    try {
+        t.SetValue(QStringLiteral("Beleg"), data.beleg, row);
+        t.SetValue(kDatum, dates::format(data.datum), row);
+        t.SetValue(QStringLiteral("Buchungstext"), data.beschreibung, row);
+        t.SetValue(QStringLiteral("Empfaenger"), data.empfaenger, row);
+        t.SetValue(QStringLiteral("Kategorie"), ledger::kSplitCategory, row);
+        t.SetValue(QStringLiteral("EUER"), kSplitMark, row);
+        t.SetValue(QStringLiteral("MWStProz"), kSplitMark, row);
+        t.SetValue(QStringLiteral("Aus"), splitTotal(data.summe), row);
+        t.SetValue(QStringLiteral("Ein"), QString(), row);
+        const PartSums sums = sumParts(data.parts);
+        t.SetValue(QStringLiteral("Netto"), num::formatFixed(sums.netto), row);
+        t.SetValue(QStringLiteral("MWSt"), num::formatFixed(sums.mwst), row);
+        t.SetValue(QStringLiteral("Splittbuchung"), sums.partsList, row);
+    } catch (const ZwError&) {
+        t.Rows[row] = before;
+        throw;
+    }
 
     const int gridRow = gridRowOfLine(book, t.Rows.at(row));
     ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);

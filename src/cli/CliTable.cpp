@@ -2,7 +2,9 @@
 // zettelwerk-cli table: looks into any table file and changes single values.
 #include "Cli.h"
 
+#include "ledger/LedgerLock.h"
 #include "platform/Errors.h"
+#include "platform/SafeSave.h"
 #include "tablefile/qm_csv.h"
 
 #include <QFileInfo>
@@ -106,6 +108,21 @@ bool checkCell(const TcsvList& table, const QString& field, int row)
     return true;
 }
 
+// A window or another run that has the file open would overwrite this change with its next
+// save, or lose its own: refuse at once instead of waiting.
+bool lockFile(LedgerLock& lock, const QString& fileName)
+{
+    if (lock.tryLock(fileName) == LedgerLock::Result::HeldByOther) {
+        fail(QStringLiteral("Die Datei \"%1\" ist in einem Zettelwerk-Fenster oder einem anderen Aufruf geöffnet "
+                            "und wird nicht geändert.")
+                 .arg(fileName));
+        return false;
+    }
+    if (lock.isLocked())
+        removeStaleTemporaries(fileName);
+    return true;
+}
+
 int save(const TcsvList& table, const QString& fileName)
 {
     try {
@@ -134,6 +151,9 @@ int table(const QStringList& args)
         int row = 0;
         if (args.size() != (command == u"get" ? 4 : 5) || !parseRow(args.at(3), row))
             return tableUsage();
+        LedgerLock lock;
+        if (command == u"set" && !lockFile(lock, file))
+            return 1;
         if (!loadTable(file, t) || !checkCell(t, args.at(2), row))
             return 1;
         if (command == u"get") {
@@ -141,7 +161,14 @@ int table(const QStringList& args)
             out().flush();
             return 0;
         }
-        t.SetValue(args.at(2), args.at(4), row);
+        try {
+            t.SetValue(args.at(2), args.at(4), row);
+        } catch (const ZwError& e) {
+            // A line break or separator in the value: a wrong argument, nothing is written.
+            err() << e.text() << '\n';
+            err().flush();
+            return 2;
+        }
         return save(t, file);
     }
     if (command == u"resave") {
@@ -150,6 +177,9 @@ int table(const QStringList& args)
             required = args.at(4).split(QLatin1Char(','), Qt::SkipEmptyParts).join(QChar(0x01));
         else if (args.size() != 3)
             return tableUsage();
+        LedgerLock lock;
+        if (!lockFile(lock, args.at(2)))
+            return 1;
         if (!loadTable(file, t, required))
             return 1;
         return save(t, args.at(2));

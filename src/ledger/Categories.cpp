@@ -3,10 +3,10 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 
 namespace categories {
@@ -62,13 +62,7 @@ void writeLines(const QString& fileName, const QStringList& lines)
         data += cp1252::fromUnicode(l);
         data += '\n';
     }
-    QSaveFile f(fileName);
-    // Unbuffered: a refused write fails here; a buffered one may slip through commit().
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(data) != data.size() || !f.commit()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        throw FileError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(fileName, why));
-    }
+    writeFileSafely(fileName, data);
 }
 
 bool isBookingCategory(QByteArrayView value)

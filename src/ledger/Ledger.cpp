@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ledger/Ledger.h"
 
+#include "platform/Errors.h"
 #include "platform/Numbers.h"
+#include "platform/SafeSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace ledger {
 
@@ -66,6 +74,25 @@ void scanIds(const TcsvList& table, qint64& lastId, const std::function<void(con
     }
 }
 
+QString scanIdsMessage(const TcsvList& table, qint64& lastId)
+{
+    constexpr int kShown = 10;
+    QStringList texts;
+    int count = 0;
+    scanIds(table, lastId, [&](const QString& text) {
+        if (++count <= kShown)
+            texts << (text.isEmpty() ? QStringLiteral("(ohne Buchungstext)") : text);
+    });
+    if (count == 0)
+        return QString();
+    QString message = count == 1 ? QStringLiteral("Eine Buchung hat keine gültige ID:\n")
+                                 : QStringLiteral("%1 Buchungen haben keine gültige ID:\n").arg(count);
+    message += texts.join(u'\n');
+    if (count > kShown)
+        message += QStringLiteral("\n… und %1 weitere").arg(count - kShown);
+    return message;
+}
+
 QString withLedgerExtension(const QString& fileName)
 {
     const qsizetype slash = fileName.lastIndexOf(u'/');
@@ -74,8 +101,64 @@ QString withLedgerExtension(const QString& fileName)
     return base + QStringLiteral(".zwk");
 }
 
+QString backupFolder(const QString& dataDir)
+{
+    return QDir(dataDir).filePath(QStringLiteral("Sicherungen"));
+}
+
+QString readOnlyText(const QString& fileName)
+{
+    return QStringLiteral("Die Datei %1 ist nur zum Lesen geöffnet, weil ein anderes Zettelwerk-Fenster sie "
+                          "bearbeitet. Die Änderung wurde nicht gespeichert.")
+        .arg(fileName);
+}
+
+void makeDailyBackup(const QString& fileName, const QString& dataDir, const QDate& today)
+{
+    const QFileInfo ledger(fileName);
+    // Without a data folder there is no place for backups (tools and tests that write ledgers).
+    if (!ledger.exists() || dataDir.isEmpty())
+        return;
+    const QString folder = backupFolder(dataDir);
+    const QString base = ledger.completeBaseName();
+    const QString target = QDir(folder).filePath(base + u' ' + today.toString(QStringLiteral("yyyy-MM-dd"))
+                                                 + QStringLiteral(".zwk"));
+    if (QFileInfo::exists(target))
+        return;
+    if (!QDir().mkpath(folder))
+        throw FileError(writeFailureText(target, QStringLiteral("Der Ordner kann nicht angelegt werden")));
+
+    QFile in(fileName);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, in.errorString()));
+    SafeFileWriter out(target);
+    QByteArray buf(4 * 1024 * 1024, Qt::Uninitialized);
+    while (true) {
+        const qint64 got = in.read(buf.data(), buf.size());
+        if (got < 0)
+            throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, in.errorString()));
+        if (got == 0)
+            break;
+        out.write(QByteArrayView(buf.constData(), got));
+    }
+    out.commit();
+
+    // Only this ledger's backups count: "<base> yyyy-mm-dd.zwk"; the names sort by date.
+    const QRegularExpression own(QStringLiteral("^") + QRegularExpression::escape(base)
+                                 + QStringLiteral(" \\d{4}-\\d{2}-\\d{2}\\.zwk$"));
+    QStringList backups;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        if (own.match(name).hasMatch())
+            backups << name;
+    backups.sort();
+    for (qsizetype i = 0; i + kBackupsKept < backups.size(); ++i)
+        QFile::remove(QDir(folder).filePath(backups.at(i)));
+}
+
 bool SaveLedger(TcsvList& table, QString& fileName, const QString& dataDir, const SaveCallbacks& callbacks)
 {
+    if (callbacks.readOnly)
+        throw FileError(readOnlyText(fileName));
     if (fileName == u"unbenannt") {
         const std::optional<QString> chosen = callbacks.askFileName ? callbacks.askFileName(dataDir) : std::nullopt;
         if (!chosen)
@@ -83,6 +166,27 @@ bool SaveLedger(TcsvList& table, QString& fileName, const QString& dataDir, cons
         fileName = withLedgerExtension(*chosen);
         if (callbacks.setCaption)
             callbacks.setCaption(kDesignCaption + QStringLiteral(" - ") + fileName);
+    }
+    try {
+        table.checkUnchangedOnDisk(fileName);
+    } catch (const ChangedOutsideError&) {
+        if (callbacks.changedOutside)
+            callbacks.changedOutside();
+        throw;
+    }
+    const QDate today = callbacks.today ? callbacks.today() : QDate::currentDate();
+    try {
+        makeDailyBackup(fileName, dataDir, today);
+    } catch (const FileError& e) {
+        // Reported once per ledger and day; the save itself must not depend on it.
+        static QSet<QString> reported;
+        const QString key = QFileInfo(fileName).absoluteFilePath() + u'|' + today.toString(Qt::ISODate);
+        if (!reported.contains(key)) {
+            reported.insert(key);
+            if (callbacks.backupFailed)
+                callbacks.backupFailed(
+                    QStringLiteral("Die tägliche Sicherung konnte nicht angelegt werden.\n%1").arg(e.text()));
+        }
     }
     return table.SaveToFile(fileName);
 }

@@ -3,6 +3,7 @@
 
 #include "tablefile/qm_csv.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,9 @@ bool loadLedger(TcsvList& table, const QString& fileName);
 // Raises lastId to the largest numeric ID. A row whose ID is no number is reported with
 // its booking text.
 void scanIds(const TcsvList& table, qint64& lastId, const std::function<void(const QString& bookingText)>& onBadId);
+// The same scan with one message for all rows without a numeric ID: their count and the first
+// ten booking texts. Empty when every ID is a number.
+QString scanIdsMessage(const TcsvList& table, qint64& lastId);
 
 // Changes the extension to ".zwk" (adds one when there is none).
 QString withLedgerExtension(const QString& fileName);
@@ -43,11 +47,32 @@ struct SaveCallbacks
     std::function<std::optional<QString>(const QString& dataDir)> askFileName;
     // Told the new caption when the file name changed.
     std::function<void(const QString& caption)> setCaption;
+    // Called when another program wrote the file since it was loaded or last saved, while the
+    // change in memory is still there (the window asks whether to load the file again). The
+    // save then throws ChangedOutsideError; nothing is written.
+    std::function<void()> changedOutside;
+    // The day of the daily backup; the system date when not set.
+    std::function<QDate()> today;
+    // Told when the daily backup failed, once per ledger and day; the save goes on.
+    std::function<void(const QString& message)> backupFailed;
+    // The ledger is open only for reading (another window holds it): every save is refused.
+    bool readOnly = false;
 };
 
+// The folder of the daily backups: "Sicherungen" in the data folder.
+QString backupFolder(const QString& dataDir);
+// Copies the file as it is now to "<name> <yyyy-mm-dd>.zwk" in the backup folder unless that
+// backup exists already, and keeps the newest kBackupsKept of this ledger. Does nothing when
+// the file does not exist or dataDir is empty. FileError when the copy fails.
+void makeDailyBackup(const QString& fileName, const QString& dataDir, const QDate& today);
+inline constexpr int kBackupsKept = 30;
+// "Die Datei <name> ist nur zum Lesen geöffnet ..."
+QString readOnlyText(const QString& fileName);
+
 // Writes the open ledger to fileName (which "unbenannt" first replaces through the save dialog).
-// Returns false when the dialog was cancelled; throws FileError when the file cannot be written,
-// leaving table and old file unchanged.
+// The first save of a day first makes the daily backup. Returns false when the dialog was
+// cancelled; throws FileError when the file cannot be written (ChangedOutsideError when another
+// program wrote it), leaving table and old file unchanged.
 bool SaveLedger(TcsvList& table, QString& fileName, const QString& dataDir, const SaveCallbacks& callbacks);
 
 } // namespace ledger

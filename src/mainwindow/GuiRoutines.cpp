@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/GuiRoutines.h"
 
+#include "mainwindow/TextCleaning.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -85,6 +87,9 @@ void setFontSizeOffset(QWidget* widget, int offset)
 
 void AdjustFormFonts(QWidget* window)
 {
+    // Every form passes here: the text fields' cleaning is surely in place (normally it is
+    // installed with the application object already).
+    installTextCleaning();
     const auto children = window->findChildren<QWidget*>();
     for (QWidget* w : children)
         adjust(w);

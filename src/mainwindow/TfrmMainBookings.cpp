@@ -31,6 +31,12 @@ struct Context
     {
         bookings::Env e;
         e.now = now;
+        // The main window's callbacks: the read-only state, the question when the file changed
+        // outside and the daily backup apply to every booking command's save.
+        if (auto* main = qobject_cast<Tfrm_Main*>(window)) {
+            e.save = main->saveCallbacks();
+            return e;
+        }
         QWidget* w = window;
         Prompts& p = prompts;
         e.save.askFileName = [w, &p](const QString& dataDir) {
@@ -125,6 +131,8 @@ void Tfrm_Main::showChangedBookings(int gridRow)
 
 void Tfrm_Main::sbOutClick()
 {
+    if (m_readOnly)
+        return;
     const std::optional<int> selected = newExpense({m_book, m_prompts, this, now(), m_paths.userName});
     // Nothing changed on Cancel: the grid keeps its rows and its selection.
     if (!selected)
@@ -134,6 +142,8 @@ void Tfrm_Main::sbOutClick()
 
 void Tfrm_Main::bnSplittbuchungClick()
 {
+    if (m_readOnly)
+        return;
     const std::optional<int> selected = newSplit({m_book, m_prompts, this, now(), m_paths.userName});
     if (!selected)
         return;
@@ -142,6 +152,8 @@ void Tfrm_Main::bnSplittbuchungClick()
 
 void Tfrm_Main::MenuItem10Click()
 {
+    if (m_readOnly)
+        return;
     const int row = GetBillDataPos();
     if (row < 0 || m_book.table.GetValue(QStringLiteral("Aus"), row).isEmpty())
         return;
@@ -155,6 +167,8 @@ void Tfrm_Main::MenuItem10Click()
 
 void Tfrm_Main::sbEditClick()
 {
+    if (m_readOnly)
+        return;
     const int row = GetBillDataPos();
     if (row < 0)
         return;
@@ -179,6 +193,8 @@ void Tfrm_Main::sgBillDblClick()
 
 void Tfrm_Main::sbDeleteClick()
 {
+    if (m_readOnly)
+        return;
     if (m_book.sorted.isEmpty())
         return;
     const int gridRow = m_bookingPage->selectedGridRow();

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -305,6 +306,11 @@ void Tfrm_Main::rebuildReport()
 
 void Tfrm_Main::EnableDisableButtons(bool enabled)
 {
+    // What read-only mode switched off comes back first, and only that.
+    for (const QPointer<QObject>& o : std::as_const(m_disabledForReading))
+        if (o)
+            o->setProperty("enabled", true);
+    m_disabledForReading.clear();
     mnu_Open->setEnabled(enabled);
     Speichernunter1->setEnabled(enabled);
     m_bookingPage->sbEdit->setEnabled(enabled);
@@ -313,6 +319,27 @@ void Tfrm_Main::EnableDisableButtons(bool enabled)
     m_bookingPage->sbFind->setEnabled(enabled);
     Drucken1->setEnabled(enabled);
     m_bookingPage->sbPrint->setEnabled(enabled);
+    applyReadOnly();
+}
+
+void Tfrm_Main::applyReadOnly()
+{
+    if (!m_readOnly)
+        return;
+    // Everything that changes bookings or writes the ledger; reading, printing, exporting and
+    // Save As (which takes a file of its own) stay.
+    QList<QObject*> changing{m_bookingPage->sbOut, m_bookingPage->bnSplittbuchung, m_bookingPage->sbEdit,
+                             m_bookingPage->sbDelete};
+    for (const char* name : {"Ausgabe1", "Ausgabegesplittet1", "MenuItem10", "Bearbeiten2", "Lschen1",
+                             "Speichern1", "Neuberechnung1", "FeldEditor1", "sbAtt"})
+        if (QObject* o = findChild<QObject*>(QString::fromLatin1(name)))
+            changing << o;
+    for (QObject* o : changing) {
+        if (o->property("enabled").toBool()) {
+            o->setProperty("enabled", false);
+            m_disabledForReading << o;
+        }
+    }
 }
 
 void Tfrm_Main::FormResize()

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "calc/Book.h"
+#include "ledger/Ledger.h"
+#include "ledger/LedgerLock.h"
 #include "platform/Paths.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -57,6 +60,13 @@ public:
     void showPage(const QString& caption);
     // FormDestroy runs once, at the first of close and destruction.
     void FormDestroy();
+    // True while another window holds the ledger: nothing that changes bookings may run.
+    bool isReadOnly() const { return m_readOnly; }
+    // What every save of the ledger needs from the window: the save dialog, the question when
+    // the file changed outside, the backup date and its failure message, the read-only state.
+    ledger::SaveCallbacks saveCallbacks();
+    // Loads the current ledger file again (after the user chose to, when it changed outside).
+    void reloadLedger();
 
 public Q_SLOTS:
     // File menu.
@@ -102,6 +112,9 @@ private:
     QDate m_printFrom;
     QDate m_printTo;
     bool m_destroyed = false;
+    LedgerLock m_lock;
+    bool m_readOnly = false;
+    QList<QPointer<QObject>> m_disabledForReading;
 
     QToolBar* ToolBar1 = nullptr;
     QStackedWidget* nbAktion = nullptr;
@@ -138,6 +151,9 @@ private:
     void showChangedBookings(int gridRow);
     void showFileSize();
     void makeEmptyLedger();
+    // Takes the ledger's lock; when another window holds it this one becomes read-only.
+    void lockLedger(const QString& fileName);
+    void applyReadOnly();
     bool saveLedger();
     void setCaption(const QString& prefix);
     QDateTime now() const;

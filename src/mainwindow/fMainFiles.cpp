@@ -12,6 +12,7 @@
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/Routines.h"
+#include "platform/SafeSave.h"
 #include "platform/WinPos.h"
 #include "printing/PrinterChoice.h"
 
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -70,10 +72,13 @@ void Tfrm_Main::FormCreate()
     bool usable = true;
     if (QFileInfo::exists(fileName)) {
         usable = loadLedgerFile(fileName);
-        if (usable)
+        if (usable) {
+            lockLedger(fileName);
             scanIds();
+        }
     } else {
         ledger::newLedger(m_book.table);
+        lockLedger(fileName);
     }
     setCaption(ledger::kCaptionPrefix);
     if (!usable) {
@@ -177,6 +182,7 @@ void Tfrm_Main::FormDestroy()
     if (!failure.isEmpty())
         m_prompts.error(this, failure);
     guarded([this] { categories::saveCategories(m_book.categories, m_book.table, m_paths.dataDir); });
+    m_lock.unlock();
 }
 
 void Tfrm_Main::HandleReopenMenu(const QString& fileName)
@@ -234,7 +240,35 @@ bool Tfrm_Main::loadLedgerFile(const QString& fileName)
 
 void Tfrm_Main::scanIds()
 {
-    ledger::scanIds(m_book.table, m_book.lastId, [this](const QString& text) { m_prompts.message(this, text); });
+    // One message for all bookings without a numeric ID, not one box per booking.
+    const QString message = ledger::scanIdsMessage(m_book.table, m_book.lastId);
+    if (!message.isEmpty())
+        m_prompts.message(this, message);
+}
+
+void Tfrm_Main::lockLedger(const QString& fileName)
+{
+    const LedgerLock::Result result = m_lock.tryLock(fileName);
+    m_readOnly = result == LedgerLock::Result::HeldByOther;
+    if (m_readOnly)
+        m_prompts.message(this, LedgerLock::heldText(fileName));
+    else if (result == LedgerLock::Result::Locked)
+        removeStaleTemporaries(fileName); // left by a save that was killed; nobody else writes now
+}
+
+void Tfrm_Main::reloadLedger()
+{
+    if (m_book.fileName.isEmpty() || !loadLedgerFile(m_book.fileName))
+        return;
+    const QString field = m_book.sorted.sortField;
+    guarded([this, field] { m_book.sorted.SetSortedList(m_book.table, field); });
+    m_bookingPage->refreshRows();
+    FormResize();
+    scanIds();
+    runCalcMoney();
+    showFileSize();
+    sgBillClick();
+    m_bookingPage->grid()->viewport()->update();
 }
 
 void Tfrm_Main::showFileSize()
@@ -250,19 +284,34 @@ void Tfrm_Main::makeEmptyLedger()
     m_bookingPage->refreshRows();
 }
 
-bool Tfrm_Main::saveLedger()
+ledger::SaveCallbacks Tfrm_Main::saveCallbacks()
 {
     ledger::SaveCallbacks callbacks;
     callbacks.askFileName = [this](const QString& dataDir) {
         return m_prompts.saveFileName(this, QStringLiteral("Speichern unter"), dataDir, kLedgerFilter);
     };
     callbacks.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
-    return ledger::SaveLedger(m_book.table, m_book.fileName, m_paths.dataDir, callbacks);
+    callbacks.changedOutside = [this] {
+        // Asked while the change is still in memory; the reload waits until the command that
+        // tried to save has finished.
+        if (m_prompts.ask(this, QStringLiteral("Datei geändert"),
+                          QStringLiteral("Die Datei wurde außerhalb von Zettelwerk geändert. Neu laden?")))
+            QTimer::singleShot(0, this, &Tfrm_Main::reloadLedger);
+    };
+    callbacks.today = [this] { return now().date(); };
+    callbacks.backupFailed = [this](const QString& message) { m_prompts.message(this, message); };
+    callbacks.readOnly = m_readOnly;
+    return callbacks;
+}
+
+bool Tfrm_Main::saveLedger()
+{
+    return ledger::SaveLedger(m_book.table, m_book.fileName, m_paths.dataDir, saveCallbacks());
 }
 
 void Tfrm_Main::setCaption(const QString& prefix)
 {
-    setWindowTitle(prefix + m_book.fileName);
+    setWindowTitle(prefix + m_book.fileName + (m_readOnly ? QStringLiteral(" [schreibgeschützt]") : QString()));
 }
 
 void Tfrm_Main::Neu1Click()
@@ -281,6 +330,7 @@ void Tfrm_Main::Neu1Click()
     }
     makeEmptyLedger();
     m_book.fileName = name;
+    lockLedger(name);
     setCaption(ledger::kCaptionPrefix);
     EnableDisableButtons(true);
     guarded([this] { saveLedger(); });
@@ -294,6 +344,7 @@ void Tfrm_Main::mnu_OpenClick()
         return;
     if (loadLedgerFile(*chosen)) {
         m_book.fileName = *chosen;
+        lockLedger(*chosen);
         HandleReopenMenu(*chosen);
         guarded([this] { m_book.sorted.SetSortedList(m_book.table, QStringLiteral("Datum")); });
         m_bookingPage->refreshRows();
@@ -315,6 +366,7 @@ void Tfrm_Main::mnu_ReopenClick(const QString& fileName)
         return;
     if (loadLedgerFile(fileName)) {
         m_book.fileName = fileName;
+        lockLedger(fileName);
         HandleReopenMenu(fileName);
         const QString field = m_book.sorted.sortField;
         guarded([this, field] { m_book.sorted.SetSortedList(m_book.table, field); });
@@ -332,6 +384,8 @@ void Tfrm_Main::mnu_ReopenClick(const QString& fileName)
 
 void Tfrm_Main::Speichern1Click()
 {
+    if (m_readOnly)
+        return;
     guarded([this] { saveLedger(); });
 }
 
@@ -342,8 +396,21 @@ void Tfrm_Main::Speichernunter1Click()
                                                kLedgerFilter);
     if (!chosen)
         return;
-    m_book.fileName = ledger::withLedgerExtension(*chosen);
+    const QString name = ledger::withLedgerExtension(*chosen);
+    const QString previous = m_lock.fileName();
+    if (m_lock.tryLock(name) == LedgerLock::Result::HeldByOther) {
+        m_prompts.message(this, QStringLiteral("Die Datei %1 ist in einem anderen Zettelwerk-Fenster geöffnet und "
+                                               "kann nicht überschrieben werden.")
+                                    .arg(name));
+        if (!previous.isEmpty())
+            m_lock.tryLock(previous);
+        return;
+    }
+    // This window now holds the new file, even when it only read the old one.
+    m_readOnly = false;
+    m_book.fileName = name;
     setCaption(ledger::kCaptionPrefix);
+    EnableDisableButtons(true);
     guarded([this] { saveLedger(); });
 }
 
@@ -351,6 +418,8 @@ void Tfrm_Main::Schliessen1Click()
 {
     makeEmptyLedger();
     m_book.fileName.clear();
+    m_lock.unlock();
+    m_readOnly = false;
     setCaption(ledger::kCaptionPrefixReopen);
     EnableDisableButtons(false);
 }

@@ -32,3 +32,11 @@ class FileError : public ZwError
 public:
     using ZwError::ZwError;
 };
+
+// A save refused because another program wrote the file since it was loaded or last saved:
+// nothing was written.
+class ChangedOutsideError : public FileError
+{
+public:
+    using FileError::FileError;
+};

@@ -169,5 +169,6 @@ QString IniFile::save() const
     std::string text;
     if (d->ini.Save(text) < 0)
         return QStringLiteral("Die Einstellungen konnten nicht aufbereitet werden.");
-    return saveFileSafely(d->fileName, unprotect(text));
+    const QString why = saveFileSafely(d->fileName, unprotect(text));
+    return why.isEmpty() ? why : writeFailureText(d->fileName, why);
 }

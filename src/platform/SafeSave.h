@@ -2,8 +2,77 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
-// Replaces the file with data through a temporary file in the same folder; the old file stays
-// as it was on any failure. Returns an empty text on success, otherwise the reason.
+#include <functional>
+
+// The one way this program writes a file. The data goes into a temporary file in the target's
+// folder (unnamed where the file system allows it, otherwise ".<name>.zw-tmp-XXXXXX"); every
+// write, the fsync and the close are checked, the old file's permission bits are kept, the
+// temporary file is renamed over the target and the folder is synced. On any failure before
+// the rename the old file is byte-identical and no temporary file is left behind.
+//
+// SIGXFSZ is ignored from the first save on, so that a file-size limit is a write error (EFBIG)
+// and not the end of the process.
+class SafeFileWriter
+{
+public:
+    // Creates the temporary file; FileError when that fails.
+    explicit SafeFileWriter(const QString& fileName);
+    // Removes the temporary file unless commit() succeeded.
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    // FileError when the data cannot be written completely.
+    void write(QByteArrayView data);
+    // Puts the written data in place of the file; FileError on failure. When only the final
+    // sync of the folder fails, the new content is already in place and the error says so.
+    void commit();
+
+    const QString& fileName() const { return m_fileName; }
+
+private:
+    [[noreturn]] void fail(int err);
+    void discard();
+
+    QString m_fileName; // as given, for messages
+    QByteArray m_target; // the file actually replaced (a symbolic link is followed)
+    QByteArray m_tempPath; // empty while the temporary file has no name
+    int m_fd = -1;
+    bool m_done = false;
+};
+
+// Writes data in one go; FileError on failure, with the German message naming file and cause.
+void writeFileSafely(const QString& fileName, QByteArrayView data);
+
+// The same, for callers that build their own message: an empty text on success, otherwise
+// the German cause ("Keine Berechtigung", ...).
 QString saveFileSafely(const QString& fileName, const QByteArray& data);
+
+// "Die Datei "<name>" konnte nicht geschrieben werden: <cause>"
+QString writeFailureText(const QString& fileName, const QString& cause);
+
+// A German text for an errno value; unknown values give the number with the system's text.
+QString systemErrorText(int err);
+
+// Removes temporary files of this routine that a killed or crashed save left beside fileName.
+// Call it only while nobody else can be writing that file (the ledger lock is held).
+void removeStaleTemporaries(const QString& fileName);
+// True for a name this routine gives its temporary files for the file called baseName.
+bool isSafeSaveTemporary(const QString& name, const QString& baseName);
+
+// Fault injection for tests: the hook is asked before each step and returns an errno value to
+// make that step fail (0 lets it run). Never set outside tests.
+enum class SafeSaveStep
+{
+    Create,
+    Write,
+    Chmod,
+    Sync,
+    Close,
+    Rename,
+    SyncFolder,
+};
+void setSafeSaveFaultHook(std::function<int(SafeSaveStep)> hook);

@@ -3,13 +3,21 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/SafeSave.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,7 +57,7 @@ QString defLine(char is, char vs, const QString& name, const QString& nr)
 // Splits a file into lines at LF, CRLF or a lone CR, reading it in chunks so that a large
 // ledger is never held twice in memory.
 template<typename Fn>
-void forEachLine(QFile& file, Fn&& onLine)
+void forEachLine(QFile& file, QCryptographicHash& hash, Fn&& onLine)
 {
     QByteArray buf;
     buf.reserve(kChunk + 64 * 1024);
@@ -68,6 +76,7 @@ void forEachLine(QFile& file, Fn&& onLine)
                 throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                                     .arg(file.fileName(), file.errorString()));
             buf.resize(tail + got);
+            hash.addData(QByteArrayView(buf.constData() + tail, got));
             pos = 0;
             eof = got == 0;
         }
@@ -95,6 +104,63 @@ void forEachLine(QFile& file, Fn&& onLine)
     }
 }
 
+constexpr auto kHash = QCryptographicHash::Md5;
+
+qint64 nowNs()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 1000000;
+}
+
+void fillStamp(TableFileStamp& stamp, const struct stat& st)
+{
+    stamp.size = qint64(st.st_size);
+    stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.inode = quint64(st.st_ino);
+    stamp.device = quint64(st.st_dev);
+    stamp.takenNs = nowNs();
+}
+
+QString absolutePath(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// Opens a regular file for reading. A named pipe would block every read forever and a device
+// like /dev/zero never ends, so nothing else is opened; O_NONBLOCK keeps open() itself from
+// waiting for a pipe's writer.
+void openRegularFile(QFile& file, const QString& fileName, struct stat& st)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, systemErrorText(err)));
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: Sie ist keine gewöhnliche Datei.")
+                            .arg(fileName));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, file.errorString()));
+    }
+}
+
+// Only the magic line's length and a line end are read to tell a table file from anything else.
+bool startsWithMagic(QFile& file)
+{
+    constexpr qsizetype len = sizeof TcsvList::kMagic - 1;
+    const QByteArray head = file.read(len + 1);
+    if (head.size() < len || QByteArrayView(head).first(len) != QByteArrayView(TcsvList::kMagic))
+        return false;
+    if (head.size() > len && head[len] != '\n' && head[len] != '\r')
+        return false;
+    return file.seek(0);
+}
+
 } // namespace
 
 TcsvList::TcsvList(char itemSeparator, char valueSeparator)
@@ -108,6 +174,7 @@ void TcsvList::NewTable(const QString& nameList)
     Rows.clear();
     HeaderLines.clear();
     FieldDefs.clear();
+    m_stamp = TableFileStamp();
     HeaderLines << QString::fromLatin1(kMagic) << QString::fromLatin1(kFieldDefMarker);
     const QStringList names = splitNameList(nameList);
     for (int k = 0; k < names.size(); ++k) {
@@ -119,15 +186,19 @@ void TcsvList::NewTable(const QString& nameList)
 
 bool TcsvList::LoadFromFile(const QString& fileName, const QString& requiredNames)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
-                            .arg(fileName, file.errorString()));
+    QFile file;
+    struct stat st
+    {
+    };
+    openRegularFile(file, fileName, st);
+    if (!startsWithMagic(file))
+        return false;
 
     QStringList header;
     QList<QByteArray> rows;
     bool first = true, badMagic = false, inData = false;
-    forEachLine(file, [&](QByteArrayView line) {
+    QCryptographicHash hash(kHash);
+    forEachLine(file, hash, [&](QByteArrayView line) {
         if (first) {
             first = false;
             if (line != QByteArrayView(kMagic)) {
@@ -186,24 +257,22 @@ bool TcsvList::LoadFromFile(const QString& fileName, const QString& requiredName
     Rows = std::move(rows);
     HeaderLines = std::move(loaded.HeaderLines);
     FieldDefs = std::move(loaded.FieldDefs);
+    m_stamp.path = absolutePath(fileName);
+    fillStamp(m_stamp, st);
+    m_stamp.hash = hash.result();
     return true;
 }
 
 bool TcsvList::SaveToFile(const QString& fileName) const
 {
-    QSaveFile file(fileName);
-    auto fail = [&](const QString& why) {
-        file.cancelWriting();
-        throw FileError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(fileName, why));
-    };
-    // Unbuffered: every write reaches the file at once and reports its own failure.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(file.errorString());
+    checkUnchangedOnDisk(fileName);
+    SafeFileWriter file(fileName);
+    QCryptographicHash hash(kHash);
     QByteArray buf;
     buf.reserve(kChunk + 4096);
     auto flushBuf = [&]() {
-        if (!buf.isEmpty() && file.write(buf) != buf.size())
-            fail(file.errorString());
+        file.write(buf);
+        hash.addData(buf);
         buf.clear();
     };
     for (const QString& line : HeaderLines) {
@@ -219,12 +288,69 @@ bool TcsvList::SaveToFile(const QString& fileName) const
             flushBuf();
     }
     flushBuf();
-    if (file.error() != QFileDevice::NoError)
-        fail(file.errorString());
-    if (!file.commit())
-        throw FileError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
-                            .arg(fileName, file.errorString()));
+    // When only the folder sync fails the new content is in place but the stamp stays that of
+    // the old one: the next save then asks before it overwrites anything.
+    file.commit();
+    TableFileStamp stamp;
+    stamp.path = absolutePath(fileName);
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(fileName).constData(), &st) == 0) {
+        fillStamp(stamp, st);
+        stamp.hash = hash.result();
+        m_stamp = stamp;
+    }
     return true;
+}
+
+QString TcsvList::changedOutsideText(const QString& fileName)
+{
+    return QStringLiteral("Die Datei \"%1\" wurde außerhalb von Zettelwerk geändert. Die Änderung wurde nicht "
+                          "gespeichert.")
+        .arg(fileName);
+}
+
+void TcsvList::checkUnchangedOnDisk(const QString& fileName) const
+{
+    if (m_stamp.path.isEmpty() || absolutePath(fileName) != m_stamp.path)
+        return;
+    struct stat st
+    {
+    };
+    // A file that is gone takes the table's content again: nothing of anybody's is lost.
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return;
+    TableFileStamp now;
+    fillStamp(now, st);
+    if (now.size != m_stamp.size || now.mtimeNs != m_stamp.mtimeNs || now.inode != m_stamp.inode
+        || now.device != m_stamp.device)
+        throw ChangedOutsideError(changedOutsideText(fileName));
+    // Equal size and time prove little when the times are whole seconds (FAT, some shares) and
+    // the file was written shortly before the stamp, so that a second write could carry the
+    // same time, or when the time lies in the future: then the content decides.
+    const bool coarse = now.mtimeNs % 1000000000 == 0;
+    const bool recent = m_stamp.takenNs - m_stamp.mtimeNs < 3000000000LL;
+    const bool future = now.mtimeNs > m_stamp.takenNs;
+    if (!(coarse && recent) && !future)
+        return;
+    QFile file;
+    struct stat again
+    {
+    };
+    openRegularFile(file, fileName, again);
+    QCryptographicHash hash(kHash);
+    QByteArray buf(kChunk, Qt::Uninitialized);
+    while (true) {
+        const qint64 got = file.read(buf.data(), kChunk);
+        if (got < 0)
+            throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, file.errorString()));
+        if (got == 0)
+            break;
+        hash.addData(QByteArrayView(buf.constData(), got));
+    }
+    if (hash.result() != m_stamp.hash)
+        throw ChangedOutsideError(changedOutsideText(fileName));
 }
 
 void TcsvList::AddFieldDef(const QString& line)
@@ -253,6 +379,37 @@ int TcsvList::findDef(const QString& name) const
         if (asciiEqualsCI(FieldDefs[i].Name, name))
             return int(i);
     return -1;
+}
+
+QString TcsvList::badValueText(const QString& name)
+{
+    return QStringLiteral("Der Wert für das Feld \"%1\" enthält einen Zeilenumbruch oder ein Trennzeichen "
+                          "und kann nicht gespeichert werden.")
+        .arg(name);
+}
+
+bool TcsvList::isBadValue(QStringView value) const
+{
+    for (QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == char16_t(uchar(ItemSeparator)) || u == char16_t(uchar(ValueSeparator)))
+            return true;
+    }
+    return false;
+}
+
+QString TcsvList::nameOfNumber(const QString& nr) const
+{
+    for (const TCSVFieldDef& def : FieldDefs)
+        if (def.Nr == nr)
+            return def.Name;
+    return nr;
+}
+
+void TcsvList::checkValue(const QString& name, QStringView value) const
+{
+    if (isBadValue(value))
+        throw ZwError(badValueText(name));
 }
 
 QString TcsvList::FieldNumber(const QString& name) const
@@ -390,6 +547,9 @@ void TcsvList::setValueUtf8(const FieldRef& field, QByteArrayView value, int row
 {
     if (!field.isValid())
         return;
+    for (char c : value)
+        if (c == '\n' || c == '\r' || c == ItemSeparator || c == ValueSeparator)
+            throw ZwError(badValueText(nameOfNumber(QString::fromUtf8(field.nr))));
     QByteArray& line = Rows[row];
     qsizetype b = 0, e = 0;
     if (findItem(line, field.nr, b, e)) {
@@ -404,6 +564,7 @@ void TcsvList::setValueUtf8(const FieldRef& field, QByteArrayView value, int row
 
 QString TcsvList::SetValue(const QString& name, const QString& value, int row)
 {
+    checkValue(name, value);
     QByteArray& line = Rows[row];
     setLineValueUtf8(line, FieldNumber(name).toUtf8(), value.toUtf8());
     return QString::fromUtf8(line);
@@ -411,6 +572,7 @@ QString TcsvList::SetValue(const QString& name, const QString& value, int row)
 
 void TcsvList::SetLineValue(QString& line, const QString& name, const QString& value) const
 {
+    checkValue(name, value);
     QByteArray bytes = line.toUtf8();
     setLineValueUtf8(bytes, FieldNumber(name).toUtf8(), value.toUtf8());
     line = QString::fromUtf8(bytes);
@@ -444,6 +606,7 @@ void TcsvList::AppendValue(QString& line, const QString& name, const QString& va
 {
     if (value.isEmpty())
         return;
+    checkValue(name, value);
     if (!line.isEmpty())
         line += QChar::fromLatin1(ItemSeparator);
     line += FieldNumber(name) + QChar::fromLatin1(ValueSeparator) + value;

@@ -16,6 +16,19 @@ struct TCSVFieldDef
     QString Nr;
 };
 
+// What a table knows of the file it was last loaded from or saved to: enough to tell whether
+// another program has written that file since.
+struct TableFileStamp
+{
+    QString path;        // absolute; empty when the table came from no file
+    qint64 size = -1;
+    qint64 mtimeNs = 0;  // modification time, nanoseconds since the epoch
+    quint64 inode = 0;
+    quint64 device = 0;
+    qint64 takenNs = 0;  // when the stamp was taken
+    QByteArray hash;     // of the whole file as loaded or written
+};
+
 // A table file held in memory. Record lines stay text and are searched on every access:
 // an item is field number, value separator, value; items are joined by the item separator.
 //
@@ -42,10 +55,24 @@ public:
     // Either way a failed load leaves the table as it was. The required names (joined by 0x01)
     // exist afterwards.
     bool LoadFromFile(const QString& fileName, const QString& requiredNames = QString());
-    // Replaces the file through a temporary file in the same folder; the old file survives
-    // any failure, which throws FileError. The table is never changed.
+    // Replaces the file through the safe write; the old file survives any failure, which throws
+    // FileError. When fileName is the file the table was loaded from or last saved to and
+    // another program has written it since, nothing is written: ChangedOutsideError. The rows
+    // are never changed.
     bool SaveToFile(const QString& fileName) const;
+    // Throws ChangedOutsideError when fileName is the table's file and it changed on disk.
+    void checkUnchangedOnDisk(const QString& fileName) const;
+    // The file this table mirrors; NewTable forgets it.
+    const TableFileStamp& fileStamp() const { return m_stamp; }
+    static QString changedOutsideText(const QString& fileName);
     void AddFieldDef(const QString& line);
+
+    // SetValue, SetLineValue, AppendValue and setValueUtf8 refuse a value that holds a line
+    // break or one of the two separators: it would break the line or shift the fields of the
+    // row. They throw ZwError with this text and change nothing.
+    static QString badValueText(const QString& name);
+    // True when the value could not be stored in a record line of this table.
+    bool isBadValue(QStringView value) const;
 
     QString FieldNumber(const QString& name) const;
     QString GetValue(const QString& name, int row) const;
@@ -75,7 +102,11 @@ public:
     void setValueUtf8(const FieldRef& field, QByteArrayView value, int row);
 
 private:
+    mutable TableFileStamp m_stamp;
+
     int findDef(const QString& name) const;
+    void checkValue(const QString& name, QStringView value) const;
+    QString nameOfNumber(const QString& nr) const;
     // Start and end of the value of item nr in line; false when the line has no such item.
     bool findItem(QByteArrayView line, QByteArrayView nr, qsizetype& begin, qsizetype& end) const;
     void setLineValueUtf8(QByteArray& line, const QByteArray& nr, const QByteArray& value) const;

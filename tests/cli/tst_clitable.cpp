@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs zettelwerk-cli table on small files and checks exit code, output and the files.
+#include "ledger/LedgerLock.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void setChangesOnlyThatValue();
     void failedSaveReportsError();
     void resaveAddsRequiredFields();
+    void lockedFileIsNotChanged();
 
 private:
     int cli(const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr);
@@ -109,6 +112,11 @@ void TestCliTable::run_data()
     QTest::newRow("set without value") << QStringList{"set", "@/t.zwk", "Beleg", "0"} << 2 << QByteArray() << "Aufruf";
     QTest::newRow("extra argument") << QStringList{"fields", "@/t.zwk", "x"} << 2 << QByteArray() << "Aufruf";
     QTest::newRow("resave without target") << QStringList{"resave", "@/t.zwk"} << 2 << QByteArray() << "Aufruf";
+    QTest::newRow("set refuses a line break")
+        << QStringList{"set", "@/t.zwk", "Notiz", "0", "Rechnung 4711\nBüro"} << 2 << QByteArray()
+        << "Der Wert für das Feld \"Notiz\" enthält einen Zeilenumbruch";
+    QTest::newRow("set refuses separators that would make the ID read 999")
+        << QStringList{"set", "@/t.zwk", "Beleg", "0", "x\x01" "10\x08" "999"} << 2 << QByteArray() << "Trennzeichen";
 }
 
 void TestCliTable::run()
@@ -161,6 +169,22 @@ void TestCliTable::resaveAddsRequiredFields()
     QByteArray out;
     QCOMPARE(cli({"table", "fields", path("neu.zwk")}, &out), 0);
     QCOMPARE(out, QByteArray("1\tBeleg\n2\tDatum\n4\tAus\n5\tBildliste\n10\tNotiz\n"));
+}
+
+void TestCliTable::lockedFileIsNotChanged()
+{
+    // A window has the ledger open: neither set nor a resave onto it may write, nor wait.
+    LedgerLock window;
+    QCOMPARE(window.tryLock(path("t.zwk")), LedgerLock::Result::Locked);
+    QByteArray err;
+    QCOMPARE(cli({"table", "set", path("t.zwk"), "Beleg", "0", "99"}, nullptr, &err), 1);
+    QVERIFY2(err.contains("wird nicht ge\xC3\xA4ndert"), err.constData());
+    QCOMPARE(cli({"table", "resave", path("falsch.zwk"), path("t.zwk")}), 1);
+    QCOMPARE(readAll(QStringLiteral("t.zwk")), bytes(kTable));
+    // Reading needs no lock.
+    QCOMPARE(cli({"table", "get", path("t.zwk"), "Beleg", "0"}), 0);
+    window.unlock();
+    QCOMPARE(cli({"table", "set", path("t.zwk"), "Beleg", "0", "99"}), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliTable)

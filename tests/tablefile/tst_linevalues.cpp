@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading several values of a line in one pass must find exactly what the single lookup finds.
+#include "platform/Errors.h"
 #include "tablefile/qm_csv.h"
 
 #include <QTest>
@@ -36,6 +37,46 @@ private Q_SLOTS:
         t.lineValueViews(line, refs.data(), int(refs.size()), views.data());
         for (size_t i = 0; i < refs.size(); ++i)
             QCOMPARE(views[i].toByteArray(), t.lineValueView(refs[i], line).toByteArray());
+    }
+
+    // A line break would split the row in the file; a separator would shift its fields (an ID
+    // could be made to read 999). Every way of writing a value refuses them and changes nothing.
+    void valuesThatWouldBreakTheLine_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("line feed") << QStringLiteral("Rechnung 4711\nBüromaterial");
+        QTest::newRow("carriage return") << QStringLiteral("a\rb");
+        QTest::newRow("item separator") << QStringLiteral("x\x01" "10\x08" "999");
+        QTest::newRow("value separator") << QStringLiteral("x\x08y");
+    }
+    void valuesThatWouldBreakTheLine()
+    {
+        QFETCH(QString, value);
+        TcsvList t;
+        t.NewTable(QStringLiteral("Buchungstext\x01ID"));
+        t.appendRow(QStringLiteral("1\x08" "alt\x01" "2\x08" "7"));
+        const QByteArray row = t.Rows.at(0);
+        const QString expected = TcsvList::badValueText(QStringLiteral("Buchungstext"));
+        auto refused = [&](auto&& write) {
+            try {
+                write();
+            } catch (const ZwError& e) {
+                return e.text() == expected;
+            }
+            return false;
+        };
+        QVERIFY(refused([&] { t.SetValue(QStringLiteral("Buchungstext"), value, 0); }));
+        QCOMPARE(t.Rows.at(0), row);
+        QString line = QStringLiteral("2\x08" "7");
+        QVERIFY(refused([&] { t.SetLineValue(line, QStringLiteral("Buchungstext"), value); }));
+        QVERIFY(refused([&] { t.AppendValue(line, QStringLiteral("Buchungstext"), value); }));
+        QCOMPARE(line, QStringLiteral("2\x08" "7"));
+        QVERIFY(refused([&] { t.setValueUtf8(t.fieldRef(QStringLiteral("Buchungstext")), value.toUtf8(), 0); }));
+        QCOMPARE(t.Rows.at(0), row);
+        QCOMPARE(t.GetValue(QStringLiteral("ID"), 0), QStringLiteral("7"));
+        // A tab or other text is stored as it is.
+        t.SetValue(QStringLiteral("Buchungstext"), QStringLiteral("a\tb ü"), 0);
+        QCOMPARE(t.GetValue(QStringLiteral("Buchungstext"), 0), QStringLiteral("a\tb ü"));
     }
 };
 

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// Every text field of the program turns CR, LF (a CR LF pair counts once) and TAB into a blank
+// and drops every other control character as it is typed, pasted or filled in: a line break or
+// a separator in a value would break the ledger file. One filter on the application object
+// covers every line edit, editable combo box and text edit, also of dialogs added later; it is
+// installed when the application object is made.
+QString cleanFieldText(const QString& text);
+
+// Installs the filter on the running application; doing it again changes nothing. Runs by
+// itself at start-up; only a test that makes its application object by hand needs it.
+void installTextCleaning();

@@ -1,0 +1,357 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening and saving a ledger under faults: a second writer, a file changed by another
+// program, hostile files, the daily backups.
+#include "ledger/Ledger.h"
+#include "ledger/LedgerLock.h"
+#include "platform/Errors.h"
+#include "platform/SafeSave.h"
+#include "tablefile/qm_csv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+void writeRaw(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+void setMtime(const QString& file, qint64 seconds, long nanos)
+{
+    timespec times[2] = {{seconds, nanos}, {seconds, nanos}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+}
+
+// A ledger with one booking, saved to fileName and loaded back into table.
+void makeLedger(TcsvList& table, const QString& fileName, const QString& text = QStringLiteral("Papier"))
+{
+    ledger::newLedger(table);
+    QString line;
+    table.AppendValue(line, QStringLiteral("Buchungstext"), text);
+    table.AppendValue(line, QStringLiteral("ID"), QStringLiteral("2"));
+    table.appendRow(line);
+    table.SaveToFile(fileName);
+    QVERIFY(ledger::loadLedger(table, fileName));
+}
+
+} // namespace
+
+class TestLedgerFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void oneWriterPerLedger();
+    void lockOfDeadProcessIsTakenOver();
+    void changedOutsideIsNotOverwritten_data();
+    void changedOutsideIsNotOverwritten();
+    void ownSavesAreNotTakenForOutsideChanges();
+    void readOnlyLedgerIsNeverWritten();
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
+    void magicLineIsReadBounded();
+    void oneMessageForAllBadIds();
+    void dailyBackup();
+    void backupKeepsThirtyPerLedger();
+    void failedBackupIsReportedOnceAndSaveGoesOn();
+};
+
+void TestLedgerFile::oneWriterPerLedger()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
+    LedgerLock first, second;
+    QCOMPARE(first.tryLock(file), LedgerLock::Result::Locked);
+    QCOMPARE(second.tryLock(file), LedgerLock::Result::HeldByOther);
+    // Another name of the same file shares the lock.
+    writeRaw(file, "x");
+    QCOMPARE(second.tryLock(dir.path() + QStringLiteral("/./Buch.zwk")), LedgerLock::Result::HeldByOther);
+    first.unlock();
+    QCOMPARE(second.tryLock(file), LedgerLock::Result::Locked);
+    QVERIFY(second.isLocked());
+    QCOMPARE(LedgerLock::heldText(QStringLiteral("/a/b.zwk")),
+             QStringLiteral("Die Datei /a/b.zwk ist bereits in einem anderen Zettelwerk-Fenster geöffnet. "
+                            "Sie wird nur zum Lesen geöffnet."));
+}
+
+void TestLedgerFile::lockOfDeadProcessIsTakenOver()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        LedgerLock lock;
+        const char ok = lock.tryLock(file) == LedgerLock::Result::Locked ? '1' : '0';
+        (void)!::write(ready[1], &ok, 1);
+        ::pause(); // killed: the lock file stays behind
+        ::_exit(0);
+    }
+    char ok = 0;
+    QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
+    QCOMPARE(ok, '1');
+    LedgerLock mine;
+    QCOMPARE(mine.tryLock(file), LedgerLock::Result::HeldByOther);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    QVERIFY(QFileInfo::exists(LedgerLock::lockFileName(file)));
+    QCOMPARE(mine.tryLock(file), LedgerLock::Result::Locked);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+void TestLedgerFile::changedOutsideIsNotOverwritten_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("another program appended a booking") << QStringLiteral("append");
+    QTest::newRow("replaced by a rename, same size and time") << QStringLiteral("rename");
+    QTest::newRow("same size in place, whole-second time set back") << QStringLiteral("inplace");
+}
+
+void TestLedgerFile::changedOutsideIsNotOverwritten()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
+    TcsvList table;
+    if (how == u"inplace") {
+        // A file system with whole seconds (FAT, many shares): the other write keeps the time.
+        makeLedger(table, file);
+        setMtime(file, QDateTime::currentSecsSinceEpoch() - 1, 0);
+        QVERIFY(ledger::loadLedger(table, file));
+    } else {
+        makeLedger(table, file);
+    }
+    QByteArray theirs = readAll(file);
+    struct stat before
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+    if (how == u"append") {
+        theirs += "4\x08" "Fremd\x01" "10\x08" "9\n";
+        writeRaw(file, theirs);
+    } else {
+        theirs.replace("Papier", "Pinsel");
+        if (how == u"rename") {
+            writeFileSafely(file, theirs);
+        } else {
+            writeRaw(file, theirs);
+        }
+        setMtime(file, before.st_mtim.tv_sec, before.st_mtim.tv_nsec);
+    }
+
+    // Our change, still in memory when the window is asked.
+    table.SetValue(QStringLiteral("Buchungstext"), QStringLiteral("Meins"), 0);
+    int asked = 0;
+    ledger::SaveCallbacks callbacks;
+    callbacks.changedOutside = [&] {
+        ++asked;
+        QCOMPARE(table.GetValue(QStringLiteral("Buchungstext"), 0), QStringLiteral("Meins"));
+    };
+    QString name = file;
+    QVERIFY_THROWS_EXCEPTION(ChangedOutsideError, ledger::SaveLedger(table, name, dir.path(), callbacks));
+    QCOMPARE(asked, 1);
+    QCOMPARE(readAll(file), theirs);
+    QCOMPARE(table.GetValue(QStringLiteral("Buchungstext"), 0), QStringLiteral("Meins"));
+    // Loaded again, the other program's version can be saved over.
+    QVERIFY(ledger::loadLedger(table, file));
+    QVERIFY(ledger::SaveLedger(table, name, QString(), {}));
+}
+
+void TestLedgerFile::ownSavesAreNotTakenForOutsideChanges()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
+    TcsvList table;
+    makeLedger(table, file);
+    QString name = file;
+    for (int i = 0; i < 5; ++i) {
+        table.SetValue(QStringLiteral("Buchungstext"), QString(i, u'x'), 0);
+        QVERIFY(ledger::SaveLedger(table, name, QString(), {}));
+    }
+    // Save As to another file and back: the stamp follows the file last written.
+    QString other = dir.filePath(QStringLiteral("Kopie.zwk"));
+    QVERIFY(ledger::SaveLedger(table, other, QString(), {}));
+    QVERIFY(ledger::SaveLedger(table, other, QString(), {}));
+}
+
+void TestLedgerFile::readOnlyLedgerIsNeverWritten()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
+    TcsvList table;
+    makeLedger(table, file);
+    const QByteArray before = readAll(file);
+    table.SetValue(QStringLiteral("Buchungstext"), QStringLiteral("Meins"), 0);
+    ledger::SaveCallbacks callbacks;
+    callbacks.readOnly = true;
+    QString name = file;
+    QVERIFY_THROWS_EXCEPTION(FileError, ledger::SaveLedger(table, name, dir.path(), callbacks));
+    QCOMPARE(readAll(file), before);
+}
+
+void TestLedgerFile::onlyRegularFilesAreOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe without writer") << QStringLiteral("fifo");
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+    QTest::newRow("folder") << QStringLiteral("dir");
+}
+
+void TestLedgerFile::onlyRegularFilesAreOpened()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = kind;
+    if (kind == u"fifo") {
+        path = dir.filePath(QStringLiteral("pipe.zwk"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"dir") {
+        path = dir.filePath(QStringLiteral("ordner.zwk"));
+        QVERIFY(QDir().mkdir(path));
+    }
+    TcsvList table;
+    makeLedger(table, dir.filePath(QStringLiteral("Buch.zwk")));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        ledger::loadLedger(table, path);
+        QFAIL("a file that is no regular file was loaded");
+    } catch (const FileError& e) {
+        QVERIFY2(e.text().contains(path), qPrintable(e.text()));
+    }
+    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(table.GetValue(QStringLiteral("Buchungstext"), 0), QStringLiteral("Papier"));
+}
+
+void TestLedgerFile::magicLineIsReadBounded()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.zwk"));
+    TcsvList table;
+    // The magic line followed by more text on the same line is no table file, however long.
+    writeRaw(file, QByteArray("@csv-quellmark-file") + QByteArray(1 << 20, 'x') + "\n@csv-datalist\n");
+    QVERIFY(!table.LoadFromFile(file));
+    writeRaw(file, "@csv-quellmark-file\r\n@csv-fielddef\r\n@csv-datalist\r\n");
+    QVERIFY(table.LoadFromFile(file));
+    writeRaw(file, "@csv-quellmark-fil");
+    QVERIFY(!table.LoadFromFile(file));
+}
+
+void TestLedgerFile::oneMessageForAllBadIds()
+{
+    TcsvList table;
+    ledger::newLedger(table);
+    for (int i = 1; i <= 12; ++i)
+        table.appendRow(QStringLiteral("4\x08Text %1\x01" "10\x08x").arg(i));
+    table.appendRow(QStringLiteral("10\x08" "40"));
+    qint64 lastId = 1;
+    const QString message = ledger::scanIdsMessage(table, lastId);
+    QCOMPARE(lastId, qint64(40));
+    QStringList expected{QStringLiteral("12 Buchungen haben keine gültige ID:")};
+    for (int i = 1; i <= 10; ++i)
+        expected << QStringLiteral("Text %1").arg(i);
+    expected << QStringLiteral("… und 2 weitere");
+    QCOMPARE(message.split(u'\n'), expected);
+
+    TcsvList one;
+    ledger::newLedger(one);
+    one.appendRow(QStringLiteral("10\x08z"));
+    QCOMPARE(ledger::scanIdsMessage(one, lastId), QStringLiteral("Eine Buchung hat keine gültige ID:\n(ohne Buchungstext)"));
+    one.Rows.clear();
+    QCOMPARE(ledger::scanIdsMessage(one, lastId), QString());
+}
+
+void TestLedgerFile::dailyBackup()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("Daten"));
+    const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
+    TcsvList table;
+    makeLedger(table, file);
+    const QByteArray morning = readAll(file);
+    QDate today(2026, 3, 14);
+    ledger::SaveCallbacks callbacks;
+    callbacks.today = [&] { return today; };
+    QString name = file;
+    table.SetValue(QStringLiteral("Buchungstext"), QStringLiteral("Mittag"), 0);
+    QVERIFY(ledger::SaveLedger(table, name, data, callbacks));
+    const QString backup = data + QStringLiteral("/Sicherungen/Buch 2026-03-14.zwk");
+    QCOMPARE(readAll(backup), morning);
+    // Later saves of the same day keep the day's first state.
+    table.SetValue(QStringLiteral("Buchungstext"), QStringLiteral("Abend"), 0);
+    QVERIFY(ledger::SaveLedger(table, name, data, callbacks));
+    QCOMPARE(readAll(backup), morning);
+    today = today.addDays(1);
+    const QByteArray evening = readAll(file);
+    QVERIFY(ledger::SaveLedger(table, name, data, callbacks));
+    QCOMPARE(readAll(data + QStringLiteral("/Sicherungen/Buch 2026-03-15.zwk")), evening);
+}
+
+void TestLedgerFile::backupKeepsThirtyPerLedger()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("Daten"));
+    const QString folder = ledger::backupFolder(data);
+    QVERIFY(QDir().mkpath(folder));
+    // Another ledger whose name starts the same way keeps all its backups.
+    for (int d = 1; d <= 31; ++d) {
+        writeRaw(folder + QStringLiteral("/Buch %1.zwk").arg(QDate(2026, 1, d).toString(Qt::ISODate)), "alt");
+        writeRaw(folder + QStringLiteral("/Buch 2 %1.zwk").arg(QDate(2026, 1, d).toString(Qt::ISODate)), "b2");
+    }
+    const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
+    writeRaw(file, "neu");
+    ledger::makeDailyBackup(file, data, QDate(2026, 2, 1));
+    QStringList own = QDir(folder).entryList({QStringLiteral("Buch 2026-*")}, QDir::Files, QDir::Name);
+    QCOMPARE(own.size(), ledger::kBackupsKept);
+    QCOMPARE(own.first(), QStringLiteral("Buch 2026-01-03.zwk"));
+    QCOMPARE(own.last(), QStringLiteral("Buch 2026-02-01.zwk"));
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("Buch 2 *")}, QDir::Files).size(), 31);
+}
+
+void TestLedgerFile::failedBackupIsReportedOnceAndSaveGoesOn()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("Daten"));
+    QVERIFY(QDir().mkpath(data));
+    writeRaw(ledger::backupFolder(data), "ein Ordner kann hier nicht entstehen");
+    const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
+    TcsvList table;
+    makeLedger(table, file);
+    QStringList reports;
+    ledger::SaveCallbacks callbacks;
+    callbacks.today = [] { return QDate(2026, 5, 1); };
+    callbacks.backupFailed = [&](const QString& m) { reports << m; };
+    QString name = file;
+    for (const char* text : {"eins", "zwei"}) {
+        table.SetValue(QStringLiteral("Buchungstext"), QString::fromLatin1(text), 0);
+        QVERIFY(ledger::SaveLedger(table, name, data, callbacks));
+        TcsvList back;
+        QVERIFY(ledger::loadLedger(back, file));
+        QCOMPARE(back.GetValue(QStringLiteral("Buchungstext"), 0), QString::fromLatin1(text));
+    }
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().startsWith(QStringLiteral("Die tägliche Sicherung konnte nicht angelegt werden.")),
+             qPrintable(reports.first()));
+}
+
+QTEST_GUILESS_MAIN(TestLedgerFile)
+#include "tst_ledgerfile.moc"

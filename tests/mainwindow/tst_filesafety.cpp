@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One writer per ledger and no lost update: the main window with a second window on the same
+// ledger and with a ledger another program changed.
+#include "MainWindowFixture.h"
+#include "ScriptedPrompts.h"
+
+#include "ledger/LedgerLock.h"
+#include "mainwindow/BookingModel.h"
+#include "mainwindow/BookingPage.h"
+#include "mainwindow/fMain.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QDateTime fixedNow()
+{
+    return QDateTime(QDate(2011, 6, 15), QTime(12, 0));
+}
+
+const QList<TestBooking> kTwo = {
+    {"1", "03.01.2011", "Porto", "Büro:Porto", "20,00", ""},
+    {"2", "10.02.2011", "Papier", "Büro:Papier", "5,00", ""},
+};
+
+bool changeEnabled(Tfrm_Main& w)
+{
+    return w.bookingPage()->sbOut->isEnabled() || w.bookingPage()->sbDelete->isEnabled()
+           || w.findChild<QAction*>(QStringLiteral("Ausgabe1"))->isEnabled()
+           || w.findChild<QAction*>(QStringLiteral("Speichern1"))->isEnabled();
+}
+
+} // namespace
+
+class TestFileSafety : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void secondWindowOnlyReads();
+    void changedOutsideAsksBeforeAnythingIsWritten_data();
+    void changedOutsideAsksBeforeAnythingIsWritten();
+};
+
+void TestFileSafety::secondWindowOnlyReads()
+{
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    const QByteArray before = fileBytes(file);
+
+    ScriptedPrompts firstPrompts, secondPrompts;
+    auto first = std::make_unique<Tfrm_Main>(home.paths, firstPrompts, fixedNow);
+    Tfrm_Main second(home.paths, secondPrompts, fixedNow);
+    QVERIFY(firstPrompts.shownTexts().isEmpty());
+    QCOMPARE(secondPrompts.shownTexts(), QStringList{LedgerLock::heldText(file)});
+    QVERIFY(!first->isReadOnly());
+    QVERIFY(second.isReadOnly());
+    QCOMPARE(second.windowTitle(), QStringLiteral("EÜR Zettelwerk 2011 - ") + file + QStringLiteral(" [schreibgeschützt]"));
+    QVERIFY(!changeEnabled(second));
+    QVERIFY(changeEnabled(*first));
+    // Reading stays: the bookings are shown.
+    QCOMPARE(second.book().table.rowCount(), 2);
+
+    // A click on the disabled delete button and the delete shortcut's handler change nothing.
+    second.bookingPage()->selectGridRow(0);
+    QTest::mouseClick(second.bookingPage()->sbDelete, Qt::LeftButton);
+    second.sbDeleteClick();
+    QCOMPARE(second.book().table.rowCount(), 2);
+    QCOMPARE(fileBytes(file), before);
+    QVERIFY(secondPrompts.allAnswered());
+
+    // When the first window ends, opening the ledger again makes the second one the writer.
+    first->close();
+    first.reset();
+    secondPrompts.answerText(file);
+    second.mnu_OpenClick();
+    QVERIFY(!second.isReadOnly());
+    QVERIFY(changeEnabled(second));
+    QVERIFY(!second.windowTitle().endsWith(QStringLiteral("[schreibgeschützt]")));
+    second.close();
+    QVERIFY(!QFileInfo::exists(LedgerLock::lockFileName(file)));
+}
+
+void TestFileSafety::changedOutsideAsksBeforeAnythingIsWritten_data()
+{
+    QTest::addColumn<bool>("reload");
+    QTest::newRow("Ja: the other program's version is loaded") << true;
+    QTest::newRow("Nein: the window keeps what it has") << false;
+}
+
+void TestFileSafety::changedOutsideAsksBeforeAnythingIsWritten()
+{
+    QFETCH(bool, reload);
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, fixedNow);
+    QCOMPARE(w.book().table.rowCount(), 2);
+
+    // Another program (an older window, a script) writes three bookings.
+    writeLedger(file, kTwo + QList<TestBooking>{{"3", "01.03.2011", "Bahn", "Reise:Bahn", "100,00", ""}});
+    const QByteArray theirs = fileBytes(file);
+
+    prompts.answerAsk(reload);
+    w.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+    QCOMPARE(prompts.asked.first().text, QStringLiteral("Die Datei wurde außerhalb von Zettelwerk geändert. Neu laden?"));
+    QCOMPARE(fileBytes(file), theirs);
+    QVERIFY(prompts.allAnswered());
+    if (reload) {
+        QTRY_COMPARE(w.book().table.rowCount(), 3);
+        QCOMPARE(w.bookingPage()->model()->rowCount(), 3);
+    } else {
+        QTest::qWait(50);
+        QCOMPARE(w.book().table.rowCount(), 2);
+    }
+    QCOMPARE(fileBytes(file), theirs);
+}
+
+QTEST_MAIN(TestFileSafety)
+#include "tst_filesafety.moc"
