@@ -227,6 +227,8 @@ void Tfrm_Main::buildMenus()
     QMenu* mFormulare = bar->addMenu(QStringLiteral("Formulare"));
     mFormulare->setObjectName(QStringLiteral("mFormulare"));
     later(add(mFormulare, QStringLiteral("EÜR-Formular 2010"), "EURFormular1"));
+    connect(add(mFormulare, QStringLiteral("Anlagenverzeichnis..."), "mnu_Anlagen"), &QAction::triggered, this,
+            &Tfrm_Main::AnlagenverzeichnisClick);
 
     QMenu* mHilfe = bar->addMenu(QStringLiteral("&Hilfe"));
     mHilfe->setObjectName(QStringLiteral("mHilfe"));

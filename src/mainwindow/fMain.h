@@ -98,6 +98,8 @@ public Q_SLOTS:
     void goToBooking(int bookingRow);
     // Printing.
     void sbPrintClick();
+    // Forms.
+    void AnlagenverzeichnisClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

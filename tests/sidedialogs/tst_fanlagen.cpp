@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window "Anlagenverzeichnis", worked with the mouse, alone and from the main window.
+#include "../calc/LedgerBuilder.h"
+#include "../mainwindow/MainWindowFixture.h"
+#include "../mainwindow/ScriptedPrompts.h"
+
+#include "mainwindow/BookingPage.h"
+#include "mainwindow/fMain.h"
+#include "sidedialogs/AssetModel.h"
+#include "sidedialogs/fAnlagen.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString kMovable = QStringLiteral("AfA bewegl. Wirtschaftsgüter");
+
+// Row 0 a laptop of 2010 acquired in March, row 1 a booking that is no asset, row 2 a pool
+// booking of 2011, row 3 a desk of 2011 with a useful life of 0.
+TcsvList assetLedger()
+{
+    return ledgerOf({
+        { { "Beleg", "4" }, { "Datum", "15.03.2010" }, { "Buchungstext", "Laptop" }, { "Aus", "1428,00" },
+            { "Netto", "1200,00" }, { "MWSt", "228,00" }, { "EUER", kMovable }, { "AfA", "3" }, { "ID", "1" } },
+        { { "Beleg", "5" }, { "Datum", "01.02.2011" }, { "Buchungstext", "Porto" }, { "Aus", "10,00" },
+            { "Netto", "10,00" }, { "EUER", "Aufwendungen für Telekommunikation" }, { "ID", "2" } },
+        { { "Beleg", "6" }, { "Datum", "01.04.2011" }, { "Buchungstext", "Stühle" }, { "Aus", "4760,00" },
+            { "Netto", "4000,00" }, { "MWSt", "760,00" }, { "EUER", "Auflösung Sammelposten § 6 A 2a EStG" },
+            { "ID", "3" } },
+        { { "Beleg", "7" }, { "Datum", "01.05.2011" }, { "Buchungstext", "Tisch" }, { "Aus", "595,00" },
+            { "Netto", "500,00" }, { "MWSt", "95,00" }, { "EUER", kMovable }, { "AfA", "0" }, { "ID", "4" } },
+    });
+}
+
+QStringList rowTexts(const QTableView* view, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        cells << view->model()->index(row, c).data().toString();
+    return cells;
+}
+
+// Opens the drop-down with a click and clicks the item with that text.
+void chooseFromPopup(QComboBox* box, const QString& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    // The pop-up ignores a release that follows its opening too closely (a double click).
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex item = list->model()->index(box->findText(text), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    QTRY_VERIFY(!list->isVisible());
+}
+
+void doubleClickRow(QTableView* view, int row)
+{
+    // The first click presses the row, the second one makes it a double click.
+    const QRect cell = view->visualRect(view->model()->index(row, assets::Buchungstext));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+} // namespace
+
+class TestFAnlagen : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void showsTheRegisterOfTheYear();
+    void methodChosenInTheWindowIsKept();
+    void doubleClickChoosesTheBooking();
+    void menuOpensItAndJumpsToTheBooking();
+};
+
+void TestFAnlagen::showsTheRegisterOfTheYear()
+{
+    TestHome home;
+    ScriptedPrompts prompts;
+    const TcsvList table = assetLedger();
+    Tf_Anlagen dlg(table, 2011, home.paths.settingsFile, prompts);
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Anlagenverzeichnis"));
+    QCOMPARE(dlg.lbTitel->text(), QStringLiteral("Anlagenverzeichnis 2011"));
+    QCOMPARE(dlg.cbMethode->currentText(), QStringLiteral("Halbjahresregel"));
+
+    const QTableView* view = dlg.sgAnlagen;
+    QCOMPARE(view->model()->rowCount(), 4);
+    QStringList titles;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        titles << view->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titles, assets::columnTitles());
+    QCOMPARE(rowTexts(view, 0),
+        (QStringList { "15.03.2010", "4", "Laptop", "28,130", "1.200,00", "3", "800,00", "400,00", "400,00" }));
+    QCOMPARE(rowTexts(view, 1),
+        (QStringList { "01.05.2011", "7", "Tisch", "28,130", "500,00", "Nutzungsdauer ungültig", "", "", "" }));
+    QCOMPARE(rowTexts(view, 2),
+        (QStringList { "", "", "Sammelposten 2011", "34,137", "4.000,00", "5", "4.000,00", "800,00", "3.200,00" }));
+    QCOMPARE(
+        rowTexts(view, 3), (QStringList { "", "", "Summe", "", "5.200,00", "", "4.800,00", "1.200,00", "3.600,00" }));
+    const QModelIndex amount = view->model()->index(0, assets::AfaImJahr);
+    QCOMPARE(amount.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(view->model()->index(0, assets::Buchungstext).data(Qt::TextAlignmentRole).value<Qt::Alignment>()
+            & Qt::AlignHorizontal_Mask,
+        Qt::AlignLeft);
+    QVERIFY(view->model()->index(3, 0).data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(view->model()->index(1, assets::Nutzungsdauer).data(Qt::ToolTipRole).toString(),
+        QStringLiteral("Nutzungsdauer ungültig"));
+}
+
+void TestFAnlagen::methodChosenInTheWindowIsKept()
+{
+    TestHome home;
+    ScriptedPrompts prompts;
+    const TcsvList table = assetLedger();
+    {
+        Tf_Anlagen dlg(table, 2010, home.paths.settingsFile, prompts);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("400,00"));
+        chooseFromPopup(dlg.cbMethode, QStringLiteral("Monatsgenau"));
+        // Ten months of 2010.
+        QCOMPARE(dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("333,33"));
+        QVERIFY2(home.settings().contains("AfAMethode=Monatsgenau"), home.settings().constData());
+    }
+    Tf_Anlagen again(table, 2010, home.paths.settingsFile, prompts);
+    QCOMPARE(again.cbMethode->currentText(), QStringLiteral("Monatsgenau"));
+    QCOMPARE(again.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("333,33"));
+    QVERIFY(prompts.shownTexts().isEmpty());
+}
+
+void TestFAnlagen::doubleClickChoosesTheBooking()
+{
+    TestHome home;
+    ScriptedPrompts prompts;
+    const TcsvList table = assetLedger();
+    Tf_Anlagen dlg(table, 2011, home.paths.settingsFile, prompts);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    // The pool and the total belong to no single booking: the window stays.
+    doubleClickRow(dlg.sgAnlagen, 2);
+    doubleClickRow(dlg.sgAnlagen, 3);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.chosenBooking(), -1);
+    doubleClickRow(dlg.sgAnlagen, 1);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.chosenBooking(), 3);
+}
+
+void TestFAnlagen::menuOpensItAndJumpsToTheBooking()
+{
+    TestHome home;
+    QVERIFY(assetLedger().SaveToFile(home.data(QStringLiteral("Zettelwald.zwk"))));
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, [] { return QDateTime(QDate(2011, 6, 15), QTime(12, 0)); });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showPage(QStringLiteral("Report"));
+    QStringList seen;
+    prompts.answerDialog([&](QDialog& d) {
+        auto& dlg = dynamic_cast<Tf_Anlagen&>(d);
+        dlg.show();
+        if (!QTest::qWaitForWindowExposed(&dlg))
+            return int(QDialog::Rejected);
+        seen = rowTexts(dlg.sgAnlagen, 0);
+        doubleClickRow(dlg.sgAnlagen, 0);
+        return dlg.result();
+    });
+    auto* action = w.findChild<QAction*>(QStringLiteral("mnu_Anlagen"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Anlagenverzeichnis..."));
+    action->trigger();
+    QVERIFY(prompts.allAnswered());
+    // The calculation year is today's.
+    QCOMPARE(seen.mid(0, 3), (QStringList { "15.03.2010", "4", "Laptop" }));
+    QCOMPARE(w.activePage(), QStringLiteral("Buchungen"));
+    QCOMPARE(w.GetBillDataPos(), 0);
+}
+
+QTEST_MAIN(TestFAnlagen)
+#include "tst_fanlagen.moc"
