@@ -370,4 +370,19 @@ QString formatCents(qint64 cents)
     return QString::fromLatin1(p, buf + sizeof buf - p);
 }
 
+QString shownCell(const Row& row, int column)
+{
+    QString s = row.cells.value(column);
+    const bool amount
+        = column == Anschaffungskosten || column == BuchwertAnfang || column == AfaImJahr || column == BuchwertEnde;
+    // A marker in place of an amount stays as it is.
+    if (!amount || s == row.marker)
+        return s;
+    const qsizetype comma = s.indexOf(QLatin1Char(','));
+    const qsizetype first = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype at = comma - 3; at > first; at -= 3)
+        s.insert(at, QLatin1Char('.'));
+    return s;
+}
+
 } // namespace assets

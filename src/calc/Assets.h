@@ -137,5 +137,7 @@ void SetReportDataAllYears(
 
 // Cents as "1234,56".
 QString formatCents(qint64 cents);
+// A cell as the window and the printout show it: amounts with thousands points ("1.234,56").
+QString shownCell(const Row& row, int column);
 
 } // namespace assets

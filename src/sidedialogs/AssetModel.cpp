@@ -5,21 +5,6 @@
 #include <QColor>
 #include <QFont>
 
-namespace {
-
-// "1234567,89" -> "1.234.567,89"
-QString withThousands(const QString& amount)
-{
-    QString s = amount;
-    const qsizetype comma = s.indexOf(QLatin1Char(','));
-    const qsizetype first = s.startsWith(QLatin1Char('-')) ? 1 : 0;
-    for (qsizetype at = comma - 3; at > first; at -= 3)
-        s.insert(at, QLatin1Char('.'));
-    return s;
-}
-
-} // namespace
-
 AssetModel::AssetModel(QObject* parent)
     : QAbstractTableModel(parent)
 { }
@@ -59,9 +44,7 @@ QString AssetModel::cellText(int row, int column) const
     const assets::Row* r = rowAt(row);
     if (!r || column < 0 || column >= assets::ColumnCount)
         return QString();
-    const QString& text = r->cells[column];
-    // Only amounts get thousands points, not a marker in their place.
-    return isAmountColumn(column) && text != r->marker ? withThousands(text) : text;
+    return assets::shownCell(*r, column);
 }
 
 int AssetModel::bookingRowAt(int row) const
