@@ -5,6 +5,9 @@
 #include "calc/Periods.h"
 #include "mainwindow/BookingPage.h"
 #include "mainwindow/Prompts.h"
+#include "printing/PrintAnlagen.h"
+#include "printing/PrinterChoice.h"
+#include "sidedialogs/AssetModel.h"
 #include "sidedialogs/fAnlagen.h"
 
 #include <QPushButton>
@@ -14,8 +17,12 @@ void Tfrm_Main::AnlagenverzeichnisClick()
     guarded([this] {
         const int year = periods::effectiveYear(m_book.period.yearText, now().date());
         Tf_Anlagen dlg(m_book.table, year, m_paths.settingsFile, m_prompts, this);
-        // Printing comes later.
-        dlg.bnDrucken->setEnabled(false);
+        // The printout shows the register as the window does, in the method chosen there.
+        connect(&dlg, &Tf_Anlagen::printRequested, this, [this, &dlg] {
+            printers::selectStored(m_paths.settingsFile);
+            PrintAnlagen layout(dlg.model()->yearRegister(), now());
+            Drucken1Click(layout);
+        });
         if (m_prompts.execDialog(dlg) != QDialog::Accepted || dlg.chosenBooking() < 0)
             return;
         // A double click on an asset shows its booking in the booking list.

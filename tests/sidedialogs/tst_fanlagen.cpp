@@ -3,9 +3,11 @@
 #include "../calc/LedgerBuilder.h"
 #include "../mainwindow/MainWindowFixture.h"
 #include "../mainwindow/ScriptedPrompts.h"
+#include "../printing/PrintTestTools.h"
 
 #include "mainwindow/BookingPage.h"
 #include "mainwindow/fMain.h"
+#include "printing/Frmprev.h"
 #include "sidedialogs/AssetModel.h"
 #include "sidedialogs/fAnlagen.h"
 
@@ -15,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -78,6 +81,7 @@ private Q_SLOTS:
     void methodChosenInTheWindowIsKept();
     void doubleClickChoosesTheBooking();
     void menuOpensItAndJumpsToTheBooking();
+    void printsWhatTheWindowShows();
 };
 
 void TestFAnlagen::showsTheRegisterOfTheYear()
@@ -181,6 +185,47 @@ void TestFAnlagen::menuOpensItAndJumpsToTheBooking()
     QCOMPARE(seen.mid(0, 3), (QStringList { "15.03.2010", "4", "Laptop" }));
     QCOMPARE(w.activePage(), QStringLiteral("Buchungen"));
     QCOMPARE(w.GetBillDataPos(), 0);
+}
+
+void TestFAnlagen::printsWhatTheWindowShows()
+{
+    TestHome home;
+    QVERIFY(assetLedger().SaveToFile(home.data(QStringLiteral("Zettelwald.zwk"))));
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, [] { return QDateTime(QDate(2011, 6, 15), QTime(12, 0)); });
+    bool stillOpen = false;
+    prompts.answerDialog([&](QDialog& d) {
+        auto& dlg = dynamic_cast<Tf_Anlagen&>(d);
+        dlg.show();
+        if (!QTest::qWaitForWindowExposed(&dlg))
+            return int(QDialog::Rejected);
+        chooseFromPopup(dlg.cbMethode, QStringLiteral("Monatsgenau"));
+        QTest::mouseClick(dlg.bnDrucken, Qt::LeftButton);
+        stillOpen = dlg.isVisible();
+        QTest::mouseClick(dlg.bnSchliessen, Qt::LeftButton);
+        return dlg.result();
+    });
+    QString status;
+    QString printed;
+    prompts.answerDialog([&](QDialog& d) {
+        auto& preview = dynamic_cast<Tf_Preview&>(d);
+        status = preview.pnStatus->text();
+        const QString pdf = home.dir.filePath(QStringLiteral("register.pdf"));
+        if (preview.savePdf(pdf))
+            printed = pdfText(fileBytes(pdf));
+        return int(QDialog::Rejected);
+    });
+    w.AnlagenverzeichnisClick();
+    QVERIFY(prompts.allAnswered());
+    QVERIFY(prompts.shownTexts().isEmpty());
+    QCOMPARE(status, QStringLiteral("Seite 1 von 1"));
+    // The method chosen in the window: ten months of 2010 for the laptop, then a whole year.
+    QVERIFY2(printed.contains(QLatin1String("Anlagenverzeichnis 2011 (Monatsgenau)")), qPrintable(printed));
+    QVERIFY2(
+        printed.contains(QRegularExpression(QStringLiteral("Laptop +28,130 +1.200,00 +3 +866,67 +400,00 +466,67"))),
+        qPrintable(printed));
+    QVERIFY(stillOpen);
+    QCOMPARE(w.activePage(), QStringLiteral("Buchungen"));
 }
 
 QTEST_MAIN(TestFAnlagen)
