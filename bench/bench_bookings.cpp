@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entering bookings on a large ledger: storing one new booking (record line, save, list
-// rebuild, CalcMoney) and one key of the booking text with completion.
+// rebuild, CalcMoney), deleting one, one key of the booking text with completion and one key of
+// the main category.
 #include "LedgerGenerator.h"
 #include "calc/Bookings.h"
 #include "dialogs/fBeleg.h"
@@ -8,6 +9,8 @@
 #include "mainwindow/Prompts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -103,6 +106,35 @@ void BM_DialogKey(benchmark::State& state)
         type(QLatin1Char('q'));
 }
 BENCHMARK(BM_DialogKey)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// One letter typed into the main category: the subcategory list follows each key.
+void BM_CategoryKey(benchmark::State& state)
+{
+    LoadedBook& b = loaded();
+    WidgetPrompts prompts;
+    Tf_Beleg dlg(b.book, prompts);
+    const auto type = [&](Qt::Key key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(dlg.cbKat->lineEdit(), &press);
+        QApplication::sendEvent(dlg.cbKat->lineEdit(), &release);
+    };
+    type(Qt::Key_B, QStringLiteral("B"));
+    for (auto _ : state) {
+        type(Qt::Key_U, QStringLiteral("ü"));
+        type(Qt::Key_Backspace, QString());
+    }
+}
+BENCHMARK(BM_CategoryKey)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Deleting one booking: the list rebuilt, the ledger written, CalcMoney.
+void BM_DeleteBooking(benchmark::State& state)
+{
+    LoadedBook& b = loaded();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bookings::deleteBooking(b.book, 0, b.env));
+}
+BENCHMARK(BM_DeleteBooking)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

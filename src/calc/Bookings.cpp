@@ -64,6 +64,51 @@ void recalcInDateOrder(Book& book, const QDateTime& now)
     recalc(book, now);
 }
 
+// The book as the file holds it, kept while a command changes it. The rows are shared with
+// the table until the command changes them, so keeping them costs no copy of the lines.
+class StoredState
+{
+public:
+    explicit StoredState(const Book& book)
+        : m_table(book.table)
+        , m_sorted(book.sorted)
+        , m_texts(book.texts)
+        , m_balance(book.currentBalance)
+    {
+    }
+
+    // Saves the ledger; on any failure, or a cancelled save dialog, puts the book back and
+    // throws NotStoredError.
+    void save(Book& book, const Env& env) const
+    {
+        bool saved = false;
+        try {
+            saved = ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+        } catch (const ZwError& e) {
+            restore(book);
+            throw NotStoredError(e.text() + QLatin1Char('\n') + kNotStored);
+        }
+        if (!saved) {
+            restore(book);
+            throw NotStoredError(kNotStored);
+        }
+    }
+
+private:
+    void restore(Book& book) const
+    {
+        book.table = m_table;
+        book.sorted = m_sorted;
+        book.texts = m_texts;
+        book.currentBalance = m_balance;
+    }
+
+    TcsvList m_table;
+    SortedBookingList m_sorted;
+    CalcTexts m_texts;
+    long double m_balance;
+};
+
 void rememberDateAndPayee(Book& book, const BillData& data)
 {
     book.lastBookingDate = data.datum;
@@ -100,7 +145,10 @@ PartSums sumParts(const QList<QStringList>& parts)
 
 QString splitTotal(const QString& summe)
 {
-    return num::formatFixed(num::roundTo2(num::strToFloatDef(summe)));
+    long double total = 0;
+    if (!num::tryParseAmount(summe, total))
+        total = 0;
+    return num::formatFixed(num::roundTo2(total));
 }
 
 } // namespace
@@ -109,9 +157,10 @@ NetVat netAndVat(const QString& amount, const QString& rate)
 {
     if (amount.isEmpty())
         return {QStringLiteral("0,00"), QStringLiteral("0,00")};
-    const long double g = num::strToFloat(amount);
+    const long double g = num::strToAmount(amount);
+    // The net amount is stored and read back strictly: no thousands points in it.
     if (rate.isEmpty())
-        return {amount, QStringLiteral("0,00")};
+        return {num::plainAmountText(amount), QStringLiteral("0,00")};
     const long double r = static_cast<long double>(num::strToInt(rate));
     const long double q = g / (100 + r) * r;
     const long double n = g - q;
@@ -137,7 +186,7 @@ qint64 nextReceiptNumber(const TcsvList& table)
 QString AddBillData(Book& book, const BillData& data, bool newBooking)
 {
     const TcsvList& t = book.table;
-    const long double amount = num::strToFloat(data.betrag);
+    const long double amount = num::strToAmount(data.betrag);
     QString netto = data.netto;
     if (!data.rate.isEmpty() && !data.betrag.isEmpty())
         netto = netAndVat(data.betrag, data.rate).netto;
@@ -168,10 +217,11 @@ QString AddBillData(Book& book, const BillData& data, bool newBooking)
 int storeNewBooking(Book& book, const BillData& data, const Env& env)
 {
     const QByteArray line = AddBillData(book, data, true).toUtf8();
+    const StoredState stored(book);
     book.table.Rows.append(line);
     book.sorted.insertRow(book.table, book.table.rowCount() - 1);
     const int gridRow = gridRowOfLine(book, line);
-    ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    stored.save(book, env);
     recalcInDateOrder(book, env.now);
     rememberDateAndPayee(book, data);
     return gridRow;
@@ -179,8 +229,10 @@ int storeNewBooking(Book& book, const BillData& data, const Env& env)
 
 int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env)
 {
-    book.table.Rows[row] = AddBillData(book, data, false).toUtf8();
-    ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    const QByteArray line = AddBillData(book, data, false).toUtf8();
+    const StoredState stored(book);
+    book.table.Rows[row] = line;
+    stored.save(book, env);
     recalcInDateOrder(book, env.now);
     const int gridRow = gridRowOfId(book, data.id);
     rememberDateAndPayee(book, data);
@@ -236,16 +288,18 @@ int storeNewSplit(Book& book, const SplitData& data, const Env& env)
     t.AppendValue(line, QStringLiteral("MWSt"), num::formatFixed(sums.mwst));
     t.AppendValue(line, QStringLiteral("Splittbuchung"), sums.partsList);
 
+    const StoredState stored(book);
     book.table.appendRow(line);
     book.sorted.insertRow(book.table, book.table.rowCount() - 1);
     recalc(book, env.now);
     const int gridRow = book.sorted.gridRowOfRow(book.table.rowCount() - 1);
-    ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    stored.save(book, env);
     return gridRow;
 }
 
 int updateSplit(Book& book, int row, const SplitData& data, const Env& env)
 {
+    const StoredState stored(book);
     TcsvList& t = book.table;
     // A refused value must not leave the row half changed.
     const QByteArray before = t.Rows.at(row);
@@ -269,7 +323,7 @@ int updateSplit(Book& book, int row, const SplitData& data, const Env& env)
     }
 
     const int gridRow = gridRowOfLine(book, t.Rows.at(row));
-    ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    stored.save(book, env);
     recalc(book, env.now);
     return gridRow;
 }
@@ -278,10 +332,11 @@ int deleteBooking(Book& book, int gridRow, const Env& env)
 {
     if (book.sorted.isEmpty() || gridRow < 0 || gridRow >= book.sorted.count())
         return -1;
+    const StoredState stored(book);
     book.table.Rows.removeAt(book.sorted.rowOfGridRow(gridRow));
     // Row indexes behind the removed one have shifted.
     book.sorted.SetSortedList(book.table, book.sorted.sortField);
-    ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    stored.save(book, env);
     recalc(book, env.now);
     if (book.sorted.isEmpty())
         return -1;

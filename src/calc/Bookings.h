@@ -3,6 +3,7 @@
 
 #include "calc/Book.h"
 #include "ledger/Ledger.h"
+#include "platform/Errors.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -66,8 +67,21 @@ struct NetVat
     QString mwst;
 };
 
-// Net and VAT labels of an amount and a VAT rate (whole percent). An empty amount gives 0,00
-// for both, an empty rate no VAT and the amount as typed. ConvertError for a bad amount or rate.
+// A booking command whose save failed: the command was undone, so the ledger in memory, the
+// sorted list and the totals are what the file holds again. The text says so.
+class NotStoredError : public FileError
+{
+public:
+    using FileError::FileError;
+};
+inline const QString kNotStored = QStringLiteral("Die Änderung wurde nicht gespeichert.");
+
+// What the booking dialogs say at OK about an amount that is no number.
+inline const QString kBadAmountMessage = QStringLiteral("Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00.");
+
+// Net and VAT labels of an amount (as typed, thousands points allowed) and a VAT rate (whole
+// percent). An empty amount gives 0,00 for both, an empty rate no VAT and the amount as typed
+// without its thousands points. ConvertError for a bad amount or rate.
 NetVat netAndVat(const QString& amount, const QString& rate);
 
 // 1 + the largest whole-number receipt number; 1 when there is none.
@@ -76,6 +90,10 @@ qint64 nextReceiptNumber(const TcsvList& table);
 // The record line of a booking. A new booking takes the last ID + 1 (and raises the last ID);
 // an edited one keeps data.id. ConvertError for a bad amount or rate.
 QString AddBillData(Book& book, const BillData& data, bool newBooking);
+
+// The commands below write the ledger at once. When that fails they throw NotStoredError and
+// leave the book as it was before the command (only the last ID stays raised, so that no ID is
+// given twice).
 
 // Appends a new booking, saves, recalculates in date order, remembers the date and a new payee.
 int storeNewBooking(Book& book, const BillData& data, const Env& env);

@@ -29,20 +29,6 @@
 
 namespace {
 
-// A combo box that reports when its drop-down closes.
-class CloseUpComboBox : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> onCloseUp;
-    void hidePopup() override
-    {
-        QComboBox::hidePopup();
-        if (onCloseUp)
-            onCloseUp();
-    }
-};
-
 // EÜR field items: grey when selected, white otherwise, text at the top-left corner.
 class EuerItemDelegate : public QStyledItemDelegate
 {
@@ -80,6 +66,9 @@ const QString kNewTitle = QStringLiteral("Neue Ausgabe");
 const QString kEditTitle = QStringLiteral("Ausgabe bearbeiten");
 const QString kCaption = QStringLiteral("Beleg buchen");
 const QString kDateMessage = QStringLiteral("Bitte geben Sie ein gültiges Datum ein.");
+const QString kAmountTip = QStringLiteral("Kein gültiger Betrag");
+const QString kRateTip = QStringLiteral("Kein gültiger Steuersatz");
+const QString kNoNumber = QStringLiteral("–");
 
 } // namespace
 
@@ -134,9 +123,7 @@ void Tf_Beleg::buildForm()
     };
     dtp = new DateEdit(this);
     named(dtp, "dtp");
-    auto* kat = new CloseUpComboBox(this);
-    kat->onCloseUp = [this] { cbKatCloseUp(); };
-    cbKat = kat;
+    cbKat = new QComboBox(this);
     named(cbKat, "cbKat");
     cbUKat = new QComboBox(this);
     named(cbUKat, "cbUKat");
@@ -289,6 +276,9 @@ void Tf_Beleg::buildForm()
     for (QComboBox* c : {cbKat, cbUKat, cbEmpfaenger, cbMWStProz})
         connect(c, &QComboBox::editTextChanged, this, &Tf_Beleg::UpdateOK);
     connect(cbEUR, &QComboBox::currentIndexChanged, this, &Tf_Beleg::UpdateOK);
+    // The subcategories follow every change of the main category: an item chosen with the mouse
+    // or the keys, or a name typed.
+    connect(cbKat, &QComboBox::editTextChanged, this, &Tf_Beleg::cbKatCloseUp);
     connect(cbAFA, &QLineEdit::textChanged, this, &Tf_Beleg::UpdateOK);
 
     for (QComboBox* c : {cbKat, cbUKat, cbEmpfaenger}) {
@@ -449,30 +439,43 @@ bookings::BillData Tf_Beleg::billData() const
 
 void Tf_Beleg::bnOKClick()
 {
-    if (m_mode == Mode::Part) {
-        accept();
-        return;
-    }
     // A date still half typed or impossible is refused; everything typed stays for correcting.
-    if (!dtp->hasValidDate()) {
+    // A part booking has no date of its own.
+    if (m_mode != Mode::Part && !dtp->hasValidDate()) {
         m_prompts.message(this, kDateMessage);
         return;
     }
-    const bookings::BillData data = billData();
     // A typo in the amount or the rate must not cost the user everything typed: report it and
     // stay open.
+    long double amount = 0;
+    if (!num::tryParseAmount(edBetrag->text(), amount)) {
+        m_prompts.message(this, bookings::kBadAmountMessage);
+        return;
+    }
     try {
-        num::strToFloat(data.betrag);
-        bookings::netAndVat(data.betrag, data.rate);
+        bookings::netAndVat(edBetrag->text(), cbMWStProz->currentText());
     } catch (const ZwError& e) {
         m_prompts.error(this, e.text());
         return;
     }
+    // Thousands points are for typing; the amount goes on without them.
+    const QString plain = num::plainAmountText(edBetrag->text());
+    if (plain != edBetrag->text())
+        edBetrag->setText(plain);
+    if (m_mode == Mode::Part) {
+        accept();
+        return;
+    }
+    const bookings::BillData data = billData();
     try {
         m_gridRow = m_mode == Mode::NewExpense ? bookings::storeNewBooking(m_book, data, env)
                                                : bookings::storeEditedBooking(m_book, m_editRow, data, env);
+    } catch (const bookings::NotStoredError& e) {
+        // Nothing changed: the dialog stays open with everything typed, to try again or cancel.
+        m_prompts.error(this, e.text());
+        return;
     } catch (const ZwError& e) {
-        // The booking is in memory; the next successful save writes it.
+        // The booking is stored; only the payee list could not be written.
         m_prompts.error(this, e.text());
     }
     accept();
@@ -520,34 +523,43 @@ void Tf_Beleg::lbHelpEURClick()
 
 void Tf_Beleg::cbKatCloseUp()
 {
+    // The bookings do not change while the dialog is open: their subcategories are gathered
+    // once, so that following each typed letter costs no pass over a large ledger.
+    if (!m_bookingSubs) {
+        m_bookingSubs.emplace();
+        const TcsvList& t = m_book.table;
+        const TcsvList::FieldRef katField = t.fieldRef(QStringLiteral("Kategorie"));
+        for (int row = 0; row < t.rowCount(); ++row) {
+            const QByteArrayView kat = t.valueView(katField, row);
+            const qsizetype colon = kat.indexOf(':');
+            if (colon < 0)
+                continue;
+            QByteArrayView sub = kat.sliced(colon + 1);
+            const qsizetype second = sub.indexOf(':');
+            if (second >= 0)
+                sub = sub.first(second);
+            (*m_bookingSubs)[QString::fromUtf8(kat.first(colon))].append(QString::fromUtf8(sub));
+        }
+    }
     const QString keep = cbUKat->currentText();
     const QString main = cbKat->currentText();
-    cbUKat->clear();
     QStringList subs;
     QSet<QString> seen;
-    const auto addSub = [&](QStringView value) {
-        const qsizetype colon = value.indexOf(QLatin1Char(':'));
-        if (colon < 0 || value.left(colon) != main)
-            return;
-        QStringView sub = value.mid(colon + 1);
-        const qsizetype second = sub.indexOf(QLatin1Char(':'));
-        if (second >= 0)
-            sub = sub.left(second);
-        const QString key = sub.toString().toCaseFolded();
+    const auto addSub = [&](const QString& sub) {
+        const QString key = sub.toCaseFolded();
         if (!seen.contains(key)) {
             seen.insert(key);
-            subs.append(sub.toString());
+            subs.append(sub);
         }
     };
-    const TcsvList& t = m_book.table;
-    const TcsvList::FieldRef katField = t.fieldRef(QStringLiteral("Kategorie"));
-    for (int row = 0; row < t.rowCount(); ++row) {
-        const QByteArrayView kat = t.valueView(katField, row);
-        if (kat.contains(':'))
-            addSub(QString::fromUtf8(kat));
+    for (const QString& sub : m_bookingSubs->value(main))
+        addSub(sub);
+    for (const QString& entry : m_book.categories.entries()) {
+        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+        if (colon >= 0 && QStringView(entry).left(colon) == main)
+            addSub(entry.section(QLatin1Char(':'), 1, 1));
     }
-    for (const QString& entry : m_book.categories.entries())
-        addSub(entry);
+    cbUKat->clear();
     comboitems::setSorted(cbUKat, subs);
     cbUKat->setEditText(keep);
 }
@@ -586,13 +598,24 @@ void Tf_Beleg::edBuchungKeyUp()
 
 void Tf_Beleg::CalcNetto()
 {
-    try {
-        const bookings::NetVat nv = bookings::netAndVat(edBetrag->text(), cbMWStProz->currentText());
-        lbUSt->setText(nv.mwst);
-        lbNetto->setText(nv.netto);
-    } catch (const ZwError& e) {
-        m_prompts.error(this, e.text());
+    // A text that is not a number yet is a normal step of typing ("1." on the way to
+    // "1.428,00"): the fields are marked, and only OK insists.
+    const QString amount = edBetrag->text();
+    const QString rate = cbMWStProz->currentText();
+    long double g = 0;
+    qint64 r = 0;
+    const bool amountOk = amount.isEmpty() || num::tryParseAmount(amount, g);
+    const bool rateOk = rate.isEmpty() || num::tryStrToInt(rate, r);
+    markInvalid(edBetrag, !amountOk, kAmountTip);
+    markInvalid(cbMWStProz->lineEdit(), !rateOk, kRateTip);
+    if (!amount.isEmpty() && (!amountOk || !rateOk)) {
+        lbUSt->setText(kNoNumber);
+        lbNetto->setText(kNoNumber);
+        return;
     }
+    const bookings::NetVat nv = bookings::netAndVat(amount, rate);
+    lbUSt->setText(nv.mwst);
+    lbNetto->setText(nv.netto);
 }
 
 void Tf_Beleg::UpdateOK()

@@ -4,10 +4,12 @@
 #include "calc/Bookings.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DateEdit;
 class Prompts;
@@ -109,4 +111,6 @@ private:
     int m_gridRow = -1;
     QString m_attachments;
     std::unique_ptr<bookings::BookingTextCompleter> m_completer;
+    // Subcategories of the bookings per main category, in table order (gathered on first use).
+    std::optional<QHash<QString, QStringList>> m_bookingSubs;
 };

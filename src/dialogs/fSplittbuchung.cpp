@@ -281,7 +281,19 @@ QString Tf_Splittbuchung::remaining() const
         for (int r = 0; r < sgSplitt->rowCount(); ++r)
             parts += num::strToFloatDef(cell(r, kGross));
     }
-    return num::formatFixed(num::roundTo2(num::strToFloatDef(edSumme->text()) - parts));
+    return num::formatFixed(num::roundTo2(total() - parts));
+}
+
+long double Tf_Splittbuchung::total() const
+{
+    long double value = 0;
+    return num::tryParseAmount(edSumme->text(), value) ? value : 0;
+}
+
+bool Tf_Splittbuchung::totalIsAmount() const
+{
+    long double value = 0;
+    return edSumme->text().isEmpty() || num::tryParseAmount(edSumme->text(), value);
 }
 
 void Tf_Splittbuchung::CalcNew(bool updateAddButton)
@@ -293,12 +305,15 @@ void Tf_Splittbuchung::CalcNew(bool updateAddButton)
                 sum += num::strToFloat(cell(r, kGross));
         }
         QString text = num::formatFixed(num::roundTo2(sum)) + QLatin1Char(' ') + m_book.currency;
+        // A total still being typed ("1." on the way to "1.428,00") has no difference yet.
         if (!edSumme->text().isEmpty())
-            text += QStringLiteral(" (Differenz: ") + remaining() + QLatin1Char(')');
+            text += QStringLiteral(" (Differenz: ") + (totalIsAmount() ? remaining() : QStringLiteral("–")) +
+                    QLatin1Char(')');
         lbSumme->setText(text);
     } catch (const ZwError& e) {
         m_prompts.error(this, e.text());
     }
+    markInvalid(edSumme, !totalIsAmount(), QStringLiteral("Kein gültiger Betrag"));
     if (updateAddButton)
         bnAdd->setEnabled(!edSumme->text().isEmpty());
 }
@@ -421,7 +436,11 @@ void Tf_Splittbuchung::bnOKClick()
     if (sum == 0)
         return;
     if (!edSumme->text().isEmpty()) {
-        if (num::roundHalfEven(num::strToFloatDef(edSumme->text()) * 10000) != sum) {
+        if (!totalIsAmount()) {
+            m_prompts.message(this, bookings::kBadAmountMessage);
+            return;
+        }
+        if (num::roundHalfEven(total() * 10000) != sum) {
             m_prompts.message(this, QStringLiteral(
                                         "Warnung: Die angegebene Summe und die Summe der Einzelbuchungen stimmen nicht überein!"));
             return;

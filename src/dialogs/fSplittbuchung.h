@@ -70,6 +70,9 @@ private:
     void fillRow(int row, const Tf_Beleg& part);
     // The first row's gross cell decides whether the grid holds parts at all.
     bool hasParts() const;
+    // The total as typed (thousands points allowed); 0 when it is no amount.
+    long double total() const;
+    bool totalIsAmount() const;
 
     Book& m_book;
     Prompts& m_prompts;

@@ -94,3 +94,12 @@ void AdjustFormFonts(QWidget* window)
     for (QWidget* w : children)
         adjust(w);
 }
+
+void markInvalid(QWidget* field, bool invalid, const QString& tooltip)
+{
+    if (field->property("zwInvalid").toBool() == invalid)
+        return;
+    field->setProperty("zwInvalid", invalid);
+    field->setToolTip(invalid ? tooltip : QString());
+    field->setStyleSheet(invalid ? QStringLiteral("border: 1px solid red;") : QString());
+}

@@ -16,3 +16,7 @@ void setFontSizeOffset(QWidget* widget, int offset);
 // The common font set-up every window applies when it is created: Arial at 8 points plus the
 // control's offset; edits, lists and grids lose bold, italic and underline.
 void AdjustFormFonts(QWidget* window);
+
+// Marks an input field whose text cannot be used yet: red frame and the tooltip, instead of a
+// message that would interrupt the typing. The property "zwInvalid" tells whether it is marked.
+void markInvalid(QWidget* field, bool invalid, const QString& tooltip);

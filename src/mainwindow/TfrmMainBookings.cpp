@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -82,6 +83,23 @@ std::optional<int> editKontoEntry(const Context& c, int row)
     return dlg.gridRowToSelect();
 }
 
+// Shows the split dialog and stores what it holds. When the save fails nothing has changed:
+// the dialog comes back with everything typed, to try again or cancel.
+std::optional<int> storeSplit(const Context& c, Tf_Splittbuchung& dlg, const std::function<int()>& store)
+{
+    while (c.prompts.execDialog(dlg) == QDialog::Accepted) {
+        try {
+            return store();
+        } catch (const bookings::NotStoredError& e) {
+            c.prompts.error(c.window, e.text());
+        } catch (const ZwError& e) {
+            c.prompts.error(c.window, e.text());
+            return -1;
+        }
+    }
+    return std::nullopt;
+}
+
 // Edits a split booking; any other booking becomes one on OK.
 std::optional<int> editSplittbuchung(const Context& c, int row)
 {
@@ -94,14 +112,7 @@ std::optional<int> editSplittbuchung(const Context& c, int row)
         c.prompts.error(c.window, e.text());
         return std::nullopt;
     }
-    if (c.prompts.execDialog(dlg) != QDialog::Accepted)
-        return std::nullopt;
-    try {
-        return bookings::updateSplit(c.book, row, dlg.splitData(), c.env());
-    } catch (const ZwError& e) {
-        c.prompts.error(c.window, e.text());
-        return -1;
-    }
+    return storeSplit(c, dlg, [&] { return bookings::updateSplit(c.book, row, dlg.splitData(), c.env()); });
 }
 
 std::optional<int> newSplit(const Context& c)
@@ -109,14 +120,7 @@ std::optional<int> newSplit(const Context& c)
     Tf_Splittbuchung dlg(c.book, c.prompts, c.window);
     dlg.setWindowTitle(QStringLiteral("Neue Splittbuchung..."));
     dlg.openHelpPage = c.helpOpener();
-    if (c.prompts.execDialog(dlg) != QDialog::Accepted)
-        return std::nullopt;
-    try {
-        return bookings::storeNewSplit(c.book, dlg.splitData(), c.env());
-    } catch (const ZwError& e) {
-        c.prompts.error(c.window, e.text());
-        return -1;
-    }
+    return storeSplit(c, dlg, [&] { return bookings::storeNewSplit(c.book, dlg.splitData(), c.env()); });
 }
 
 } // namespace
@@ -203,7 +207,8 @@ void Tfrm_Main::sbDeleteClick()
     if (!m_prompts.ask(this, QStringLiteral("Löschen bestätigen"),
                        QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?")))
         return;
-    int selected = -1;
+    // A failed save leaves the booking where it was, and selected.
+    int selected = gridRow;
     guarded([&] {
         bookings::Env env = Context{m_book, m_prompts, this, now(), m_paths.userName}.env();
         selected = bookings::deleteBooking(m_book, gridRow, env);

@@ -204,6 +204,63 @@ long double strToFloatDef(QStringView text, long double def)
     return parseDecimal(text, v) ? v : def;
 }
 
+namespace {
+
+// The amount with its thousands points removed, when they stand in groups of three in front
+// of the decimal comma; false when a point stands anywhere else.
+bool withoutThousands(QStringView text, QString& plain)
+{
+    const QStringView s = trimmed(text);
+    const qsizetype comma = s.indexOf(u',');
+    const QStringView whole = comma < 0 ? s : s.left(comma);
+    if (!whole.contains(u'.')) {
+        plain = s.toString();
+        return true;
+    }
+    qsizetype start = (!whole.isEmpty() && (whole[0] == u'+' || whole[0] == u'-')) ? 1 : 0;
+    const QStringView digits = whole.mid(start);
+    const QList<QStringView> groups = digits.split(u'.');
+    // "0.500" groups nothing: a leading zero makes the point a decimal point.
+    if (groups.first().isEmpty() || groups.first().size() > 3 || groups.first()[0] == u'0')
+        return false;
+    for (qsizetype i = 1; i < groups.size(); ++i) {
+        if (groups[i].size() != 3)
+            return false;
+    }
+    plain = s.left(start).toString();
+    for (const QStringView g : groups)
+        plain += g;
+    if (comma >= 0)
+        plain += s.mid(comma);
+    return true;
+}
+
+} // namespace
+
+bool tryParseAmount(QStringView text, long double& value)
+{
+    QString plain;
+    return withoutThousands(text, plain) && parseDecimal(plain, value);
+}
+
+long double strToAmount(const QString& text)
+{
+    long double v = 0;
+    if (!tryParseAmount(text, v))
+        throw ConvertError(QStringLiteral("\"%1\" is an invalid float").arg(text));
+    return v;
+}
+
+QString plainAmountText(const QString& text)
+{
+    QString plain;
+    long double value = 0;
+    if (!withoutThousands(text, plain) || !parseDecimal(plain, value))
+        return text;
+    // Only the points go; blanks and signs stay as typed.
+    return text.contains(u'.') ? QString(text).remove(u'.') : text;
+}
+
 bool tryStrToInt(QStringView text, qint64& value)
 {
     const QStringView s = trimmed(text);

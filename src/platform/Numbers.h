@@ -16,6 +16,16 @@ bool tryStrToFloat(QStringView text, long double& value);
 // Lenient reading: what strict reading rejects counts as def.
 long double strToFloatDef(QStringView text, long double def = 0);
 
+// An amount as the user types it: the strict form, or with thousands points in groups of three
+// ("1.428,00", "12.000"). A point that does not group thousands ("12.50") is refused: it could
+// as well be meant as a decimal point.
+bool tryParseAmount(QStringView text, long double& value);
+// The same, throwing ConvertError("\"text\" is an invalid float") for what it refuses.
+long double strToAmount(const QString& text);
+// The typed amount without its thousands points ("1.428,00" gives "1428,00"); a text that is
+// no amount is returned unchanged.
+QString plainAmountText(const QString& text);
+
 // Whole numbers; errors read "\"text\" is an invalid integer".
 qint64 strToInt(const QString& text);
 bool tryStrToInt(QStringView text, qint64& value);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../UnwritableFolder.h"
 #include "calc/Bookings.h"
 #include "ledger/Ledger.h"
 #include "platform/Errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +97,9 @@ private Q_SLOTS:
     void convertToSplitKeepsIdAndAttachments();
     void deleteOnlyBooking();
     void deleteKeepsOthers();
+    void failedSaveUndoesCommand_data();
+    void failedSaveUndoesCommand();
+    void cancelledSaveDialogUndoesCommand();
     void templates();
     void completion_data();
     void completion();
@@ -113,6 +118,8 @@ void TestBookings::netAndVat_data()
     QTest::newRow("no rate keeps the amount as typed") << "100" << "" << "0,00" << "100";
     QTest::newRow("no amount") << "" << "19" << "0,00" << "0,00";
     QTest::newRow("rate 0") << "12,5" << "0" << "0,00" << "12,50";
+    QTest::newRow("thousands point") << "1.428,00" << "19" << "228,00" << "1200,00";
+    QTest::newRow("thousands point without rate: net without the point") << "1.428,00" << "" << "0,00" << "1428,00";
 }
 
 void TestBookings::netAndVat()
@@ -130,6 +137,7 @@ void TestBookings::netAndVatRejectsBadNumbers_data()
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("message");
     QTest::newRow("a point in the amount") << "1.5" << "19" << "\"1.5\" is an invalid float";
+    QTest::newRow("a decimal point is ambiguous") << "12.50" << "" << "\"12.50\" is an invalid float";
     QTest::newRow("letters without a rate") << "abc" << "" << "\"abc\" is an invalid float";
     QTest::newRow("a rate with decimals") << "100" << "7,5" << "\"7,5\" is an invalid integer";
 }
@@ -208,6 +216,11 @@ void TestBookings::bookingWithoutRate()
     QCOMPARE(f.value("Netto", 0), QStringLiteral("119"));
     QCOMPARE(f.value("MWSt", 0), QStringLiteral("0,00"));
     QVERIFY(!f.book.table.rowText(0).contains(QChar(0x01) + f.book.table.FieldNumber("MWStProz") + QChar(0x08)));
+
+    // Thousands points are typed, not stored: every amount field reads back strictly.
+    storeNewBooking(f.book, bill(QStringLiteral("Laptop"), QStringLiteral("1.428,00")), f.env);
+    QCOMPARE(f.value("Aus", 1), QStringLiteral("1428,00"));
+    QCOMPARE(f.value("Netto", 1), QStringLiteral("1428,00"));
 }
 
 void TestBookings::newBookingsCountIdsUpAndSave()
@@ -350,6 +363,9 @@ void TestBookings::newSplitSumsParts()
     s.summe = QStringLiteral("abc");
     storeNewSplit(f.book, s, f.env);
     QCOMPARE(f.value("Aus", 1), QStringLiteral("0,00"));
+    s.summe = QStringLiteral("1.200,50");
+    storeNewSplit(f.book, s, f.env);
+    QCOMPARE(f.value("Aus", 2), QStringLiteral("1200,50"));
 }
 
 void TestBookings::convertToSplitKeepsIdAndAttachments()
@@ -411,6 +427,104 @@ void TestBookings::deleteKeepsOthers()
     // The last grid row deleted: the selection moves up.
     QCOMPARE(deleteBooking(f.book, 1, f.env), 0);
     QCOMPARE(f.value("Beleg", 0), QStringLiteral("2"));
+}
+
+void TestBookings::failedSaveUndoesCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("raisesLastId");
+    QTest::newRow("new booking") << "new" << true;
+    QTest::newRow("edited booking") << "edit" << false;
+    QTest::newRow("new split booking") << "new split" << true;
+    QTest::newRow("booking converted to a split booking") << "convert" << false;
+    QTest::newRow("deleted booking") << "delete" << false;
+}
+
+void TestBookings::failedSaveUndoesCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, raisesLastId);
+    Fixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("buch")));
+    f.book.fileName = f.dir.filePath(QStringLiteral("buch/test.zwk"));
+    f.add({{"Beleg", "1"}, {"Datum", "01.01.2011"}, {"Buchungstext", "Porto"}, {"Aus", "1,00"}, {"ID", "1"}});
+    f.add({{"Beleg", "2"}, {"Datum", "01.02.2011"}, {"Buchungstext", "Papier"}, {"Aus", "2,00"}, {"ID", "2"}});
+    f.book.lastId = 2;
+    f.sort();
+    QVERIFY(f.book.table.SaveToFile(f.book.fileName));
+    QFile file(f.book.fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    file.close();
+    const QList<QByteArray> rows = f.book.table.Rows;
+    const CalcTexts texts = f.book.texts;
+    const long double balance = f.book.currentBalance;
+    const auto listOrder = [&] {
+        QList<int> order;
+        for (int pos = 0; pos < f.book.sorted.count(); ++pos)
+            order.append(f.book.sorted.rowAt(pos));
+        return order;
+    };
+    const QList<int> order = listOrder();
+
+    SplitData split;
+    split.datum = QDate(2011, 3, 1);
+    split.beschreibung = QStringLiteral("Einkauf");
+    split.summe = QStringLiteral("5");
+    split.parts = {{"a", "Büro:", "3", "3", "0,00", "", "", ""}, {"b", "Büro:", "2", "2", "0,00", "", "", ""}};
+    QString message;
+    {
+        UnwritableFolder blocked(f.book.fileName);
+        QVERIFY(blocked.ok());
+        try {
+            if (command == QLatin1String("new"))
+                storeNewBooking(f.book, bill(QStringLiteral("Toner"), QStringLiteral("50")), f.env);
+            else if (command == QLatin1String("edit"))
+                storeEditedBooking(f.book, 0, bill(QStringLiteral("Briefmarken"), QStringLiteral("9")), f.env);
+            else if (command == QLatin1String("new split"))
+                storeNewSplit(f.book, split, f.env);
+            else if (command == QLatin1String("convert"))
+                updateSplit(f.book, 1, split, f.env);
+            else
+                deleteBooking(f.book, 0, f.env);
+            QFAIL("the save did not fail");
+        } catch (const NotStoredError& e) {
+            message = e.text();
+        }
+        QFile moved(blocked.movedFile(f.book.fileName));
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), stored);
+    }
+    // The message names the file and says that the change is not stored.
+    QVERIFY2(message.startsWith(QStringLiteral("Die Datei \"%1\"").arg(f.book.fileName)), qPrintable(message));
+    QVERIFY(message.endsWith(QStringLiteral("\nDie Änderung wurde nicht gespeichert.")));
+    // Memory, list and totals are what the file holds.
+    QCOMPARE(f.book.table.Rows, rows);
+    QCOMPARE(listOrder(), order);
+    QCOMPARE(f.book.texts.osb4, texts.osb4);
+    QCOMPARE(f.book.texts.lbBestand, texts.lbBestand);
+    QCOMPARE(f.book.currentBalance, balance);
+    QCOMPARE(f.book.lastBookingDate, QDate(2011, 5, 2));
+    // An ID once handed out is not handed out again.
+    QCOMPARE(f.book.lastId, raisesLastId ? qint64(3) : qint64(2));
+}
+
+void TestBookings::cancelledSaveDialogUndoesCommand()
+{
+    Fixture f;
+    f.book.fileName = QStringLiteral("unbenannt");
+    f.add({{"Datum", "01.01.2011"}, {"Aus", "1,00"}, {"ID", "1"}});
+    f.sort();
+    f.env.save.askFileName = [](const QString&) { return std::optional<QString>(); };
+    try {
+        storeNewBooking(f.book, bill(QStringLiteral("Toner"), QStringLiteral("50")), f.env);
+        QFAIL("nothing was stored, yet no error");
+    } catch (const NotStoredError& e) {
+        QCOMPARE(e.text(), QStringLiteral("Die Änderung wurde nicht gespeichert."));
+    }
+    QCOMPARE(f.book.table.rowCount(), 1);
+    QCOMPARE(f.book.sorted.count(), 1);
+    QCOMPARE(f.book.fileName, QStringLiteral("unbenannt"));
 }
 
 void TestBookings::templates()

@@ -6,6 +6,7 @@
 #include "ledger/EuerFields.h"
 #include "platform/Numbers.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCollator>
 #include <QComboBox>
@@ -62,6 +63,9 @@ private Q_SLOTS:
     void netAndVatWhileTyping_data();
     void netAndVatWhileTyping();
     void badNumbersWhileTyping();
+    void amountWithThousandsPoints_data();
+    void amountWithThousandsPoints();
+    void partAmount();
     void okNeedsTextAndAmount();
     void storesNewBookingWithoutRate();
     void newBookingsGetNextIds();
@@ -73,6 +77,8 @@ private Q_SLOTS:
     void capitalFirstLetter();
     void completesBookingText();
     void categories();
+    void subcategoriesFollowMainCategory_data();
+    void subcategoriesFollowMainCategory();
     void templateFromSplitBooking();
     void helpLinks();
 };
@@ -232,22 +238,95 @@ void TestBeleg::badNumbersWhileTyping()
 {
     BelegFixture f;
     auto dlg = f.dialog();
+    const auto marked = [](QWidget* w) { return w->property("zwInvalid").toBool(); };
     typeInto(dlg->edBetrag, QStringLiteral("100"));
     typeInto(dlg->cbMWStProz, QStringLiteral("19"));
     QCOMPARE(dlg->lbUSt->text(), QStringLiteral("15,97"));
-    // Changing the rate recomputes; a rate with decimals is refused and the labels stay.
+    // Changing the rate recomputes; a rate with decimals shows no figures and marks the rate.
     dlg->cbMWStProz->setEditText(QStringLiteral("7"));
     QCOMPARE(dlg->lbUSt->text(), QStringLiteral("6,54"));
     QCOMPARE(dlg->lbNetto->text(), QStringLiteral("93,46"));
     dlg->cbMWStProz->setEditText(QStringLiteral("7,5"));
-    QCOMPARE(f.prompts.shownTexts(), QStringList{QStringLiteral("\"7,5\" is an invalid integer")});
-    QCOMPARE(dlg->lbUSt->text(), QStringLiteral("6,54"));
+    QCOMPARE(dlg->lbUSt->text(), QStringLiteral("–"));
+    QCOMPARE(dlg->lbNetto->text(), QStringLiteral("–"));
+    QVERIFY(marked(dlg->cbMWStProz->lineEdit()));
+    QVERIFY(!marked(dlg->edBetrag));
     dlg->cbMWStProz->setEditText(QString());
     QCOMPARE(dlg->lbUSt->text(), QStringLiteral("0,00"));
     QCOMPARE(dlg->lbNetto->text(), QStringLiteral("100"));
-    typeInto(dlg->edBetrag, QStringLiteral("."));
-    QCOMPARE(f.prompts.shownTexts().last(), QStringLiteral("\"100.\" is an invalid float"));
-    QCOMPARE(dlg->lbNetto->text(), QStringLiteral("100"));
+    QVERIFY(!marked(dlg->cbMWStProz->lineEdit()));
+    // A letter typed into the amount: marked, no figures, and the next keys still arrive.
+    typeInto(dlg->edBetrag, QStringLiteral("a"));
+    QCOMPARE(dlg->lbNetto->text(), QStringLiteral("–"));
+    QVERIFY(marked(dlg->edBetrag));
+    QCOMPARE(dlg->edBetrag->toolTip(), QStringLiteral("Kein gültiger Betrag"));
+    QTest::keyClick(dlg->edBetrag, Qt::Key_Backspace);
+    typeInto(dlg->edBetrag, QStringLiteral(",5"));
+    QCOMPARE(dlg->edBetrag->text(), QStringLiteral("100,5"));
+    QCOMPARE(dlg->lbNetto->text(), QStringLiteral("100,5"));
+    QVERIFY(!marked(dlg->edBetrag));
+    QVERIFY(dlg->edBetrag->toolTip().isEmpty());
+    // Nothing interrupted the typing.
+    QVERIFY(f.prompts.asked.isEmpty());
+}
+
+void TestBeleg::amountWithThousandsPoints_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("aus");
+    QTest::addColumn<QString>("netto");
+    QTest::addColumn<QString>("mwst");
+    QTest::newRow("thousands point with VAT") << "1.428,00" << "19" << "1428,00" << "1200,00" << "228,00";
+    QTest::newRow("thousands point without VAT") << "1.428,00" << "" << "1428,00" << "1428,00" << "0,00";
+    QTest::newRow("two thousands points") << "1.000.000" << "" << "1000000,00" << "1000000" << "0,00";
+}
+
+void TestBeleg::amountWithThousandsPoints()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, rate);
+    BelegFixture f;
+    f.calc();
+    auto dlg = f.dialog();
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    typeInto(dlg->edBuchung, QStringLiteral("Laptop"));
+    typeInto(dlg->cbMWStProz, rate);
+    // Every key on the way ("1", "1.", "1.4", ...) arrives; half-typed steps only mark the field.
+    QTest::keyClicks(dlg->edBetrag, keys);
+    QCOMPARE(dlg->edBetrag->text(), keys);
+    QVERIFY(!dlg->edBetrag->property("zwInvalid").toBool());
+    QTEST(dlg->lbUSt->text(), "mwst");
+    QTest::mouseClick(dlg->bnOK, Qt::LeftButton);
+    QVERIFY(f.prompts.asked.isEmpty());
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QTEST(f.value("Aus", 0), "aus");
+    QTEST(f.value("Netto", 0), "netto");
+    QTEST(f.value("MWSt", 0), "mwst");
+}
+
+void TestBeleg::partAmount()
+{
+    BelegFixture f;
+    auto part = f.dialog(Tf_Beleg::Mode::Part);
+    part->show();
+    typeInto(part->edBuchung, QStringLiteral("Laptop"));
+    // A part is checked like a booking: the split dialog must get a number it can add up.
+    QTest::keyClicks(part->edBetrag, QStringLiteral("12.50"));
+    QTest::mouseClick(part->bnOK, Qt::LeftButton);
+    QCOMPARE(f.prompts.shownTexts(), QStringList{QStringLiteral("Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00.")});
+    QVERIFY(part->isVisible());
+    QCOMPARE(part->edBetrag->text(), QStringLiteral("12.50"));
+    // With thousands points it is handed on as the plain amount.
+    part->edBetrag->selectAll();
+    QTest::keyClicks(part->edBetrag, QStringLiteral("1.428,00"));
+    QTest::mouseClick(part->bnOK, Qt::LeftButton);
+    QCOMPARE(part->result(), int(QDialog::Accepted));
+    QCOMPARE(part->edBetrag->text(), QStringLiteral("1428,00"));
+    QCOMPARE(part->lbNetto->text(), QStringLiteral("1428,00"));
+    QCOMPARE(f.book.table.rowCount(), 0);
 }
 
 void TestBeleg::okNeedsTextAndAmount()
@@ -351,7 +430,9 @@ void TestBeleg::okWithBadAmountKeepsInput_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a point in the amount") << "12.50" << "19" << "\"12.50\" is an invalid float";
+    QTest::newRow("a decimal point in the amount") << "12.50" << "19"
+                                                   << "Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00.";
+    QTest::newRow("letters in the amount") << "zwölf" << "" << "Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00.";
     QTest::newRow("a rate with decimals") << "12,50" << "7,5" << "\"7,5\" is an invalid integer";
 }
 
@@ -483,6 +564,56 @@ void TestBeleg::categories()
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
     QVERIFY(f.book.categories.contains(QStringLiteral("Reisen")));
     QCOMPARE(f.book.table.rowCount(), 3);
+}
+
+void TestBeleg::subcategoriesFollowMainCategory_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("item clicked in the drop-down") << "mouse";
+    QTest::newRow("item chosen with the arrow keys") << "keys";
+    QTest::newRow("name typed") << "typing";
+}
+
+void TestBeleg::subcategoriesFollowMainCategory()
+{
+    QFETCH(QString, how);
+    BelegFixture f;
+    f.book.categories.setEntries({QStringLiteral("Büro:Papier"), QStringLiteral("Kfz:Öl")});
+    f.add({{"Kategorie", "Kfz:Benzin"}});
+    auto dlg = f.dialog();
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    const auto subs = [&] {
+        QStringList items;
+        for (int i = 0; i < dlg->cbUKat->count(); ++i)
+            items.append(dlg->cbUKat->itemText(i));
+        return items;
+    };
+    // First Kfz, then Büro: the list follows each change at once.
+    for (const QString& main : {QStringLiteral("Kfz"), QStringLiteral("Büro")}) {
+        const int index = dlg->cbKat->findText(main);
+        if (how == QLatin1String("mouse")) {
+            QTest::mouseClick(dlg->cbKat, Qt::LeftButton, {}, QPoint(dlg->cbKat->width() - 6, dlg->cbKat->height() / 2));
+            QAbstractItemView* view = dlg->cbKat->view();
+            QTRY_VERIFY(view->isVisible());
+            // The drop-down takes no click within a double-click time of its opening click.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            const QPoint at = view->visualRect(view->model()->index(index, 0)).center();
+            QTest::mouseMove(view->viewport(), at);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTRY_VERIFY(!view->isVisible());
+        } else if (how == QLatin1String("keys")) {
+            dlg->cbKat->setFocus();
+            for (int i = 0; i < 3 && dlg->cbKat->currentIndex() != index; ++i)
+                QTest::keyClick(dlg->cbKat, index < dlg->cbKat->currentIndex() ? Qt::Key_Up : Qt::Key_Down);
+        } else {
+            dlg->cbKat->lineEdit()->selectAll();
+            typeInto(dlg->cbKat->lineEdit(), main);
+        }
+        QCOMPARE(dlg->cbKat->currentText(), main);
+        QCOMPARE(subs(), main == QLatin1String("Kfz") ? (QStringList{"Benzin", "Öl"}) : QStringList{"Papier"});
+    }
 }
 
 void TestBeleg::templateFromSplitBooking()

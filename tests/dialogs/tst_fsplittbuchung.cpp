@@ -72,6 +72,7 @@ private Q_SLOTS:
     void typedDate();
     void loadBooking();
     void sumLineReportsBadAmount();
+    void totalWhileTyping();
 };
 
 void TestSplittbuchung::setUp()
@@ -269,6 +270,11 @@ void TestSplittbuchung::okChecks_data()
         << "100";
     QTest::newRow("a zero sum stays open silently") << "Einkauf" << "Markt" << QStringList{"0", "0"} << "" << ""
                                                     << false << "";
+    QTest::newRow("a total that is no number")
+        << "Einkauf" << "Markt" << two << "100x" << "Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00." << false
+        << "100x";
+    QTest::newRow("a total with a thousands point")
+        << "Einkauf" << "Markt" << QStringList{"1000", "428"} << "1.428,00" << "" << true << "1.428,00";
     QTest::newRow("a part that is no number stays open silently")
         << "Einkauf" << "Markt" << QStringList{"1", "x"} << "1" << "" << false << "1";
 }
@@ -379,6 +385,23 @@ void TestSplittbuchung::sumLineReportsBadAmount()
     dlg.CalcNew();
     QCOMPARE(f.prompts.shownTexts(), QStringList{QStringLiteral("\"2.5\" is an invalid float")});
     QCOMPARE(dlg.lbSumme->text(), QStringLiteral("3,00 €"));
+}
+
+void TestSplittbuchung::totalWhileTyping()
+{
+    DialogFixture f;
+    Tf_Splittbuchung dlg(f.book, f.prompts);
+    dlg.show();
+    setRows(dlg.sgSplitt, {part("1000"), part("400")});
+    // "1." on the way to "1.428,00": marked, no difference yet, no message.
+    QTest::keyClicks(dlg.edSumme, QStringLiteral("1."));
+    QVERIFY(dlg.edSumme->property("zwInvalid").toBool());
+    QCOMPARE(dlg.edSumme->toolTip(), QStringLiteral("Kein gültiger Betrag"));
+    QCOMPARE(dlg.lbSumme->text(), QStringLiteral("1400,00 € (Differenz: –)"));
+    QTest::keyClicks(dlg.edSumme, QStringLiteral("428,00"));
+    QVERIFY(!dlg.edSumme->property("zwInvalid").toBool());
+    QCOMPARE(dlg.lbSumme->text(), QStringLiteral("1400,00 € (Differenz: 28,00)"));
+    QVERIFY(f.prompts.asked.isEmpty());
 }
 
 QTEST_MAIN(TestSplittbuchung)

@@ -2,6 +2,7 @@
 // The booking commands of the main window, end to end: dialog, table, file, grid.
 #include "../mainwindow/MainWindowFixture.h"
 #include "../mainwindow/ScriptedPrompts.h"
+#include "../UnwritableFolder.h"
 #include "calc/Bookings.h"
 #include "dialogs/fBeleg.h"
 #include "dialogs/fSplittbuchung.h"
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void newSplitBooking();
     void deleteAsks();
     void editStopsOnBadDate();
+    void failedSaveShowsTheFile_data();
+    void failedSaveShowsTheFile();
 };
 
 void TestMainBookings::newExpense()
@@ -219,6 +222,105 @@ void TestMainBookings::editStopsOnBadDate()
     QCOMPARE(prompts.shownTexts(), (QStringList{"\"31.02.2011\" is not a valid date", "\"31.02.2011\" is not a valid date"}));
     QVERIFY(prompts.allAnswered());
     QCOMPARE(fileBytes(file), before);
+}
+
+void TestMainBookings::failedSaveShowsTheFile_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("new booking") << "new";
+    QTest::newRow("edited booking") << "edit";
+    QTest::newRow("new split booking") << "new split";
+    QTest::newRow("converted booking") << "convert";
+    QTest::newRow("deleted booking") << "delete";
+}
+
+void TestMainBookings::failedSaveShowsTheFile()
+{
+    QFETCH(QString, command);
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    const QByteArray stored = fileBytes(file);
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, fixedNow);
+    w.bookingPage()->selectGridRow(w.book().sorted.gridRowOfRow(1));
+    w.sgBillClick();
+    const auto label = [&](const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); };
+    const QString osb1 = label("osb1");
+    const QString osb4 = label("osb4");
+    const QString balance = w.bookingPage()->lbBestand->text();
+    const int rows = w.bookingPage()->model()->rowCount();
+    prompts.asked.clear();
+
+    // The booking dialog stays open with what was typed; the split dialog comes back with it.
+    bool keptInput = false;
+    const auto bookingDialog = [&](const QString& text) {
+        prompts.answerDialog([&, text](QDialog& d) {
+            auto& dlg = static_cast<Tf_Beleg&>(d);
+            d.show();
+            dlg.edBuchung->selectAll();
+            QTest::keyClicks(dlg.edBuchung, text);
+            dlg.edBetrag->selectAll();
+            QTest::keyClicks(dlg.edBetrag, QStringLiteral("7,50"));
+            QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
+            keptInput = dlg.isVisible() && dlg.edBuchung->toPlainText() == text;
+            QTest::mouseClick(dlg.bnESC, Qt::LeftButton);
+            return dlg.result();
+        });
+    };
+    const auto splitDialog = [&] {
+        prompts.answerDialog([](QDialog& d) {
+            auto& dlg = static_cast<Tf_Splittbuchung&>(d);
+            dlg.edInhalt->setText(QStringLiteral("Einkauf"));
+            dlg.edSumme->setText(QStringLiteral("5"));
+            dlg.cbSplittEmpfaenger->setEditText(QStringLiteral("Markt"));
+            dlg.sgSplitt->setRowCount(2);
+            for (int r = 0; r < 2; ++r)
+                for (int c = 0; c < 8; ++c)
+                    dlg.sgSplitt->setItem(r, c, new QTableWidgetItem(c == 2 || c == 3 ? QString::number(r + 2) : "x"));
+            QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
+            return dlg.result();
+        });
+        prompts.answerDialog([&](QDialog& d) {
+            keptInput = static_cast<Tf_Splittbuchung&>(d).edInhalt->text() == QLatin1String("Einkauf");
+            return int(QDialog::Rejected);
+        });
+    };
+    {
+        UnwritableFolder blocked(file);
+        QVERIFY(blocked.ok());
+        if (command == QLatin1String("new")) {
+            bookingDialog(QStringLiteral("Toner"));
+            action(w, "Ausgabe1")->trigger();
+        } else if (command == QLatin1String("edit")) {
+            bookingDialog(QStringLiteral("Kopierpapier"));
+            action(w, "Bearbeiten2")->trigger();
+        } else if (command == QLatin1String("new split")) {
+            splitDialog();
+            w.bookingPage()->bnSplittbuchung->click();
+        } else if (command == QLatin1String("convert")) {
+            splitDialog();
+            action(w, "MenuItem10")->trigger();
+        } else {
+            prompts.answerAsk(true);
+            keptInput = true;
+            w.bookingPage()->sbDelete->click();
+        }
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(fileBytes(blocked.movedFile(file)), stored);
+    }
+    QVERIFY(keptInput);
+    const QStringList shown = prompts.shownTexts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().endsWith(QStringLiteral("Die Änderung wurde nicht gespeichert.")), qPrintable(shown.first()));
+    // The window shows the file: rows, position, totals and balance as before.
+    QCOMPARE(w.book().table.rowCount(), 2);
+    QCOMPARE(w.book().table.GetValue(QStringLiteral("Buchungstext"), 1), QStringLiteral("Papier"));
+    QCOMPARE(w.bookingPage()->model()->rowCount(), rows);
+    QCOMPARE(w.GetBillDataPos(), 1);
+    QCOMPARE(label("osb1"), osb1);
+    QCOMPARE(label("osb4"), osb4);
+    QCOMPARE(w.bookingPage()->lbBestand->text(), balance);
 }
 
 QTEST_MAIN(TestMainBookings)

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void roundTo2_data();
     void roundTo2();
     void roundHalfEven();
+    void typedAmounts_data();
+    void typedAmounts();
     void dates_data();
     void dates();
     void typedDates_data();
@@ -177,6 +179,41 @@ void TestNumbers::roundHalfEven()
     QCOMPARE(num::roundHalfEven(num::strToFloat(QStringLiteral("13,5"))), qint64(14));
     QCOMPARE(num::roundHalfEven(num::strToFloat(QStringLiteral("13,49"))), qint64(13));
     QCOMPARE(num::roundHalfEven(num::strToFloat(QStringLiteral("-2,5"))), qint64(-2));
+}
+
+void TestNumbers::typedAmounts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("decimal comma") << "119,00" << true << 119.0 << "119,00";
+    QTest::newRow("whole number") << "119" << true << 119.0 << "119";
+    QTest::newRow("thousands point") << "1.428,00" << true << 1428.0 << "1428,00";
+    QTest::newRow("two thousands points") << "-1.234.567,5" << true << -1234567.5 << "-1234567,5";
+    QTest::newRow("thousands point without decimals") << "12.000" << true << 12000.0 << "12000";
+    QTest::newRow("a point as decimal point is ambiguous") << "12.50" << false << 0.0 << "12.50";
+    QTest::newRow("a point among the decimals") << "1,428.00" << false << 0.0 << "1,428.00";
+    QTest::newRow("group of four") << "1.4280,00" << false << 0.0 << "1.4280,00";
+    QTest::newRow("leading group of four") << "1428.000" << false << 0.0 << "1428.000";
+    QTest::newRow("leading zero group") << "0.500" << false << 0.0 << "0.500";
+    QTest::newRow("point at the start") << ".500" << false << 0.0 << ".500";
+    QTest::newRow("point at the end") << "1." << false << 0.0 << "1.";
+    QTest::newRow("two points in a row") << "1..428" << false << 0.0 << "1..428";
+    QTest::newRow("letters") << "a" << false << 0.0 << "a";
+    QTest::newRow("empty") << "" << false << 0.0 << "";
+}
+
+void TestNumbers::typedAmounts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    long double parsed = -1;
+    QCOMPARE(num::tryParseAmount(text, parsed), ok);
+    if (ok)
+        QCOMPARE(double(parsed), value);
+    QTEST(num::plainAmountText(text), "plain");
 }
 
 void TestNumbers::dates_data()
