@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
-  libgl-dev libsimpleini-dev fonts-liberation
+  libgl-dev libsimpleini-dev fonts-liberation xdg-utils
   libgtest-dev libbenchmark-dev
   poppler-utils
 )

@@ -36,6 +36,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace {
+
+// The status panels as they stand before a ledger is shown, and again after Close.
+const char* const kPanelCaptions[6] = {"-", "x kb", "Quartale", "Netto aus:", "MWSt aus:", "Ohne MWSt:"};
+
+} // namespace
+
 Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget* parent)
     : QMainWindow(parent)
     , m_paths(paths)
@@ -156,8 +163,8 @@ void Tfrm_Main::buildMenus()
     mnu_Reopen->setObjectName(QStringLiteral("mnu_Reopen"));
     mnu_Reopen->menuAction()->setObjectName(QStringLiteral("mnu_ReopenItem"));
     mDatei->addSeparator();
-    connect(add(mDatei, QStringLiteral("Speichern"), "Speichern1", QKeySequence::Save), &QAction::triggered, this,
-            &Tfrm_Main::Speichern1Click);
+    Speichern1 = add(mDatei, QStringLiteral("Speichern"), "Speichern1", QKeySequence::Save);
+    connect(Speichern1, &QAction::triggered, this, &Tfrm_Main::Speichern1Click);
     Speichernunter1 = add(mDatei, QStringLiteral("Speichern unter..."), "Speichernunter1");
     connect(Speichernunter1, &QAction::triggered, this, &Tfrm_Main::Speichernunter1Click);
     mDatei->addSeparator();
@@ -176,18 +183,23 @@ void Tfrm_Main::buildMenus()
 
     QMenu* mBuchung = bar->addMenu(QStringLiteral("&Buchung"));
     mBuchung->setObjectName(QStringLiteral("mBuchung"));
-    connect(add(mBuchung, QStringLiteral("&Ausgabe"), "Ausgabe1", QKeySequence(QStringLiteral("Ctrl+A"))),
+    const auto bookingCommand = [&](QAction* a) {
+        m_bookingCommands.append(a);
+        return a;
+    };
+    connect(bookingCommand(add(mBuchung, QStringLiteral("&Ausgabe"), "Ausgabe1", QKeySequence(QStringLiteral("Ctrl+A")))),
             &QAction::triggered, this, &Tfrm_Main::sbOutClick);
     mBuchung->addSeparator();
-    connect(add(mBuchung, QStringLiteral("Ausgabe gesplittet"), "Ausgabegesplittet1"), &QAction::triggered, this,
-            &Tfrm_Main::bnSplittbuchungClick);
-    connect(add(mBuchung, QStringLiteral("In Splittbuchung umwandeln"), "MenuItem10"), &QAction::triggered, this,
-            &Tfrm_Main::MenuItem10Click);
+    connect(bookingCommand(add(mBuchung, QStringLiteral("Ausgabe gesplittet"), "Ausgabegesplittet1")),
+            &QAction::triggered, this, &Tfrm_Main::bnSplittbuchungClick);
+    connect(bookingCommand(add(mBuchung, QStringLiteral("In Splittbuchung umwandeln"), "MenuItem10")),
+            &QAction::triggered, this, &Tfrm_Main::MenuItem10Click);
     mBuchung->addSeparator();
-    connect(add(mBuchung, QStringLiteral("Bearbeiten"), "Bearbeiten2", QKeySequence(QStringLiteral("Ctrl+B"))),
+    connect(bookingCommand(
+                add(mBuchung, QStringLiteral("Bearbeiten"), "Bearbeiten2", QKeySequence(QStringLiteral("Ctrl+B")))),
             &QAction::triggered, this, &Tfrm_Main::Bearbeiten2Click);
     mBuchung->addSeparator();
-    connect(add(mBuchung, QStringLiteral("Löschen"), "Lschen1"), &QAction::triggered, this,
+    connect(bookingCommand(add(mBuchung, QStringLiteral("Löschen"), "Lschen1")), &QAction::triggered, this,
             &Tfrm_Main::sbDeleteClick);
     mBuchung->addSeparator();
     connect(add(mBuchung, QStringLiteral("Suchen"), "Suchen1", QKeySequence(QStringLiteral("Ctrl+F"))),
@@ -246,19 +258,14 @@ void Tfrm_Main::buildStatusBar()
     bar->setFixedHeight(23);
     bar->setSizeGripEnabled(true);
     bar->setStyleSheet(QStringLiteral("QStatusBar { background: #c0c0c0; } QStatusBar::item { border: none; }"));
-    const struct
-    {
-        int width;
-        const char* caption;
-    } panels[] = {{168, "-"}, {80, "x kb"}, {88, "Quartale"}, {164, "Netto aus:"}, {154, "MWSt aus:"},
-                  {178, "Ohne MWSt:"}};
+    const int widths[6] = {168, 80, 88, 164, 154, 178};
     for (int i = 0; i < 6; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(panels[i].caption), bar);
+        auto* label = new QLabel(QString::fromUtf8(kPanelCaptions[i]), bar);
         label->setObjectName(QStringLiteral("osb%1").arg(i + 1));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setMinimumWidth(panels[i].width);
+        label->setMinimumWidth(widths[i]);
         if (i < 5)
-            label->setFixedWidth(panels[i].width);
+            label->setFixedWidth(widths[i]);
         setFontSizeOffset(label, 2);
         bar->addWidget(label, i == 5 ? 1 : 0);
         osb[i] = label;
@@ -313,8 +320,14 @@ void Tfrm_Main::EnableDisableButtons(bool enabled)
         if (o)
             o->setProperty("enabled", true);
     m_disabledForReading.clear();
-    mnu_Open->setEnabled(enabled);
+    // Opening a ledger is the way out of the closed state; saving and changing bookings need
+    // an open one, or they would only fail on a file without a name.
+    mnu_Open->setEnabled(true);
+    Speichern1->setEnabled(enabled);
     Speichernunter1->setEnabled(enabled);
+    for (QAction* a : std::as_const(m_bookingCommands))
+        a->setEnabled(enabled);
+    m_bookingPage->bnSplittbuchung->setEnabled(enabled);
     m_bookingPage->sbEdit->setEnabled(enabled);
     m_bookingPage->sbDelete->setEnabled(enabled);
     m_bookingPage->sbOut->setEnabled(enabled);
@@ -464,6 +477,19 @@ void Tfrm_Main::runCalcMoney()
         m_book.currentBalance = result.currentBalance;
     });
     showTexts();
+}
+
+void Tfrm_Main::clearTotals()
+{
+    m_book.texts = CalcTexts{};
+    m_book.currentBalance = 0;
+    for (int i : {0, 2, 3, 4, 5})
+        osb[i]->setText(QString::fromUtf8(kPanelCaptions[i]));
+    showFileSize();
+    m_bookingPage->lbBestand->setText(QStringLiteral("Aktueller Bestand:"));
+    m_bookingPage->setBalanceColour(Qt::black);
+    m_bookingPage->lbBuchung->clear();
+    m_bookingPage->lbBuchung1->setText(QStringLiteral("Buchungsliste: "));
 }
 
 void Tfrm_Main::showTexts()

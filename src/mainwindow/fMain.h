@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -129,6 +130,9 @@ private:
     QMenu* mDatei = nullptr;
     QMenu* mnu_Reopen = nullptr;
     QAction* mnu_Open = nullptr;
+    QAction* Speichern1 = nullptr;
+    // The entries of "&Buchung" that change bookings.
+    QList<QAction*> m_bookingCommands;
     QAction* Drucken1 = nullptr;
     QAction* Speichernunter1 = nullptr;
 
@@ -149,6 +153,8 @@ private:
     void scanIds();
     void runCalcMoney();
     void showTexts();
+    // The panels and labels of a window without a ledger.
+    void clearTotals();
     // After a booking command: new row count, the given grid row selected, panels updated.
     void showChangedBookings(int gridRow);
     void showFileSize();

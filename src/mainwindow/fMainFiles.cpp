@@ -97,8 +97,6 @@ void Tfrm_Main::FormCreate()
     categories::cleanCategories(m_book.categories);
     showFileSize();
     EnableDisableButtons(usable);
-    // Without a usable ledger the user still needs a way to open another one.
-    mnu_Open->setEnabled(true);
     if (!m_book.sorted.isEmpty())
         m_bookingPage->selectGridRow(m_bookingPage->model()->rowCount() - 1);
 }
@@ -130,9 +128,13 @@ void Tfrm_Main::placeWindow()
     const RestoredPlacement restored =
         restoreWindowPosition(m_paths.settingsFile, m_paths.hostName, QStringLiteral("Main"));
     if (!restored.found) {
+        // First start: big enough that the booking grid shows all its columns on a small laptop
+        // screen, and centred.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            resize((available.size() * 0.8).expandedTo(minimumSize()).boundedTo(available.size()));
             QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
+            frame.moveCenter(available.center());
             move(frame.topLeft());
         }
         return;
@@ -422,6 +424,8 @@ void Tfrm_Main::Schliessen1Click()
     m_readOnly = false;
     setCaption(ledger::kCaptionPrefixReopen);
     EnableDisableButtons(false);
+    // Nothing shown may still stem from the ledger that was closed.
+    clearTotals();
 }
 
 void Tfrm_Main::mBeendenClick()

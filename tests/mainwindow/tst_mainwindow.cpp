@@ -308,12 +308,63 @@ private Q_SLOTS:
             w.Schliessen1Click();
             QCOMPARE(w.windowTitle(), QStringLiteral("EÜR Zettelwald 2011 - "));
             QCOMPARE(w.book().table.rowCount(), 0);
-            QVERIFY(!w.findChild<QAction*>(QStringLiteral("mnu_Open"))->isEnabled());
+            QVERIFY(w.findChild<QAction*>(QStringLiteral("mnu_Open"))->isEnabled());
             QVERIFY(!w.findChild<QWidget*>(QStringLiteral("sbOut"))->isEnabled());
             w.mBeendenClick();
         }
         QVERIFY(home.settings().contains("Lastfile=" + file.toUtf8()));
         QCOMPARE(fileBytes(file).isEmpty(), false);
+    }
+
+    void closedLedger()
+    {
+        TestHome home;
+        const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+        writeLedger(file, kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto enabled = [&](const char* name) {
+            if (auto* a = w.findChild<QAction*>(QLatin1String(name)))
+                return a->isEnabled();
+            return w.findChild<QWidget*>(QLatin1String(name))->isEnabled();
+        };
+        const auto text = [&](const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); };
+        const char* const changing[] = {"Speichern1", "Speichernunter1", "Ausgabe1", "Ausgabegesplittet1", "MenuItem10",
+                                        "Bearbeiten2", "Lschen1", "sbOut", "bnSplittbuchung", "sbEdit", "sbDelete"};
+        QVERIFY(text("osb4").contains(QStringLiteral("125")));
+
+        w.findChild<QAction*>(QStringLiteral("Schliessen1"))->trigger();
+        // Open is the way on; nothing that saves or changes bookings is offered.
+        QVERIFY(enabled("mnu_Open"));
+        for (const char* name : changing)
+            QVERIFY2(!enabled(name), name);
+        // Nothing shown stems from the closed ledger.
+        QVERIFY(w.book().sorted.isEmpty());
+        QCOMPARE(w.bookingPage()->model()->rowCount(), 1); // the one empty row of an empty ledger
+        QCOMPARE(text("osb1"), QStringLiteral("-"));
+        QCOMPARE(text("osb2"), QStringLiteral("0 kb"));
+        QCOMPARE(text("osb3"), QStringLiteral("Quartale"));
+        QCOMPARE(text("osb4"), QStringLiteral("Netto aus:"));
+        QCOMPARE(text("osb5"), QStringLiteral("MWSt aus:"));
+        QCOMPARE(text("osb6"), QStringLiteral("Ohne MWSt:"));
+        QCOMPARE(w.bookingPage()->lbBestand->text(), QStringLiteral("Aktueller Bestand:"));
+        QCOMPARE(w.bookingPage()->lbBuchung1->text(), QStringLiteral("Buchungsliste: "));
+        // The shortcuts of the disabled commands do nothing (an opened dialog would be unscripted).
+        QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(prompts.asked.isEmpty());
+
+        // Opening a ledger brings everything back.
+        prompts.answerText(file);
+        w.findChild<QAction*>(QStringLiteral("mnu_Open"))->trigger();
+        for (const char* name : changing)
+            QVERIFY2(enabled(name), name);
+        QCOMPARE(w.bookingPage()->model()->rowCount(), 3);
+        QVERIFY(text("osb4").contains(QStringLiteral("125")));
+        QVERIFY(prompts.allAnswered());
     }
 
     void sortDirectionIsWrittenAsDownsortAndReadAsDownSort()
@@ -343,10 +394,12 @@ private Q_SLOTS:
         TestHome home;
         ScriptedPrompts prompts;
         {
-            // Nothing stored: centred on the screen.
+            // Nothing stored: about 80 % of the screen, centred.
             Tfrm_Main w(home.paths, prompts, fixedNow);
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             QCOMPARE(w.frameGeometry().center(), screen.center());
+            const QSize expected = (screen.size() * 0.8).expandedTo(w.minimumSize()).boundedTo(screen.size());
+            QCOMPARE(w.size(), expected);
         }
         QVERIFY2(home.settings().contains("[testhost:WinPos]"), home.settings());
 
