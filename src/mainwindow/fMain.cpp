@@ -19,6 +19,7 @@
 #include "platform/Routines.h"
 #include "printing/Frmprev.h"
 #include "printing/PrintBuchungsListe.h"
+#include "printing/PrintEURListe.h"
 #include "printing/PrinterChoice.h"
 #include "printing/fDrucken.h"
 
@@ -85,6 +86,8 @@ Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget
     connect(bp->bnCalcTime, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
     connect(m_reportPage->bnCalcTime1, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
     connect(m_evaluationPage, &EvaluationPage::goToBooking, this, &Tfrm_Main::goToBooking);
+    connect(m_reportPage->sbPrint1, &QPushButton::clicked, this, &Tfrm_Main::sbPrint1Click);
+    m_reportPage->sbPrint1->setEnabled(true);
     connect(bp->sbPrint, &QPushButton::clicked, this, &Tfrm_Main::sbPrintClick);
     // Attachments come later.
     bp->sbAtt->setEnabled(false);
@@ -443,6 +446,13 @@ void Tfrm_Main::sbPrintClick()
         return;
     printers::selectStored(m_paths.settingsFile);
     PrintBuchungsListe layout(m_book.table, m_book.sorted, m_printFrom, m_printTo, now());
+    Drucken1Click(layout);
+}
+
+void Tfrm_Main::sbPrint1Click()
+{
+    printers::selectStored(m_paths.settingsFile);
+    PrintEURListe layout(m_reportPage->reportData().grid, m_book.period.yearText, now());
     Drucken1Click(layout);
 }
 

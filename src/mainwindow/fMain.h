@@ -99,6 +99,7 @@ public Q_SLOTS:
     void goToBooking(int bookingRow);
     // Printing.
     void sbPrintClick();
+    void sbPrint1Click();
     // Forms.
     void AnlagenverzeichnisClick();
 

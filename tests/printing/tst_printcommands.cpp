@@ -3,6 +3,7 @@
 // preview on the booking list and what stops a printout.
 #include "../mainwindow/MainWindowFixture.h"
 #include "../mainwindow/ScriptedPrompts.h"
+#include "../printing/PrintTestTools.h"
 #include "dialogs/DateEdit.h"
 #include "mainwindow/BookingPage.h"
 #include "mainwindow/fMain.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void ctrlPOpensThePreviewOnTheStoredPrinter();
     void badDateStopsBeforeThePreview();
     void nothingToPrint();
+    void reportPagePrintsTheEurList();
 };
 
 void TestPrintCommands::cleanup()
@@ -211,6 +214,44 @@ void TestPrintCommands::nothingToPrint()
     QTest::mouseClick(w.bookingPage()->sbPrint, Qt::LeftButton);
     QVERIFY(prompts.allAnswered());
     QVERIFY(prompts.shownTexts().isEmpty());
+}
+
+void TestPrintCommands::reportPagePrintsTheEurList()
+{
+    TestHome home;
+    writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kBookings);
+    ScriptedPrompts prompts;
+    printers::setInstalledForTests(QStringList{});
+    Tfrm_Main w(home.paths, prompts, fixedNow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("bnReport")), Qt::LeftButton);
+    QCOMPARE(w.activePage(), QStringLiteral("Report"));
+
+    const QString target = home.data(QStringLiteral("euer.pdf"));
+    PreviewSeen seen;
+    bool portrait = false;
+    prompts.answerDialog([&](QDialog& d) {
+        auto& preview = static_cast<Tf_Preview&>(d);
+        seen.opened = true;
+        seen.status = preview.pnStatus->text();
+        portrait = preview.sheet() == PageGeometry::a4(QPageLayout::Portrait);
+        QTest::mouseClick(preview.bnPdf, Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    prompts.answerText(target);
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("sbPrint1")), Qt::LeftButton);
+    QVERIFY(prompts.allAnswered());
+    QVERIFY(seen.opened);
+    QCOMPARE(seen.status, QStringLiteral("Seite 1 von 1"));
+    QVERIFY(portrait);
+    QCOMPARE(prompts.asked.last().text,
+             home.data(QStringLiteral("EÜR 2011.pdf")) + QStringLiteral("|PDF-Dateien (*.pdf)"));
+    // No calculation year was chosen yet: the title's year part is empty.
+    const QString text = pdfText(fileBytes(target));
+    QVERIFY2(text.contains(QStringLiteral("Report EÜR-Betriebsausgaben für , Ausdruck vom 15.06.2011, 12:00")),
+             qPrintable(text.left(200)));
+    QVERIFY(text.contains(QStringLiteral("Summe über alles:")));
 }
 
 QTEST_MAIN(TestPrintCommands)
