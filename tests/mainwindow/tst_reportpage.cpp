@@ -210,7 +210,7 @@ void TestReportPage::layout()
     const QModelIndexList rows = grid->selectionModel()->selectedRows();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().row(), 5);
-    QVERIFY(!win.page()->sbPrint1->isEnabled());
+    QVERIFY(win.page()->sbPrint1->isEnabled()); // prints the EÜR list
 }
 
 QTEST_MAIN(TestReportPage)
