@@ -39,31 +39,6 @@ int gridRowOfId(const Book& book, const QString& id)
     return -1;
 }
 
-// The balance is always accumulated in date order after a booking was saved, whatever the
-// user sorted by; the user's sort state comes back even when the calculation fails.
-void recalcInDateOrder(Book& book, const QDateTime& now)
-{
-    const QString field = book.sorted.sortField;
-    const bool down = book.sorted.downSort;
-    struct Restore
-    {
-        Book& book;
-        QString field;
-        bool down;
-        ~Restore()
-        {
-            book.sorted.downSort = down;
-            // A list built by Datum is already in the right order; rebuilding it again
-            // would only cost time on large ledgers.
-            if (field != kDatum)
-                book.sorted.SetSortedList(book.table, field);
-        }
-    } restore{book, field, down};
-    book.sorted.downSort = false;
-    book.sorted.SetSortedList(book.table, kDatum);
-    recalc(book, now);
-}
-
 // The book as the file holds it, kept while a command changes it. The rows are shared with
 // the table until the command changes them, so keeping them costs no copy of the lines.
 class StoredState
@@ -152,6 +127,31 @@ QString splitTotal(const QString& summe)
 }
 
 } // namespace
+
+// The balance is always accumulated in date order after a booking was saved, whatever the
+// user sorted by; the user's sort state comes back even when the calculation fails.
+void recalcInDateOrder(Book& book, const QDateTime& now)
+{
+    const QString field = book.sorted.sortField;
+    const bool down = book.sorted.downSort;
+    struct Restore
+    {
+        Book& book;
+        QString field;
+        bool down;
+        ~Restore()
+        {
+            book.sorted.downSort = down;
+            // A list built by Datum is already in the right order; rebuilding it again
+            // would only cost time on large ledgers.
+            if (field != kDatum)
+                book.sorted.SetSortedList(book.table, field);
+        }
+    } restore{book, field, down};
+    book.sorted.downSort = false;
+    book.sorted.SetSortedList(book.table, kDatum);
+    recalc(book, now);
+}
 
 NetVat netAndVat(const QString& amount, const QString& rate)
 {

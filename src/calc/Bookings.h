@@ -117,6 +117,9 @@ QString fileSizeText(const QString& fileName);
 
 // Runs CalcMoney over the current list and keeps its texts and current balance in the Book.
 void recalc(Book& book, const QDateTime& now);
+// The same after bookings changed: the balance runs in date order, then the list takes the
+// user's sort field and direction again.
+void recalcInDateOrder(Book& book, const QDateTime& now);
 
 // Template lines (text, category, payee, amount, rate, EÜR field joined by 0x01) of every
 // booking whose record line contains the needle, upper-cased; split bookings give one line per

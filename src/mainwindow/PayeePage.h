@@ -5,20 +5,36 @@
 
 #include <QStringList>
 
-class QListWidget;
+#include <optional>
 
-// The page "Empfaenger": the sorted payee list and the name of the payee file.
+class QListWidget;
+class QPushButton;
+
+// The page "Empfaenger": the payees in German order without regard to letter case, the three
+// payee commands and the name of the payee file.
 class PayeePage : public PageFrame
 {
     Q_OBJECT
 public:
     explicit PayeePage(QWidget* parent = nullptr);
 
-    QListWidget* list() const { return m_list; }
-    // Shows a copy of the payees and selects the first one.
-    void reload(const QStringList& payees, const QString& fileName);
+    QListWidget* list() const { return lbEmpfaenger; }
+    void setFileName(const QString& fileName);
+    // Shows a sorted copy of the payees and selects the first one.
+    void reload(const QStringList& payees);
+    // The entries as shown (sorted).
+    QStringList entries() const;
+    // The selected entry: its row (-1 when none) and its name.
+    int selectedRow() const;
+    std::optional<QString> selectedName() const;
+    // Selects the first entry with exactly that text.
+    void selectName(const QString& name);
+
+    QPushButton* SpeedButton2 = nullptr;
+    QPushButton* SpeedButton3 = nullptr;
+    QPushButton* SpeedButton4 = nullptr;
 
 private:
-    QListWidget* m_list = nullptr;
+    QListWidget* lbEmpfaenger = nullptr;
     QLabel* m_fileName = nullptr;
 };

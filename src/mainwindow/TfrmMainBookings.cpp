@@ -125,6 +125,11 @@ std::optional<int> newSplit(const Context& c)
 
 } // namespace
 
+bookings::Env Tfrm_Main::bookingEnv()
+{
+    return Context{m_book, m_prompts, this, now(), m_paths.userName}.env();
+}
+
 void Tfrm_Main::showChangedBookings(int gridRow)
 {
     m_bookingPage->refreshRows();
@@ -210,8 +215,7 @@ void Tfrm_Main::sbDeleteClick()
     // A failed save leaves the booking where it was, and selected.
     int selected = gridRow;
     guarded([&] {
-        bookings::Env env = Context{m_book, m_prompts, this, now(), m_paths.userName}.env();
-        selected = bookings::deleteBooking(m_book, gridRow, env);
+        selected = bookings::deleteBooking(m_book, gridRow, bookingEnv());
     });
     showChangedBookings(selected);
     showFileSize();

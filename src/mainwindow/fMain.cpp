@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
@@ -89,6 +90,15 @@ Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget
     connect(m_reportPage->sbPrint1, &QPushButton::clicked, this, &Tfrm_Main::sbPrint1Click);
     m_reportPage->sbPrint1->setEnabled(true);
     connect(bp->sbPrint, &QPushButton::clicked, this, &Tfrm_Main::sbPrintClick);
+    CategoryPage* cp = m_categoryPage;
+    connect(cp->bnAddMainkat, &QPushButton::clicked, this, &Tfrm_Main::bnAddMainkatClick);
+    connect(cp->bnAddSubKat, &QPushButton::clicked, this, &Tfrm_Main::bnAddSubKatClick);
+    connect(cp->bnKatEdit, &QPushButton::clicked, this, &Tfrm_Main::bnKatEditClick);
+    connect(cp->bnKatDelete, &QPushButton::clicked, this, &Tfrm_Main::bnKatDeleteClick);
+    PayeePage* pp = m_payeePage;
+    connect(pp->SpeedButton2, &QPushButton::clicked, this, &Tfrm_Main::SpeedButton2Click);
+    connect(pp->SpeedButton3, &QPushButton::clicked, this, &Tfrm_Main::SpeedButton3Click);
+    connect(pp->SpeedButton4, &QPushButton::clicked, this, &Tfrm_Main::SpeedButton4Click);
     // Attachments come later.
     bp->sbAtt->setEnabled(false);
     connect(nbAktion, &QStackedWidget::currentChanged, this, &Tfrm_Main::pageChanged);
@@ -155,7 +165,6 @@ void Tfrm_Main::buildMenus()
             a->setShortcut(keys);
         return a;
     };
-    const auto later = [](QAction* a) { a->setEnabled(false); };
 
     mDatei = bar->addMenu(QStringLiteral("&Datei"));
     mDatei->setObjectName(QStringLiteral("mDatei"));
@@ -175,7 +184,8 @@ void Tfrm_Main::buildMenus()
     connect(Drucken1, &QAction::triggered, this, &Tfrm_Main::sbPrintClick);
     // Printer settings are made in the print dialog and the options; the entry stays hidden.
     add(mDatei, QStringLiteral("Druckereinstellungen"), "MenuItem4")->setVisible(false);
-    later(add(mDatei, QStringLiteral("Exportieren als csv-Datei..."), "Exportieren1"));
+    connect(add(mDatei, QStringLiteral("Exportieren als csv-Datei..."), "Exportieren1"), &QAction::triggered, this,
+            &Tfrm_Main::Exportieren1Click);
     mDatei->addSeparator();
     connect(add(mDatei, QStringLiteral("&Schließen"), "Schliessen1"), &QAction::triggered, this,
             &Tfrm_Main::Schliessen1Click);
@@ -225,10 +235,15 @@ void Tfrm_Main::buildMenus()
 
     QMenu* mExtras = bar->addMenu(QStringLiteral("E&xtras"));
     mExtras->setObjectName(QStringLiteral("mExtras"));
-    later(add(mExtras, QStringLiteral("&Optionen"), "Optionen1"));
+    connect(add(mExtras, QStringLiteral("&Optionen"), "Optionen1"), &QAction::triggered, this,
+            &Tfrm_Main::Optionen1Click);
+    // Hidden: an expert's tool. A hidden entry's own shortcut never fires, so the window holds it.
     QAction* fieldEditor = add(mExtras, QStringLiteral("FeldEditor..."), "FeldEditor1");
-    later(fieldEditor);
     fieldEditor->setVisible(false);
+    connect(fieldEditor, &QAction::triggered, this, &Tfrm_Main::FeldEditor1Click);
+    auto* fieldEditorKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")), this);
+    fieldEditorKey->setObjectName(QStringLiteral("FeldEditorShortcut"));
+    connect(fieldEditorKey, &QShortcut::activated, this, &Tfrm_Main::FeldEditor1Click);
     QAction* recalc = add(mExtras, QStringLiteral("Neuberechnung"), "Neuberechnung1");
     recalc->setVisible(false);
     connect(recalc, &QAction::triggered, this, [this] {
@@ -241,7 +256,8 @@ void Tfrm_Main::buildMenus()
 
     QMenu* mFormulare = bar->addMenu(QStringLiteral("Formulare"));
     mFormulare->setObjectName(QStringLiteral("mFormulare"));
-    later(add(mFormulare, QStringLiteral("EÜR-Formular 2010"), "EURFormular1"));
+    connect(add(mFormulare, QStringLiteral("EÜR-Formular 2010"), "EURFormular1"), &QAction::triggered, this,
+            &Tfrm_Main::EURFormular1Click);
     connect(add(mFormulare, QStringLiteral("Anlagenverzeichnis..."), "mnu_Anlagen"), &QAction::triggered, this,
             &Tfrm_Main::AnlagenverzeichnisClick);
 
@@ -249,7 +265,8 @@ void Tfrm_Main::buildMenus()
     mHilfe->setObjectName(QStringLiteral("mHilfe"));
     connect(add(mHilfe, QStringLiteral("Inhalt"), "Inhalt1", QKeySequence::HelpContents), &QAction::triggered, this,
             &Tfrm_Main::Inhalt1Click);
-    later(add(mHilfe, QStringLiteral("Info über Verzeichnispfade..."), "MoreInfo1"));
+    connect(add(mHilfe, QStringLiteral("Info über Verzeichnispfade..."), "MoreInfo1"), &QAction::triggered, this,
+            &Tfrm_Main::MoreInfo1Click);
     mHilfe->addSeparator();
     connect(add(mHilfe, QStringLiteral("Info..."), "Info1"), &QAction::triggered, this, &Tfrm_Main::Info1Click);
 }
@@ -294,9 +311,9 @@ void Tfrm_Main::pageChanged(int)
 {
     const QString page = activePage();
     if (page == QLatin1String("Kategorien"))
-        m_categoryPage->reload(m_book.categories, IncludeSlash(m_paths.dataDir) + categories::kCategoryFile);
+        Reloadkats();
     else if (page == QLatin1String("Empfaenger"))
-        m_payeePage->reload(m_book.payees, IncludeSlash(m_paths.dataDir) + categories::kPayeeFile);
+        m_payeePage->reload(m_book.payees);
     else if (page == QLatin1String("Auswertung"))
         m_evaluationPage->enterPage();
     else if (page == QLatin1String("Report") && isVisible())

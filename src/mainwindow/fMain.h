@@ -14,6 +14,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+
+namespace bookings {
+struct Env;
+}
 
 class BookingPage;
 class CategoryPage;
@@ -102,6 +107,25 @@ public Q_SLOTS:
     void sbPrint1Click();
     // Forms.
     void AnlagenverzeichnisClick();
+    // Category and payee pages.
+    void bnAddMainkatClick();
+    void bnAddSubKatClick();
+    void bnKatEditClick();
+    void bnKatDeleteClick();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    // Side dialogs.
+    void Exportieren1Click();
+    void Optionen1Click();
+    void FeldEditor1Click();
+    void EURFormular1Click();
+    void MoreInfo1Click();
+
+public:
+    // True when a booking uses the category (a main category: also through a subcategory).
+    bool KatInKonten(const QString& category) const;
+    void Reloadkats();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -159,6 +183,11 @@ private:
     // After a booking command: new row count, the given grid row selected, panels updated.
     void showChangedBookings(int gridRow);
     void showFileSize();
+    // The clock and the save dialog for the commands that change bookings.
+    bookings::Env bookingEnv();
+    void categoriesChanged(const QString& selectCategory);
+    bool acceptCategoryName(const std::optional<QString>& name);
+    void payeesChanged(const QString& selectName);
     void makeEmptyLedger();
     // Takes the ledger's lock; when another window holds it this one becomes read-only.
     void lockLedger(const QString& fileName);

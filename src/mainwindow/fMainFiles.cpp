@@ -6,6 +6,8 @@
 #include "ledger/Ledger.h"
 #include "mainwindow/BookingModel.h"
 #include "mainwindow/BookingPage.h"
+#include "mainwindow/CategoryPage.h"
+#include "mainwindow/PayeePage.h"
 #include "mainwindow/GuiRoutines.h"
 #include "mainwindow/Prompts.h"
 #include "platform/Cp1252.h"
@@ -56,7 +58,11 @@ void Tfrm_Main::FormCreate()
     guarded([this] {
         categories::loadCategories(m_book.categories, m_paths.dataDir, m_paths.programDir, m_paths.workingDir);
     });
-    guarded([this] { categories::loadPayees(m_book.payees, m_paths.dataDir, m_paths.workingDir); });
+    m_categoryPage->setFileName(IncludeSlash(m_paths.dataDir) + categories::kCategoryFile);
+    guarded([this] {
+        if (categories::loadPayees(m_book.payees, m_paths.dataDir, m_paths.workingDir))
+            m_payeePage->setFileName(IncludeSlash(m_paths.dataDir) + categories::kPayeeFile);
+    });
     printers::selectStored(m_paths.settingsFile);
 
     placeWindow();

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sidedialogs/fExport.h"
+
+#include "calc/CsvExport.h"
+#include "mainwindow/GuiRoutines.h"
+#include "mainwindow/Prompts.h"
+#include "platform/Errors.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+Tf_Export::Tf_Export(const TcsvList& table, const SortedBookingList& list, Prompts& prompts, QWidget* parent)
+    : QDialog(parent)
+    , m_table(table)
+    , m_list(list)
+    , m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("f_Export"));
+    setWindowTitle(QStringLiteral("Datensätze exportieren..."));
+
+    Label1 = new QLabel(QStringLiteral("Dateiname:"), this);
+    edFile = new QLineEdit(this);
+    edFile->setObjectName(QStringLiteral("edFile"));
+    Label1->setBuddy(edFile);
+    Label2 = new QLabel(QStringLiteral("Trennung der Datensätze durch:"), this);
+    rbSemi = new QRadioButton(QStringLiteral("Semikola"), this);
+    rbSemi->setObjectName(QStringLiteral("rbSemi"));
+    rbTab = new QRadioButton(QStringLiteral("Tabulator"), this);
+    rbTab->setObjectName(QStringLiteral("rbTab"));
+    rbTab->setChecked(true);
+    BitBtn1 = new QPushButton(QStringLiteral("Starten"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(edFile);
+    layout->addSpacing(8);
+    layout->addWidget(Label2);
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(rbSemi);
+    choice->addWidget(rbTab);
+    choice->addStretch(1);
+    layout->addLayout(choice);
+    layout->addSpacing(8);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Tf_Export::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    AdjustFormFonts(this);
+    edFile->setMinimumWidth(380);
+    setFixedSize(sizeHint());
+}
+
+void Tf_Export::BitBtn1Click()
+{
+    const char separator = rbSemi->isChecked() ? ';' : '\t';
+    const QString fileName = edFile->text();
+    const QString refused = csvexport::checkFileName(fileName);
+    if (!refused.isEmpty()) {
+        m_prompts.message(this, refused);
+        return;
+    }
+    csvexport::ExportResult result;
+    try {
+        result = csvexport::exportBookings(m_table, m_list, fileName, separator);
+    } catch (const ZwError& e) {
+        m_prompts.error(this, e.text());
+        return;
+    }
+    m_prompts.message(this, result.message);
+    accept();
+}

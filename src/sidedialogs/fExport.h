@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+
+class Prompts;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class SortedBookingList;
+class TcsvList;
+
+// "Datensätze exportieren...": asks for the file name and the separator and writes every
+// booking, in the order of the booking list, as a CSV file.
+class Tf_Export : public QDialog
+{
+    Q_OBJECT
+public:
+    Tf_Export(const TcsvList& table, const SortedBookingList& list, Prompts& prompts, QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* edFile = nullptr;
+    QLabel* Label2 = nullptr;
+    QRadioButton* rbSemi = nullptr;
+    QRadioButton* rbTab = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+
+public Q_SLOTS:
+    // Runs the export; a refused name or a failed write keeps the dialog open.
+    void BitBtn1Click();
+
+private:
+    const TcsvList& m_table;
+    const SortedBookingList& m_list;
+    Prompts& m_prompts;
+};

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sidedialogs/fformular.h"
+
+#include "platform/WinPos.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+const QString kWinPos = QStringLiteral("Formular");
+} // namespace
+
+Tf_formular::Tf_formular(const QString& resourcesDir, const QString& settingsFile, const QString& hostName,
+                         QWidget* parent)
+    : QDialog(parent)
+    , m_folder(resourcesDir)
+    , m_settingsFile(settingsFile)
+    , m_hostName(hostName)
+{
+    setObjectName(QStringLiteral("f_formular"));
+    setWindowTitle(QStringLiteral("Formular-Ansichten..."));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(799, 553);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    QAction* close = ToolBar1->addAction(QStringLiteral("Schließen"));
+    close->setObjectName(QStringLiteral("bnClose"));
+    connect(close, &QAction::triggered, this, &QDialog::reject);
+
+    flb = new QListWidget(this);
+    flb->setObjectName(QStringLiteral("flb"));
+    flb->setFixedWidth(160);
+    flb->addItems(QDir(resourcesDir).entryList({QStringLiteral("EUR2010*.jpg")}, QDir::Files, QDir::Name));
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setMinimumSize(1, 1);
+    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(flb);
+    body->addWidget(Image1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ToolBar1);
+    layout->addLayout(body, 1);
+
+    connect(flb, &QListWidget::itemClicked, this, &Tf_formular::flbClick);
+    connect(flb, &QListWidget::currentRowChanged, this, &Tf_formular::flbClick);
+
+    const RestoredPlacement restored = restoreWindowPosition(settingsFile, hostName, kWinPos);
+    if (!restored.found) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        setWindowState(Qt::WindowMaximized);
+    } else if (restored.valid) {
+        const WinPlacement& p = restored.placement;
+        if (p.right > p.left && p.bottom > p.top)
+            setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+        if (p.state == 3)
+            setWindowState(Qt::WindowMaximized);
+    }
+}
+
+Tf_formular::~Tf_formular()
+{
+    const QRect g = isMaximized() ? normalGeometry() : geometry();
+    WinPlacement p;
+    p.left = g.left();
+    p.top = g.top();
+    p.right = g.left() + g.width();
+    p.bottom = g.top() + g.height();
+    p.state = isMaximized() ? 3 : 1;
+    // Nobody is left to show a message at this point; a position that was not stored is lost.
+    saveWindowPosition(m_settingsFile, m_hostName, kWinPos, p, [](const QString&) {});
+}
+
+void Tf_formular::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (flb->count() > 0 && flb->currentRow() < 0)
+        flb->setCurrentRow(0);
+}
+
+void Tf_formular::flbClick()
+{
+    const QListWidgetItem* item = flb->currentItem();
+    if (!item)
+        return;
+    m_picture.load(QDir(m_folder).filePath(item->text()));
+    fitPicture();
+}
+
+void Tf_formular::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    fitPicture();
+}
+
+void Tf_formular::fitPicture()
+{
+    if (m_picture.isNull()) {
+        Image1->clear();
+        return;
+    }
+    Image1->setPixmap(m_picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
