@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
+  qt6-pdf-dev qt6-image-formats-plugins
   libgl-dev libsimpleini-dev fonts-liberation xdg-utils
   libgtest-dev libbenchmark-dev
   poppler-utils

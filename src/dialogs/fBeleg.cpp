@@ -185,7 +185,6 @@ void Tf_Beleg::buildForm()
     named(bnHelp, "bnHelp");
     bnAtt = new QPushButton(QStringLiteral("Anlagen..."), this);
     named(bnAtt, "bnAtt");
-    bnAtt->setEnabled(false); // the attachment window is not there yet
     cbAFA = new QLineEdit(this);
     named(cbAFA, "cbAFA");
     lbNetto = new QLabel(QStringLiteral("0,00"), this);
@@ -269,6 +268,7 @@ void Tf_Beleg::buildForm()
     connect(bnESC, &QPushButton::clicked, this, &QDialog::reject);
     connect(bnHelp, &QPushButton::clicked, this, &Tf_Beleg::bnHelpClick);
     connect(bnVorlage, &QPushButton::clicked, this, &Tf_Beleg::bnVorlageClick);
+    connect(bnAtt, &QPushButton::clicked, this, &Tf_Beleg::bnAttClick);
     connect(edBetrag, &QLineEdit::textChanged, this, &Tf_Beleg::CalcNetto);
     connect(cbMWStProz, &QComboBox::editTextChanged, this, &Tf_Beleg::CalcNetto);
     connect(edBuchung, &QPlainTextEdit::textChanged, this, &Tf_Beleg::UpdateOK);
@@ -479,6 +479,16 @@ void Tf_Beleg::bnOKClick()
         m_prompts.error(this, e.text());
     }
     accept();
+}
+
+void Tf_Beleg::bnAttClick()
+{
+    if (!editAttachments)
+        return;
+    // Kept in this dialog's copy until the booking itself is stored.
+    const std::optional<QString> list = editAttachments(this, edBeleg->text(), dates::format(dtp->date()), m_attachments);
+    if (list)
+        m_attachments = *list;
 }
 
 void Tf_Beleg::bnVorlageClick()

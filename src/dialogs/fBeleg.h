@@ -60,6 +60,11 @@ public:
     // The clock and the save dialog for storing; the help page opener.
     bookings::Env env;
     std::function<void(const QString& page)> openHelpPage;
+    // The attachments window for the list: receipt number, date text and list in, the new list
+    // out when it was confirmed. Without it the button does nothing.
+    using AttachmentsEditor = std::function<std::optional<QString>(QWidget* parent, const QString& beleg,
+                                                                   const QString& date, const QString& list)>;
+    AttachmentsEditor editAttachments;
 
     // Controls, named as the form names them.
     QLabel* lbType = nullptr;
@@ -87,6 +92,7 @@ public:
     // Handlers.
     void bnOKClick();
     void bnVorlageClick();
+    void bnAttClick();
     void bnHelpClick();
     void lbHelpEURClick();
     void cbKatCloseUp();

@@ -86,9 +86,8 @@ BookingPage::BookingPage(Book& book, QWidget* parent)
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopBuchung"));
-    QAction* att = m_popup->addAction(QStringLiteral("Anlage zeigen"));
-    att->setObjectName(QStringLiteral("mnu_Att"));
-    att->setEnabled(false);
+    mnu_Att = m_popup->addAction(QStringLiteral("Anlage zeigen"));
+    mnu_Att->setObjectName(QStringLiteral("mnu_Att"));
 
     auto* bottom = new QFrame(this);
     bottom->setFixedHeight(30);

@@ -6,6 +6,7 @@
 #include <array>
 
 class BookingHeader;
+class QAction;
 class QColor;
 class BookingModel;
 class QComboBox;
@@ -58,6 +59,7 @@ public:
     QPushButton* sbPrint = nullptr;
     QPushButton* sbFind = nullptr;
     QPushButton* sbAtt = nullptr;
+    QAction* mnu_Att = nullptr; // popup "Anlage zeigen"
 
 Q_SIGNALS:
     void bookingClicked();       // left click on a row, or a right click that selected it

@@ -5,6 +5,7 @@
 #include "calc/Bookings.h"
 #include "dialogs/DateEdit.h"
 #include "dialogs/fBeleg.h"
+#include "dialogs/fSearch.h"
 #include "dialogs/fSplittbuchung.h"
 #include "ledger/Ledger.h"
 #include "mainwindow/BookingPage.h"
@@ -27,6 +28,7 @@ struct Context
     QWidget* window;
     QDateTime now;
     QString userName;
+    Tf_Beleg::AttachmentsEditor editAttachments = {};
 
     bookings::Env env() const
     {
@@ -62,6 +64,7 @@ std::optional<int> newExpense(const Context& c)
     dlg.edBeleg->setText(QString::number(bookings::nextReceiptNumber(c.book.table)));
     dlg.env = c.env();
     dlg.openHelpPage = c.helpOpener();
+    dlg.editAttachments = c.editAttachments;
     if (c.prompts.execDialog(dlg) != QDialog::Accepted)
         return std::nullopt;
     return dlg.gridRowToSelect();
@@ -72,6 +75,7 @@ std::optional<int> editKontoEntry(const Context& c, int row)
     Tf_Beleg dlg(c.book, c.prompts, c.window);
     dlg.env = c.env();
     dlg.openHelpPage = c.helpOpener();
+    dlg.editAttachments = c.editAttachments;
     try {
         dlg.loadBooking(row);
     } catch (const ZwError& e) {
@@ -142,7 +146,8 @@ void Tfrm_Main::sbOutClick()
 {
     if (m_readOnly)
         return;
-    const std::optional<int> selected = newExpense({m_book, m_prompts, this, now(), m_paths.userName});
+    const std::optional<int> selected =
+        newExpense({m_book, m_prompts, this, now(), m_paths.userName, attachmentsEditor()});
     // Nothing changed on Cancel: the grid keeps its rows and its selection.
     if (!selected)
         return;
@@ -181,7 +186,7 @@ void Tfrm_Main::sbEditClick()
     const int row = GetBillDataPos();
     if (row < 0)
         return;
-    const Context c{m_book, m_prompts, this, now(), m_paths.userName};
+    const Context c{m_book, m_prompts, this, now(), m_paths.userName, attachmentsEditor()};
     const bool split = m_book.table.GetValue(QStringLiteral("Kategorie"), row) == ledger::kSplitCategory;
     const std::optional<int> selected = split ? editSplittbuchung(c, row) : editKontoEntry(c, row);
     // Nothing changed on Cancel: the grid keeps its rows and its selection.
@@ -223,4 +228,22 @@ void Tfrm_Main::sbDeleteClick()
 
 void Tfrm_Main::Suchen1Click()
 {
+    if (!m_search) {
+        Tf_Search::Env env;
+        env.settingsFile = m_paths.settingsFile;
+        env.hostName = m_paths.hostName;
+        env.selectBooking = [this](int row) {
+            const int gridRow = m_book.sorted.gridRowOfRow(row);
+            if (gridRow < 0)
+                return;
+            m_bookingPage->selectGridRow(gridRow);
+            sgBillClick();
+        };
+        m_search = std::make_unique<Tf_Search>(m_book, m_prompts, std::move(env));
+    }
+    if (m_search->isMinimized())
+        m_search->showNormal();
+    m_search->show();
+    m_search->raise();
+    m_search->activateWindow();
 }

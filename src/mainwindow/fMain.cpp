@@ -2,6 +2,7 @@
 #include "mainwindow/fMain.h"
 
 #include "calc/CalcMoney.h"
+#include "dialogs/fSearch.h"
 #include "dialogs/ftime.h"
 #include "ledger/Ledger.h"
 #include "mainwindow/BookingModel.h"
@@ -99,8 +100,8 @@ Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget
     connect(pp->SpeedButton2, &QPushButton::clicked, this, &Tfrm_Main::SpeedButton2Click);
     connect(pp->SpeedButton3, &QPushButton::clicked, this, &Tfrm_Main::SpeedButton3Click);
     connect(pp->SpeedButton4, &QPushButton::clicked, this, &Tfrm_Main::SpeedButton4Click);
-    // Attachments come later.
-    bp->sbAtt->setEnabled(false);
+    connect(bp->sbAtt, &QPushButton::clicked, this, &Tfrm_Main::mnu_AttClick);
+    connect(bp->mnu_Att, &QAction::triggered, this, &Tfrm_Main::mnu_AttClick);
     connect(nbAktion, &QStackedWidget::currentChanged, this, &Tfrm_Main::pageChanged);
 
     FormCreate();

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace bookings {
@@ -33,6 +34,7 @@ class QStackedWidget;
 class QToolBar;
 class QToolButton;
 class ReportPage;
+class Tf_Search;
 
 // The main window: toolbar, menus, the five pages and the status bar. It owns the open
 // ledger and the program-wide lists for the whole run.
@@ -53,6 +55,8 @@ public:
     BookingPage* bookingPage() const { return m_bookingPage; }
     ReportPage* reportPage() const { return m_reportPage; }
     QString activePage() const;
+    // The search window, once the search command created it.
+    Tf_Search* searchWindow() const { return m_search.get(); }
 
     // Maintains the reopen list: F moves (or goes) to the top, at most nine entries.
     void HandleReopenMenu(const QString& fileName);
@@ -126,6 +130,8 @@ public:
     // True when a booking uses the category (a main category: also through a subcategory).
     bool KatInKonten(const QString& category) const;
     void Reloadkats();
+    // Attachments of the selected booking ("Anlagen...", popup "Anlage zeigen").
+    void mnu_AttClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -160,6 +166,8 @@ private:
     QList<QAction*> m_bookingCommands;
     QAction* Drucken1 = nullptr;
     QAction* Speichernunter1 = nullptr;
+    // Destroyed before the Book it shows.
+    std::unique_ptr<Tf_Search> m_search;
 
     void buildToolBar();
     void buildMenus();
@@ -197,4 +205,8 @@ private:
     QDateTime now() const;
     // Opens the print preview on a layout; a failed counting pass is shown, nothing printed.
     void Drucken1Click(PrintLayout& layout);
+    // The attachments window for the booking dialog, which keeps the list until it stores the
+    // booking: receipt number, date text and list in, the new list out when confirmed.
+    std::function<std::optional<QString>(QWidget*, const QString&, const QString&, const QString&)>
+    attachmentsEditor();
 };

@@ -3,6 +3,7 @@
 #include "mainwindow/fMain.h"
 
 #include "calc/CalcMoney.h"
+#include "dialogs/fSearch.h"
 #include "ledger/Ledger.h"
 #include "mainwindow/BookingModel.h"
 #include "mainwindow/BookingPage.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/PayeePage.h"
 #include "mainwindow/GuiRoutines.h"
 #include "mainwindow/Prompts.h"
+#include "mainwindow/WindowPlacement.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -131,31 +133,17 @@ void Tfrm_Main::readSettings(QString& lastFile, QString& reFile)
 
 void Tfrm_Main::placeWindow()
 {
-    const RestoredPlacement restored =
-        restoreWindowPosition(m_paths.settingsFile, m_paths.hostName, QStringLiteral("Main"));
-    if (!restored.found) {
-        // First start: big enough that the booking grid shows all its columns on a small laptop
-        // screen, and centred.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect available = screen->availableGeometry();
-            resize((available.size() * 0.8).expandedTo(minimumSize()).boundedTo(available.size()));
-            QRect frame(QPoint(), size());
-            frame.moveCenter(available.center());
-            move(frame.topLeft());
-        }
+    if (restoreWindowPlacement(this, m_paths.settingsFile, m_paths.hostName, QStringLiteral("Main")))
         return;
+    // First start: big enough that the booking grid shows all its columns on a small laptop
+    // screen, and centred.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        resize((available.size() * 0.8).expandedTo(minimumSize()).boundedTo(available.size()));
+        QRect frame(QPoint(), size());
+        frame.moveCenter(available.center());
+        move(frame.topLeft());
     }
-    if (!restored.valid)
-        return;
-    const WinPlacement& p = restored.placement;
-    if (p.right > p.left && p.bottom > p.top)
-        setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
-    if (p.state == 3)
-        setWindowState(Qt::WindowMaximized);
-    else if (p.state == 2)
-        setWindowState(Qt::WindowMinimized);
-    else if (p.state == 1)
-        setWindowState(Qt::WindowNoState);
 }
 
 void Tfrm_Main::FormDestroy()
@@ -164,17 +152,8 @@ void Tfrm_Main::FormDestroy()
         return;
     m_destroyed = true;
 
-    // A maximised window keeps its normal bounds, so that leaving the maximised state later
-    // gives a sensible size.
-    const QRect g = isMaximized() ? normalGeometry() : geometry();
-    WinPlacement placement;
-    placement.left = g.left();
-    placement.top = g.top();
-    placement.right = g.left() + g.width();
-    placement.bottom = g.top() + g.height();
-    placement.state = isMaximized() ? 3 : 1;
-    saveWindowPosition(m_paths.settingsFile, m_paths.hostName, QStringLiteral("Main"), placement,
-                       [this](const QString& text) { m_prompts.message(this, text); });
+    storeWindowPlacement(this, m_paths.settingsFile, m_paths.hostName, QStringLiteral("Main"),
+                         [this](const QString& text) { m_prompts.message(this, text); });
 
     IniFile ini(m_paths.settingsFile);
     ini.writeString(QStringLiteral("Sort"), QStringLiteral("SortBy"), m_book.sorted.sortField);
@@ -237,8 +216,11 @@ void Tfrm_Main::mnu_doReopenClick()
 bool Tfrm_Main::loadLedgerFile(const QString& fileName)
 {
     try {
-        if (ledger::loadLedger(m_book.table, fileName))
+        if (ledger::loadLedger(m_book.table, fileName)) {
+            if (m_search)
+                m_search->ledgerReplaced();
             return true;
+        }
         m_prompts.message(this, ledger::kWrongFormat);
     } catch (const ZwError& e) {
         m_prompts.error(this, e.text());
@@ -290,6 +272,8 @@ void Tfrm_Main::makeEmptyLedger()
     m_book.sorted.clear();
     ledger::newLedger(m_book.table);
     m_bookingPage->refreshRows();
+    if (m_search)
+        m_search->ledgerReplaced();
 }
 
 ledger::SaveCallbacks Tfrm_Main::saveCallbacks()

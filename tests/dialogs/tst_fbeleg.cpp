@@ -158,7 +158,7 @@ void TestBeleg::modes()
     QCOMPARE(dlg->dtp->date(), QDate(2011, 5, 2));
     QVERIFY(!dlg->bnOK->isEnabled());
     QVERIFY(dlg->bnOK->isDefault());
-    QVERIFY(!dlg->bnAtt->isEnabled());
+    QVERIFY(dlg->bnAtt->isEnabled());
     for (const char* name : {"bnVorlage", "bnESC", "bnHelp", "bnAtt", "lbNetto", "lbUSt", "lbID"})
         QVERIFY2(dlg->findChild<QWidget*>(QLatin1String(name)), name);
 

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "tablefile/qm_csv.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+// Finding bookings by a word or an amount, for the search window.
+namespace search {
+
+inline const QString kIncomeMode = QStringLiteral("Einnahmen");
+inline const QString kExpenseMode = QStringLiteral("Ausgaben");
+
+// The amount field a mode looks at: "Ein" for "Einnahmen", "Aus" for any other mode.
+QString amountField(const QString& mode);
+
+// A text upper-cased as the search compares it, tested against the values of record lines.
+class Needle
+{
+public:
+    explicit Needle(const QString& text);
+    bool isEmpty() const { return m_upper.isEmpty(); }
+    // True when the needle occurs in one of the line's values. Field numbers and separators
+    // never match: each value, each attachment path and each cell of a split booking's parts
+    // is tested on its own.
+    bool matchesLine(QByteArrayView line, char itemSeparator, char valueSeparator) const;
+    bool matchesValue(QByteArrayView value) const;
+
+private:
+    QString m_upper;
+    QByteArray m_upperUtf8;
+    bool m_ascii = true;
+};
+
+// One found booking: its ID, and the table row it had when it was last looked up.
+struct Hit
+{
+    static constexpr qint64 kNoId = -1;
+    qint64 id = kNoId; // kNoId: the booking has no numeric ID and is found by its row
+    int row = -1;      // -1 once the booking is known to be gone
+};
+
+struct Result
+{
+    std::vector<Hit> hits;
+    long double sum = 0;
+};
+
+// Searches every booking, in table order, for the text (upper-cased; an empty text finds
+// nothing). A match with an empty amount field of the mode is not listed; the others are
+// listed and their amounts added up. A matching booking whose amount is not a number stops the
+// search with ConvertError; result then holds what was found before it.
+void findBookings(const TcsvList& table, const QString& text, const QString& mode, Result& result);
+
+// Finds the rows of hits again after bookings were added, changed or deleted. The remembered
+// row is tried first; otherwise an index of IDs is built again.
+class Locator
+{
+public:
+    // The booking's current row, -1 when it was deleted. Updates hit.row.
+    int rowOf(const TcsvList& table, Hit& hit);
+    // Forgets the index, for another ledger.
+    void reset();
+
+private:
+    void rebuild(const TcsvList& table);
+    QHash<qint64, int> m_index;
+};
+
+} // namespace search

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LedgerBuilder.h"
+#include "TextLedger.h"
+#include "calc/Search.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+
+#include <QTest>
+
+namespace {
+
+QList<qint64> idsOf(const search::Result& r)
+{
+    QList<qint64> ids;
+    for (const search::Hit& h : r.hits)
+        ids << h.id;
+    return ids;
+}
+
+} // namespace
+
+class TestSearch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void finds_data();
+    void finds();
+    void badAmountStopsTheSearch();
+    void hitsFollowTheirBookings();
+};
+
+void TestSearch::finds_data()
+{
+    QTest::addColumn<QStringList>("bookings");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::addColumn<QString>("sum");
+
+    const QStringList office = {
+        "ID=1|Buchungstext=Büromaterial|Aus=10,00",
+        "ID=2|Kategorie=BÜRO:Papier|Aus=5,00",
+        "ID=3|Empfaenger=Ärger & Büro GmbH|Aus=2,50",
+        "ID=4|Buchungstext=Miete|Aus=500,00",
+        "ID=5|Buchungstext=Büro Zuschuss|Ein=100,00",
+    };
+    QTest::newRow("büro in text, category and payee, any letter case")
+        << office << "büro" << "Ausgaben" << QList<qint64>{1, 2, 3} << "17,5";
+    QTest::newRow("an umlaut typed in lower case") << office << "ärger" << "Ausgaben" << QList<qint64>{3} << "2,5";
+    QTest::newRow("Einnahmen lists only bookings with an income amount")
+        << office << "büro" << "Einnahmen" << QList<qint64>{5} << "100";
+    QTest::newRow("an empty text finds nothing") << office << "" << "Ausgaben" << QList<qint64>{} << "0";
+    QTest::newRow("no match") << office << "Porto" << "Ausgaben" << QList<qint64>{} << "0";
+
+    // Field numbers 1 to 17 stand in every record line; only values count.
+    const QStringList numbers = {
+        "ID=5|Buchungstext=Miete|Aus=500,00",
+        "ID=6|Beleg=12|Buchungstext=Porto|Aus=7,00",
+        "ID=7|Buchungstext=Tinte|Aus=19,90",
+    };
+    QTest::newRow("1 does not match field numbers") << numbers << "1" << "Ausgaben" << QList<qint64>{6, 7} << "26,9";
+    QTest::newRow("12 matches the receipt number only") << numbers << "12" << "Ausgaben" << QList<qint64>{6} << "7";
+    QTest::newRow("an amount as the grid shows it") << numbers << "19,90" << "Ausgaben" << QList<qint64>{7} << "19,9";
+
+    const QString parts = partsOf({{"Toner schwarz", "Büro:Druck", "20,00", "16,81", "3,19", "19", "", ""},
+                                   {"Toner farbig", "Büro:Druck", "10,00", "8,40", "1,60", "19", "", ""}});
+    const QStringList split = {
+        "ID=8|Kategorie=Splittbuchung|Buchungstext=Einkauf|Aus=30,00|Splittbuchung=" + parts,
+        "ID=9|Buchungstext=Kaffee|Aus=3,00",
+    };
+    QTest::newRow("a split booking through a part's text, once with its total")
+        << split << "toner" << "Ausgaben" << QList<qint64>{8} << "30";
+    QTest::newRow("a needle never spans two cells of a part")
+        << split << "schwarzBüro" << "Ausgaben" << QList<qint64>{} << "0";
+
+    const QStringList files = {"ID=10|Buchungstext=Bahn|Aus=40,00|Bildliste=/belege/ticket.pdf\x03/belege/quittung.jpg"};
+    QTest::newRow("attachment paths are values") << files << "quittung" << "Ausgaben" << QList<qint64>{10} << "40";
+    QTest::newRow("a needle never spans two attachment paths")
+        << files << "pdf/belege" << "Ausgaben" << QList<qint64>{} << "0";
+}
+
+void TestSearch::finds()
+{
+    QFETCH(QStringList, bookings);
+    QFETCH(QString, text);
+    QFETCH(QString, mode);
+    QFETCH(QList<qint64>, ids);
+    QFETCH(QString, sum);
+    const TcsvList table = textLedger(bookings);
+    search::Result result;
+    search::findBookings(table, text, mode, result);
+    QCOMPARE(idsOf(result), ids);
+    QCOMPARE(num::formatGeneral(result.sum), sum);
+}
+
+void TestSearch::badAmountStopsTheSearch()
+{
+    const TcsvList table = textLedger({"ID=1|Buchungstext=Porto|Aus=2,00", "ID=2|Buchungstext=Porto|Aus=12.50",
+                                       "ID=3|Buchungstext=Porto|Aus=3,00"});
+    search::Result result;
+    try {
+        search::findBookings(table, QStringLiteral("porto"), search::kExpenseMode, result);
+        QFAIL("no conversion error");
+    } catch (const ConvertError& e) {
+        QCOMPARE(e.text(), QStringLiteral("\"12.50\" is an invalid float"));
+    }
+    QCOMPARE(idsOf(result), QList<qint64>{1});
+}
+
+void TestSearch::hitsFollowTheirBookings()
+{
+    TcsvList table = textLedger({"ID=1|Buchungstext=Porto A|Aus=1,00", "ID=2|Buchungstext=Porto B|Aus=2,00",
+                                 "ID=3|Buchungstext=Porto C|Aus=3,00", "Buchungstext=Porto ohne ID|Aus=4,00"});
+    search::Result result;
+    search::findBookings(table, QStringLiteral("porto"), search::kExpenseMode, result);
+    QCOMPARE(idsOf(result), (QList<qint64>{1, 2, 3, search::Hit::kNoId}));
+    search::Locator locator;
+    auto& hits = result.hits;
+
+    // Deleting the first booking moves the others up; a new one at the end changes nothing.
+    table.Rows.removeAt(0);
+    addBooking(table, {{"ID", "4"}, {"Buchungstext", "Neu"}});
+    QCOMPARE(locator.rowOf(table, hits[0]), -1);
+    QCOMPARE(locator.rowOf(table, hits[1]), 0);
+    QCOMPARE(locator.rowOf(table, hits[2]), 1);
+    // Edited in place, a booking keeps its ID and is found in its row.
+    table.SetValue(QStringLiteral("Buchungstext"), QStringLiteral("Briefmarken"), 1);
+    QCOMPARE(locator.rowOf(table, hits[2]), 1);
+    // Deleting a booking before it once more; the deleted one stays deleted.
+    table.Rows.removeAt(0);
+    QCOMPARE(locator.rowOf(table, hits[2]), 0);
+    QCOMPARE(locator.rowOf(table, hits[0]), -1);
+    QCOMPARE(locator.rowOf(table, hits[1]), -1);
+}
+
+QTEST_GUILESS_MAIN(TestSearch)
+#include "tst_search.moc"
