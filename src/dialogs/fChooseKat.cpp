@@ -3,7 +3,7 @@
 
 #include "mainwindow/GuiRoutines.h"
 #include "mainwindow/Prompts.h"
-#include "platform/WinPos.h"
+#include "mainwindow/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -77,29 +77,21 @@ void Tf_ChooseKat::accept()
 
 void Tf_ChooseKat::done(int result)
 {
-    const QRect g = geometry();
-    WinPlacement placement;
-    placement.left = g.left();
-    placement.top = g.top();
-    placement.right = g.left() + g.width();
-    placement.bottom = g.top() + g.height();
-    saveWindowPosition(m_settingsFile, m_hostName, kPositionKey, placement,
-                       [this](const QString& text) { m_prompts.message(this, text); });
+    storeWindowPlacement(this, m_settingsFile, m_hostName, kPositionKey,
+                         [this](const QString& text) { m_prompts.message(this, text); });
     QDialog::done(result);
 }
 
 void Tf_ChooseKat::restorePosition()
 {
-    const RestoredPlacement restored = restoreWindowPosition(m_settingsFile, m_hostName, kPositionKey);
-    if (!restored.found) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+    if (restoreWindowPlacement(this, m_settingsFile, m_hostName, kPositionKey)) {
+        if (windowState().testFlag(Qt::WindowMinimized))
+            setWindowState(Qt::WindowNoState);
         return;
     }
-    const WinPlacement& p = restored.placement;
-    if (restored.valid && p.right > p.left && p.bottom > p.top)
-        setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }

@@ -3,14 +3,41 @@
 
 #include "mainwindow/ReportGrid.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 
 namespace {
+
+// The label of a check box in the narrow action panel: it wraps, and a click on it ticks the box
+// as a click on the box's own text would.
+class CheckBoxLabel : public QLabel
+{
+public:
+    CheckBoxLabel(QCheckBox* box, QWidget* parent)
+        : QLabel(box->accessibleName(), parent)
+        , m_box(box)
+    {
+        setWordWrap(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_box->click();
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    QCheckBox* m_box;
+};
 
 constexpr int kWidths[report::kColumns] = {64, 272, 111, 117, 116};
 
@@ -25,6 +52,19 @@ ReportPage::ReportPage(QWidget* parent)
     // Printing is wired by the print layouts; until then the button does nothing.
     sbPrint1 = addAction(QStringLiteral("Drucken"), QStringLiteral("sbPrint1"));
     sbPrint1->setEnabled(false);
+
+    addActionSeparator();
+    bnAnlagen = addAction(QStringLiteral("Anlagenverzeichnis..."), QStringLiteral("bnAnlagen"));
+    auto* afaRow = new QWidget(this);
+    auto* afaLayout = new QHBoxLayout(afaRow);
+    afaLayout->setContentsMargins(12, 3, 6, 3);
+    afaLayout->setSpacing(4);
+    cbAfAVorjahre = new QCheckBox(afaRow);
+    cbAfAVorjahre->setObjectName(QStringLiteral("cbAfAVorjahre"));
+    cbAfAVorjahre->setAccessibleName(QStringLiteral("AfA aus Vorjahren einbeziehen"));
+    afaLayout->addWidget(cbAfAVorjahre, 0, Qt::AlignTop);
+    afaLayout->addWidget(new CheckBoxLabel(cbAfAVorjahre, afaRow), 1);
+    addActionWidget(afaRow);
 
     headerLayout()->addWidget(new QLabel(QStringLiteral("EÜR-Ausgabenzeilen und Felder: "), headerStrip()));
     bnCalcTime1 = makeLink(QStringLiteral("Anderen Zeitraum wählen..."), QStringLiteral("bnCalcTime1"), headerStrip());
@@ -51,11 +91,15 @@ ReportPage::ReportPage(QWidget* parent)
     contentLayout()->addWidget(sgReport, 1);
 }
 
-void ReportPage::SetReportData(const TcsvList& table, const QString& yearText, const QDate& today)
+void ReportPage::SetReportData(const TcsvList& table, const QString& yearText, const QDate& today,
+                               std::optional<assets::Method> allYears)
 {
     report::ReportData data;
     try {
-        report::SetReportData(data, table, yearText, today);
+        if (allYears)
+            assets::SetReportDataAllYears(data, table, yearText, today, *allYears);
+        else
+            report::SetReportData(data, table, yearText, today);
     } catch (...) {
         // The grid shows what was built before the error; the caller reports it.
         m_model->setReport(data);

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/Assets.h"
 #include "calc/Report.h"
 #include "mainwindow/PageFrame.h"
 
+#include <optional>
+
+class QCheckBox;
 class QDate;
 class QPushButton;
 class QTableView;
@@ -19,7 +23,9 @@ public:
 
     // Rebuilds the report for the calculation year and shows it. A date that cannot be read
     // throws ConvertError after the page shows what was built up to it.
-    void SetReportData(const TcsvList& table, const QString& yearText, const QDate& today);
+    // With a method, the AfA and pool lines show the asset register's figures of the year.
+    void SetReportData(const TcsvList& table, const QString& yearText, const QDate& today,
+                       std::optional<assets::Method> allYears = std::nullopt);
     // What the grid shows: title, header row, 34 lines, the empty row and the total.
     const report::ReportData& reportData() const;
     // Column 1 takes the width the other columns leave.
@@ -28,6 +34,8 @@ public:
     QLabel* lbReport = nullptr;
     QPushButton* bnCalcTime1 = nullptr;
     QPushButton* sbPrint1 = nullptr;
+    QPushButton* bnAnlagen = nullptr;
+    QCheckBox* cbAfAVorjahre = nullptr;
     QTableView* sgReport = nullptr;
 
 protected:

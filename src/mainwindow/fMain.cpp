@@ -15,6 +15,7 @@
 #include "mainwindow/PayeePage.h"
 #include "mainwindow/Prompts.h"
 #include "mainwindow/ReportPage.h"
+#include "sidedialogs/fAnlagen.h"
 #include "platform/Desktop.h"
 #include "platform/Errors.h"
 #include "platform/Routines.h"
@@ -25,6 +26,7 @@
 #include "printing/fDrucken.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -87,6 +89,8 @@ Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget
     connect(bp->sbFind, &QPushButton::clicked, this, &Tfrm_Main::Suchen1Click);
     connect(bp->bnCalcTime, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
     connect(m_reportPage->bnCalcTime1, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
+    connect(m_reportPage->bnAnlagen, &QPushButton::clicked, this, &Tfrm_Main::AnlagenverzeichnisClick);
+    connectReportOptions();
     connect(m_evaluationPage, &EvaluationPage::goToBooking, this, &Tfrm_Main::goToBooking);
     connect(m_reportPage->sbPrint1, &QPushButton::clicked, this, &Tfrm_Main::sbPrint1Click);
     m_reportPage->sbPrint1->setEnabled(true);
@@ -331,7 +335,12 @@ void Tfrm_Main::goToBooking(int bookingRow)
 
 void Tfrm_Main::rebuildReport()
 {
-    guarded([this] { m_reportPage->SetReportData(m_book.table, m_book.period.yearText, now().date()); });
+    guarded([this] {
+        std::optional<assets::Method> allYears;
+        if (m_reportPage->cbAfAVorjahre->isChecked())
+            allYears = storedAfaMethod(m_paths.settingsFile);
+        m_reportPage->SetReportData(m_book.table, m_book.period.yearText, now().date(), allYears);
+    });
 }
 
 void Tfrm_Main::EnableDisableButtons(bool enabled)

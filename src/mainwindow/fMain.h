@@ -179,6 +179,8 @@ private:
     void pageChanged(int index);
     // The EÜR report of the calculation year, shown on the report page.
     void rebuildReport();
+    // The report page's "AfA aus Vorjahren einbeziehen", kept in the settings.
+    void connectReportOptions();
 
     // Shows the error of a failed command; the data it had not changed stays as it was.
     void guarded(const std::function<void()>& command);

@@ -10,6 +10,10 @@
 #include "sidedialogs/AssetModel.h"
 #include "sidedialogs/fAnlagen.h"
 
+#include "mainwindow/ReportPage.h"
+#include "platform/IniFile.h"
+
+#include <QCheckBox>
 #include <QPushButton>
 
 void Tfrm_Main::AnlagenverzeichnisClick()
@@ -23,11 +27,30 @@ void Tfrm_Main::AnlagenverzeichnisClick()
             PrintAnlagen layout(dlg.model()->yearRegister(), now());
             Drucken1Click(layout);
         });
-        if (m_prompts.execDialog(dlg) != QDialog::Accepted || dlg.chosenBooking() < 0)
+        const int result = m_prompts.execDialog(dlg);
+        // The method may have changed in the window.
+        if (activePage() == QLatin1String("Report") && m_reportPage->cbAfAVorjahre->isChecked())
+            rebuildReport();
+        if (result != QDialog::Accepted || dlg.chosenBooking() < 0)
             return;
         // A double click on an asset shows its booking in the booking list.
         showPage(QStringLiteral("Buchungen"));
         m_bookingPage->selectGridRow(m_book.sorted.gridRowOfRow(dlg.chosenBooking()));
         sgBillClick();
+    });
+}
+
+void Tfrm_Main::connectReportOptions()
+{
+    QCheckBox* box = m_reportPage->cbAfAVorjahre;
+    box->setChecked(IniFile(m_paths.settingsFile).readBool(QStringLiteral("Report"), QStringLiteral("AfAVorjahre"), false));
+    connect(box, &QCheckBox::toggled, this, [this](bool on) {
+        IniFile ini(m_paths.settingsFile);
+        ini.writeBool(QStringLiteral("Report"), QStringLiteral("AfAVorjahre"), on);
+        const QString failure = ini.save();
+        if (!failure.isEmpty())
+            m_prompts.error(this, failure);
+        if (activePage() == QLatin1String("Report"))
+            rebuildReport();
     });
 }

@@ -3,9 +3,9 @@
 
 #include "mainwindow/GuiRoutines.h"
 #include "mainwindow/Prompts.h"
+#include "mainwindow/WindowPlacement.h"
 #include "platform/Errors.h"
 #include "platform/Routines.h"
-#include "platform/WinPos.h"
 #include "printing/PageCanvas.h"
 #include "printing/PageRender.h"
 #include "printing/PrintLayout.h"
@@ -487,32 +487,17 @@ void Tf_Preview::bnESCClick()
 
 void Tf_Preview::restorePosition()
 {
-    const RestoredPlacement restored =
-        restoreWindowPosition(m_paths.settingsFile, m_paths.hostName, QStringLiteral("PrintPrev"));
-    if (!restored.found || (restored.valid && restored.placement.state == 2)) {
-        setWindowState(Qt::WindowMaximized);
-        return;
-    }
-    if (!restored.valid)
-        return;
-    const WinPlacement& p = restored.placement;
-    if (p.right > p.left && p.bottom > p.top)
-        setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
-    if (p.state == 3)
+    // Pages are read best on the whole screen: without a stored size, or after it was closed
+    // minimised, the preview opens maximised.
+    if (!restoreWindowPlacement(this, m_paths.settingsFile, m_paths.hostName, QStringLiteral("PrintPrev"))
+        || windowState().testFlag(Qt::WindowMinimized))
         setWindowState(Qt::WindowMaximized);
 }
 
 void Tf_Preview::storePosition()
 {
-    const QRect g = isMaximized() ? normalGeometry() : geometry();
-    WinPlacement placement;
-    placement.left = g.left();
-    placement.top = g.top();
-    placement.right = g.left() + g.width();
-    placement.bottom = g.top() + g.height();
-    placement.state = isMaximized() ? 3 : 1;
-    saveWindowPosition(m_paths.settingsFile, m_paths.hostName, QStringLiteral("PrintPrev"), placement,
-                       [this](const QString& text) { m_prompts.message(this, text); });
+    storeWindowPlacement(this, m_paths.settingsFile, m_paths.hostName, QStringLiteral("PrintPrev"),
+                         [this](const QString& text) { m_prompts.message(this, text); });
 }
 
 void Tf_Preview::done(int result)

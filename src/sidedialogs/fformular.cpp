@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sidedialogs/fformular.h"
 
-#include "platform/WinPos.h"
+#include "mainwindow/WindowPlacement.h"
 
 #include <QAction>
 #include <QDir>
@@ -56,34 +56,22 @@ Tf_formular::Tf_formular(const QString& resourcesDir, const QString& settingsFil
     connect(flb, &QListWidget::itemClicked, this, &Tf_formular::flbClick);
     connect(flb, &QListWidget::currentRowChanged, this, &Tf_formular::flbClick);
 
-    const RestoredPlacement restored = restoreWindowPosition(settingsFile, hostName, kWinPos);
-    if (!restored.found) {
+    if (!restoreWindowPlacement(this, settingsFile, hostName, kWinPos)) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame(QPoint(), size());
             frame.moveCenter(screen->availableGeometry().center());
             move(frame.topLeft());
         }
         setWindowState(Qt::WindowMaximized);
-    } else if (restored.valid) {
-        const WinPlacement& p = restored.placement;
-        if (p.right > p.left && p.bottom > p.top)
-            setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
-        if (p.state == 3)
-            setWindowState(Qt::WindowMaximized);
+    } else if (windowState().testFlag(Qt::WindowMinimized)) {
+        setWindowState(Qt::WindowNoState);
     }
 }
 
 Tf_formular::~Tf_formular()
 {
-    const QRect g = isMaximized() ? normalGeometry() : geometry();
-    WinPlacement p;
-    p.left = g.left();
-    p.top = g.top();
-    p.right = g.left() + g.width();
-    p.bottom = g.top() + g.height();
-    p.state = isMaximized() ? 3 : 1;
     // Nobody is left to show a message at this point; a position that was not stored is lost.
-    saveWindowPosition(m_settingsFile, m_hostName, kWinPos, p, [](const QString&) {});
+    storeWindowPlacement(this, m_settingsFile, m_hostName, kWinPos, [](const QString&) {});
 }
 
 void Tf_formular::showEvent(QShowEvent* event)

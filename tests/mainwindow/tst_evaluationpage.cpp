@@ -6,6 +6,7 @@
 #include "dialogs/Fzeitber.h"
 #include "dialogs/fChooseKat.h"
 #include "mainwindow/BookingPage.h"
+#include "mainwindow/EvaluationChart.h"
 #include "mainwindow/EvaluationGrids.h"
 #include "mainwindow/EvaluationPage.h"
 #include "mainwindow/fMain.h"
@@ -18,6 +19,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
@@ -168,6 +171,9 @@ private Q_SLOTS:
     void chartSaved_data();
     void chartSaved();
     void chartCopied();
+    void chosenFilterGivesTheExtension_data();
+    void chosenFilterGivesTheExtension();
+    void failedChartWriteIsShown();
     void badDateKeepsThePartialResultAndSaysSo();
     void dateRange();
     void categoryModes();
@@ -327,6 +333,51 @@ void TestEvaluationPage::chartCopied()
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QTest::mouseClick(win.page->bnCopyChart, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->image().size(), win.page->BarChart1->size());
+}
+
+// The desktop's save dialog returns the name as typed and the filter the user picked; the picked
+// filter decides the format, whatever the name ends in.
+void TestEvaluationPage::chosenFilterGivesTheExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    const QString bmp = QStringLiteral("Bitmap-Datei (*.bmp)");
+    const QString png = QStringLiteral("PNG-Bild (*.png)");
+    QTest::newRow("no extension, PNG") << "/d/diagramm" << png << "/d/diagramm.png";
+    QTest::newRow("no extension, bitmap") << "/d/diagramm" << bmp << "/d/diagramm.bmp";
+    QTest::newRow(".bmp typed, PNG picked") << "/d/diagramm.bmp" << png << "/d/diagramm.png";
+    QTest::newRow("point in the folder only") << "/d/v1.2/diagramm" << png << "/d/v1.2/diagramm.png";
+    QTest::newRow("name that is only an extension") << "/d/.png" << bmp << "/d/.png.bmp";
+    QTest::newRow("unknown filter") << "/d/diagramm" << "Alle Dateien (*)" << "/d/diagramm.bmp";
+}
+
+void TestEvaluationPage::chosenFilterGivesTheExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QCOMPARE(evaluationchart::imageFileName(typed, filter), written);
+}
+
+void TestEvaluationPage::failedChartWriteIsShown()
+{
+    Window win;
+    win.enterAndRun();
+    QTabBar* tabs = win.page->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    // The folder is a plain file, which stops root as well.
+    QFile blocker(win.home.dir.filePath(QStringLiteral("kein-ordner")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString target = blocker.fileName() + QStringLiteral("/diagramm.png");
+    win.prompts.answerText(target);
+    QTest::mouseClick(win.page->bnSaveChart, Qt::LeftButton);
+    const QStringList shown = win.prompts.shownTexts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: ").arg(target)),
+             qPrintable(shown.first()));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void TestEvaluationPage::badDateKeepsThePartialResultAndSaysSo()

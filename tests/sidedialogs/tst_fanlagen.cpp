@@ -6,6 +6,7 @@
 #include "../printing/PrintTestTools.h"
 
 #include "mainwindow/BookingPage.h"
+#include "mainwindow/ReportPage.h"
 #include "mainwindow/fMain.h"
 #include "printing/Frmprev.h"
 #include "sidedialogs/AssetModel.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -82,6 +84,7 @@ private Q_SLOTS:
     void doubleClickChoosesTheBooking();
     void menuOpensItAndJumpsToTheBooking();
     void printsWhatTheWindowShows();
+    void reportPageIncludesEarlierYears();
 };
 
 void TestFAnlagen::showsTheRegisterOfTheYear()
@@ -226,6 +229,46 @@ void TestFAnlagen::printsWhatTheWindowShows()
         qPrintable(printed));
     QVERIFY(stillOpen);
     QCOMPARE(w.activePage(), QStringLiteral("Buchungen"));
+}
+
+void TestFAnlagen::reportPageIncludesEarlierYears()
+{
+    TestHome home;
+    QVERIFY(assetLedger().SaveToFile(home.data(QStringLiteral("Zettelwald.zwk"))));
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, [] { return QDateTime(QDate(2011, 6, 15), QTime(12, 0)); });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showPage(QStringLiteral("Report"));
+    ReportPage* page = w.reportPage();
+    const auto afa = [&](int row) { return page->reportData().grid[row][3]; };
+    QVERIFY(!page->cbAfAVorjahre->isChecked());
+    // Only the table of 2011 counts: the desk has a useful life of 0.
+    QCOMPARE(afa(8), QString());
+    QCOMPARE(afa(12), QStringLiteral("800,00"));
+    QTest::mouseClick(page->cbAfAVorjahre, Qt::LeftButton, {}, QPoint(8, page->cbAfAVorjahre->height() / 2));
+    QVERIFY(page->cbAfAVorjahre->isChecked());
+    QCOMPARE(afa(8), QStringLiteral("400,00")); // the laptop of 2010
+    QCOMPARE(afa(12), QStringLiteral("800,00"));
+    QVERIFY(home.settings().contains("AfAVorjahre=1"));
+    QVERIFY(prompts.shownTexts().isEmpty());
+    // The printed EÜR list is the page's.
+    QString printed;
+    prompts.answerDialog([&](QDialog& d) {
+        auto& preview = dynamic_cast<Tf_Preview&>(d);
+        const QString pdf = home.dir.filePath(QStringLiteral("euer.pdf"));
+        if (preview.savePdf(pdf))
+            printed = pdfText(fileBytes(pdf));
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(page->sbPrint1, Qt::LeftButton);
+    QVERIFY(prompts.allAnswered());
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("AfA bewegl\\. Wirtschaftsgüter +500,00 +400,00 +595,00"))),
+             qPrintable(printed));
+    // The register opens from the page as well.
+    prompts.answerDialog([](QDialog& d) { return d.objectName() == QLatin1String("f_Anlagen") ? 0 : 1; });
+    QTest::mouseClick(page->bnAnlagen, Qt::LeftButton);
+    QVERIFY(prompts.allAnswered());
 }
 
 QTEST_MAIN(TestFAnlagen)
