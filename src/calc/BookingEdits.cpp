@@ -66,14 +66,16 @@ QString checkFieldValues(const TcsvList& table, int row, const FieldValues& valu
 }
 
 int storeFieldValues(Book& book, int row, const FieldValues& values, const Env& env,
-                     const std::function<void(const QString& bookingText)>& onBadId)
+                     const std::function<void(const QString& message)>& onBadIds)
 {
     const QList<QByteArray> before = book.table.Rows;
     for (const auto& [name, value] : values)
         book.table.SetValue(name, value, row);
     if (!saveOrRestore(book, before, env))
         return -1;
-    ledger::scanIds(book.table, book.lastId, onBadId);
+    const QString badIds = ledger::scanIdsMessage(book.table, book.lastId);
+    if (!badIds.isEmpty() && onBadIds)
+        onBadIds(badIds);
     recalcInDateOrder(book, env.now);
     return book.sorted.gridRowOfRow(row);
 }

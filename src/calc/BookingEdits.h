@@ -29,10 +29,11 @@ using FieldValues = QList<QPair<QString, QString>>;
 QString checkFieldValues(const TcsvList& table, int row, const FieldValues& values);
 
 // Writes every value into booking row `row` exactly as typed, saves, raises the last ID to the
-// largest ID (onBadId gets the booking text of a row whose ID is no number) and recalculates.
+// largest ID (onBadIds gets the one message of the ID scan when rows have no numeric ID) and
+// recalculates.
 // Returns the grid row of the booking afterwards (-1 when the save dialog was cancelled and
 // nothing was stored). FileError when the ledger cannot be written.
 int storeFieldValues(Book& book, int row, const FieldValues& values, const Env& env,
-                     const std::function<void(const QString& bookingText)>& onBadId);
+                     const std::function<void(const QString& message)>& onBadIds);
 
 } // namespace bookings

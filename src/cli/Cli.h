@@ -57,8 +57,9 @@ bool parseOptions(const QStringList& args, const QStringList& valueOptions, cons
                   int positionalCount, Options& options, QString& error);
 
 // Loads a ledger with the required fields, as the program opens one. Prints the wrong-format
-// message or the file error on standard error and returns false. With scan set, the booking
-// texts of rows without a numeric ID go to standard error as the program's message boxes would.
+// message or the file error on standard error and returns false. With scan set, rows without a
+// numeric ID are reported on standard error in the one message the program shows for them
+// (their count and the first ten booking texts).
 bool loadLedgerFile(const QString& fileName, TcsvList& table, bool scan = true);
 
 } // namespace cli

@@ -145,8 +145,13 @@ bool loadLedgerFile(const QString& fileName, TcsvList& table, bool scan)
     }
     if (scan) {
         qint64 lastId = 1;
-        ledger::scanIds(table, lastId, [](const QString& text) { err() << escape(text) << '\n'; });
-        err().flush();
+        // One message for all bookings without a numeric ID, as the window shows it.
+        const QString message = ledger::scanIdsMessage(table, lastId);
+        if (!message.isEmpty()) {
+            for (const QString& line : message.split(u'\n'))
+                err() << escape(line) << '\n';
+            err().flush();
+        }
     }
     return true;
 }

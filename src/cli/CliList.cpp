@@ -121,7 +121,8 @@ int check(const QStringList& args)
     if (!parseOptions(args, {}, {}, 1, o, error))
         return usage(error + QString::fromUtf8(kCheckUsage));
     TcsvList table;
-    if (!loadLedgerFile(o.positional.at(0), table, false))
+    // The ID message on standard error as every command gives it; the listing below names each row.
+    if (!loadLedgerFile(o.positional.at(0), table))
         return 1;
 
     const TcsvList::FieldRef id = table.fieldRef(QStringLiteral("ID"));

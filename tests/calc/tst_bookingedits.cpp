@@ -160,6 +160,20 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FileError, bookings::storeFieldValues(f.book, 0, values, f.env, {}));
         QCOMPARE(f.book.table.Rows, before);
     }
+
+    void badIdsAfterAStoreMakeOneMessage()
+    {
+        Fixture f({{"03.01.2011", "Büro", "20,00", "1"}, {"04.01.2011", "Büro", "10,00", "x"},
+                   {"05.01.2011", "Büro", "5,00", ""}});
+        bookings::FieldValues values;
+        for (const TCSVFieldDef& d : f.book.table.FieldDefs)
+            values.append({d.Name, f.book.table.GetValue(d.Name, 0)});
+        values[9].second = QStringLiteral("7a"); // ID
+        QStringList messages;
+        bookings::storeFieldValues(f.book, 0, values, f.env, [&](const QString& m) { messages << m; });
+        QCOMPARE(f.onDisk().GetValue(QStringLiteral("ID"), 0), QStringLiteral("7a"));
+        QCOMPARE(messages, QStringList{QStringLiteral("3 Buchungen haben keine gültige ID:\nText 1\nText x\nText ")});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBookingEdits)

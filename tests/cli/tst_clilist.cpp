@@ -172,14 +172,35 @@ private Q_SLOTS:
         QCOMPARE(out, QByteArray());
     }
 
-    void badIdsGoToStandardError()
+    void badIdsMakeOneMessageOnStandardError_data()
     {
-        writeLedger(path("ids.zwk"), {"Datum=01.01.2011|Aus=1,00|Buchungstext=Ohne Nummer",
-                                      "Datum=02.01.2011|Aus=1,00|ID=7x|Buchungstext=Kaffee"});
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("list") << "list" << 0;
+        QTest::newRow("check") << "check" << 1;
+    }
+    void badIdsMakeOneMessageOnStandardError()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, exitCode);
+        // Twelve bookings without a numeric ID: the count, the first ten texts, the rest counted.
+        QStringList bookings{"Datum=01.01.2011|Aus=1,00|Buchungstext=Ohne Nummer",
+                             "Datum=02.01.2011|Aus=1,00|ID=7x|Buchungstext=Kaffee\\Milch"};
+        for (int i = 3; i <= 12; ++i)
+            bookings << QStringLiteral("Datum=03.01.2011|Aus=1,00|ID=-|Buchungstext=Text %1").arg(i);
+        bookings << "Datum=04.01.2011|Aus=1,00|ID=5|Buchungstext=Gut";
+        writeLedger(path("ids.zwk"), bookings);
         QByteArray out, err;
-        QCOMPARE(cli({"list", "@/ids.zwk", "--today", "31.05.2011"}, &out, &err), 0);
-        QCOMPARE(err, QByteArray("Ohne Nummer\nKaffee\n"));
-        QVERIFY(out.startsWith(kHeader));
+        QCOMPARE(cli({command, "@/ids.zwk", "--today", "31.05.2011"}, &out, &err), exitCode);
+        QByteArray expected = "12 Buchungen haben keine g\xC3\xBCltige ID:\nOhne Nummer\nKaffee\\x5CMilch\n";
+        for (int i = 3; i <= 10; ++i)
+            expected += "Text " + QByteArray::number(i) + '\n';
+        expected += "\xE2\x80\xA6 und 2 weitere\n";
+        QCOMPARE(err, expected);
+        if (command == u"list")
+            QVERIFY(out.startsWith(kHeader));
+        else
+            QVERIFY(out.startsWith("0\tID\t\n1\tID\t7x\n2\tID\t-\n"));
     }
 
     void check()
@@ -199,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(cli({"check", "@/schlecht.zwk"}, &out, &err), 1);
         QCOMPARE(out, QByteArray("1\tID\tx\n1\tDatum\t31.02.2011\n1\tAus\t1.5\n1\tNetto\tabc\n"
                                  "3\tDatum\t\n3\tMWSt\t\\x02\n4\tSplittbuchung\t2.00\n4\tSplittbuchung\tx\n"));
-        QCOMPARE(err, QByteArray());
+        QCOMPARE(err, QByteArray("Eine Buchung hat keine g\xC3\xBCltige ID:\nKaffee\n"));
     }
 };
 

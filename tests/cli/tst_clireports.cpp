@@ -22,6 +22,8 @@ struct Run
 };
 
 // The third booking is of 2010 and has no numeric ID, which the ID scan reports.
+const QString kNoIdMessage = QStringLiteral("Eine Buchung hat keine gültige ID:\nohne ID\n");
+
 TcsvList fixtureLedger()
 {
     return ledgerOf({
@@ -152,7 +154,7 @@ void TestCliReports::report()
     QFETCH(QStringList, options);
     const Run r = cli(QStringList{"report", path("buch.zwk")} + options);
     QCOMPARE(r.code, 0);
-    QCOMPARE(r.err, QStringLiteral("ohne ID\n"));
+    QCOMPARE(r.err, kNoIdMessage);
     const QStringList lines = r.out.split(u'\n');
     QCOMPARE(lines.size(), 39); // title, 37 rows, nothing after the last line end
     QTEST(lines[0], "title");
@@ -166,7 +168,7 @@ void TestCliReports::evaluateDefault()
 {
     const Run r = cli({"evaluate", path("buch.zwk"), "--today", "15.12.2011"});
     QCOMPARE(r.code, 0);
-    QCOMPARE(r.err, QStringLiteral("ohne ID\n"));
+    QCOMPARE(r.err, kNoIdMessage);
     QCOMPARE(r.out, QStringLiteral("Aktiv\tKategorie\tBetrag\n"
                                    "1\tAuto\t100\n"
                                    "1\tBüro\t1010\n"
@@ -227,14 +229,14 @@ void TestCliReports::badDatePrintsWhatWasReached()
 {
     const Run eval = cli({"evaluate", path("falsch.zwk"), "--today", "15.12.2011"});
     QCOMPARE(eval.code, 1);
-    QCOMPARE(eval.err, QStringLiteral("ohne ID\n\"31.04.2011\" is not a valid date\n"));
+    QCOMPARE(eval.err, kNoIdMessage + QStringLiteral("\"31.04.2011\" is not a valid date\n"));
     QVERIFY2(eval.out.startsWith("Aktiv\tKategorie\tBetrag\n1\tAuto\t0\n1\tBüro\t0\n1\tReise\t0\n\n"
                                  "lbAuswertungSumme\tSumme:\ntitle\t\n\n\nBeleg\tDatum"),
              qPrintable(eval.out));
 
     const Run rep = cli({"report", path("falsch.zwk"), "--year", "2011"});
     QCOMPARE(rep.code, 1);
-    QCOMPARE(rep.err, QStringLiteral("ohne ID\n\"31.04.2011\" is not a valid date\n"));
+    QCOMPARE(rep.err, kNoIdMessage + QStringLiteral("\"31.04.2011\" is not a valid date\n"));
     const QStringList lines = rep.out.split(u'\n');
     QCOMPARE(lines.size(), 39);
     QCOMPARE(lines[2], QStringLiteral("21,190\tBAG-P Berufsgruppen § 3 Nr. 26/a ESTG\t\t\t"));

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void secondWindowOnlyReads();
     void changedOutsideAsksBeforeAnythingIsWritten_data();
     void changedOutsideAsksBeforeAnythingIsWritten();
+    void badIdsMakeOneMessage();
 };
 
 void TestFileSafety::secondWindowOnlyReads()
@@ -117,6 +118,40 @@ void TestFileSafety::changedOutsideAsksBeforeAnythingIsWritten()
         QCOMPARE(w.book().table.rowCount(), 2);
     }
     QCOMPARE(fileBytes(file), theirs);
+}
+
+void TestFileSafety::badIdsMakeOneMessage()
+{
+    TestHome home;
+    // Twelve bookings whose ID is no number, one that has one.
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    TcsvList table;
+    ledger::newLedger(table);
+    for (int i = 1; i <= 13; ++i) {
+        QString line;
+        table.AppendValue(line, QStringLiteral("Datum"), QStringLiteral("03.01.2011"));
+        table.AppendValue(line, QStringLiteral("Buchungstext"), QStringLiteral("Text %1").arg(i));
+        table.AppendValue(line, QStringLiteral("ID"), i == 13 ? QStringLiteral("40") : QStringLiteral("A%1").arg(i));
+        table.appendRow(line);
+    }
+    QVERIFY(table.SaveToFile(file));
+    QStringList texts;
+    for (int i = 1; i <= 10; ++i)
+        texts << QStringLiteral("Text %1").arg(i);
+    const QString expected = QStringLiteral("12 Buchungen haben keine gültige ID:\n") + texts.join(u'\n')
+                             + QStringLiteral("\n… und 2 weitere");
+
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, fixedNow);
+    QCOMPARE(prompts.shownTexts(), QStringList{expected});
+    QCOMPARE(w.book().lastId, qint64(40));
+
+    // Opening it again: once more one message, not one per booking.
+    prompts.asked.clear();
+    prompts.answerText(file);
+    w.mnu_OpenClick();
+    QCOMPARE(prompts.shownTexts(), QStringList{expected});
+    QVERIFY(prompts.allAnswered());
 }
 
 QTEST_MAIN(TestFileSafety)
