@@ -83,6 +83,9 @@ void Tfrm_Main::FormCreate()
         if (usable) {
             lockLedger(fileName);
             scanIds();
+            // As after Open: a category file that lacks the ledger's categories would hide
+            // their bookings from the evaluation until the next start.
+            categories::mergeFromBookings(m_book.categories, m_book.table);
         }
     } else {
         ledger::newLedger(m_book.table);
@@ -367,6 +370,7 @@ void Tfrm_Main::mnu_ReopenClick(const QString& fileName)
         scanIds();
         runCalcMoney();
         showFileSize();
+        categories::mergeFromBookings(m_book.categories, m_book.table);
         EnableDisableButtons(true);
         sgBillClick();
     }

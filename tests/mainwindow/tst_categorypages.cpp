@@ -281,11 +281,11 @@ private Q_SLOTS:
         QVERIFY(f.treePaths().contains(QStringLiteral("Reise")));
 
         // Reise goes with its subcategories, Dienstreise:Bahn stays; the node before is selected.
-        // The tree is built before the save merges the bookings' Kfz:Benzin into the list.
+        // The bookings' Kfz:Benzin was merged into the list when the ledger was loaded.
         f.prompts.answerAsk(true);
         f.click("bnKatDelete");
-        QCOMPARE(f.treePaths(), (QStringList{"Dienstreise", "Dienstreise\\Bahn", "Kfz"}));
-        QCOMPARE(f.categoryPage()->selectedPath(), QStringLiteral("Kfz"));
+        QCOMPARE(f.treePaths(), (QStringList{"Dienstreise", "Dienstreise\\Bahn", "Kfz", "Kfz\\Benzin"}));
+        QCOMPARE(f.categoryPage()->selectedPath(), QStringLiteral("Kfz\\Benzin"));
         QCOMPARE(f.fileLines(QStringLiteral("StdKat.dat")),
                  (QStringList{"Dienstreise", "Dienstreise:Bahn", "Kfz", "Kfz:Benzin"}));
 

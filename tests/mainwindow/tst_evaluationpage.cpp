@@ -87,11 +87,12 @@ struct Window
     std::unique_ptr<Tfrm_Main> w;
     EvaluationPage* page = nullptr;
 
-    explicit Window(const QStringList& bookings = kLedger)
+    explicit Window(const QStringList& bookings = kLedger,
+                    const QStringList& categoryFile = {"Auto", "Auto:Benzin", "Büro", "Büro:Porto", "Büro:Technik",
+                                                       "Hobby", "Reisen"})
     {
         writeEvaluationLedger(home.data(QStringLiteral("Zettelwald.zwk")), bookings);
-        SaveTextFile(home.data(QStringLiteral("StdKat.dat")),
-                     {"Auto", "Auto:Benzin", "Büro", "Büro:Porto", "Büro:Technik", "Hobby", "Reisen"});
+        SaveTextFile(home.data(QStringLiteral("StdKat.dat")), categoryFile);
         w = std::make_unique<Tfrm_Main>(home.paths, prompts, fixedNow);
         w->resize(1100, 760);
         w->show();
@@ -171,6 +172,7 @@ private Q_SLOTS:
     void chartSaved_data();
     void chartSaved();
     void chartCopied();
+    void ledgerCategoriesCountFromTheStart();
     void chosenFilterGivesTheExtension_data();
     void chosenFilterGivesTheExtension();
     void failedChartWriteIsShown();
@@ -333,6 +335,20 @@ void TestEvaluationPage::chartCopied()
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QTest::mouseClick(win.page->bnCopyChart, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->image().size(), win.page->BarChart1->size());
+}
+
+// A category file that lacks the ledger's categories (a new installation, a file from another
+// computer) must not hide their bookings from the evaluation.
+void TestEvaluationPage::ledgerCategoriesCountFromTheStart()
+{
+    Window win(kLedger, {"Hobby"});
+    win.enterAndRun();
+    QStringList offered;
+    for (int i = 0; i < win.page->cbKat->count(); ++i)
+        offered << win.page->cbKat->itemText(i);
+    // Büro has no entry of its own, only its subcategories: it is no main category.
+    QCOMPARE(offered, (QStringList{"Alle Hauptkategorien", "Auswahl...", "Auto", "Hobby", "Reisen"}));
+    QCOMPARE(win.sums(), (QStringList{"Auto=50", "Hobby=0", "Reisen=120"}));
 }
 
 // The desktop's save dialog returns the name as typed and the filter the user picked; the picked
