@@ -215,6 +215,7 @@ void TFrame_Scanner::buildForm()
     lbPixelInfo = new QLabel(this);
     lbPixelInfo->setObjectName(QStringLiteral("lbPixelInfo"));
     auto* zoomRow = new QHBoxLayout;
+    zoomRow->setContentsMargins(0, 0, 6, 0);
     for (QToolButton* b : {s100, sbreit, sganz})
         zoomRow->addWidget(b);
     zoomRow->addWidget(cbZoom);

@@ -214,6 +214,9 @@ Tf_Search::Tf_Search(Book& book, Prompts& prompts, Env env, QWidget* parent)
     layout->addLayout(bottom);
 
     AdjustFormFonts(this);
+    // The list takes the height: as a scroll area the header would ask for room for scroll
+    // bars and stand several lines tall.
+    hc1->setFixedHeight(hc1->sizeHint().height());
 
     connect(bnStart, &QPushButton::clicked, this, &Tf_Search::bnStartClick);
     connect(edFind, &QLineEdit::returnPressed, this, &Tf_Search::bnStartClick);

@@ -94,6 +94,9 @@ void TestSearchWindow::findsAndSelects()
         QCOMPARE(s->windowTitle(), QStringLiteral("Suchen..."));
         QCOMPARE(s->cbSearchType->currentText(), QStringLiteral("Ausgaben"));
         QCOMPARE(s->lbResult->text(), QStringLiteral("Gefunden: 0"));
+        // The header keeps its own height; the list gets the rest.
+        QCOMPARE(s->hc1->height(), s->hc1->sizeHint().height());
+        QVERIFY(s->lbfind->height() > 4 * s->hc1->height());
 
         // büro finds Büro in the text and BÜRO in the category, of every date.
         searchFor(s, QStringLiteral("büro"));
