@@ -21,7 +21,13 @@
 
 namespace {
 
+// The fuzz build reads and writes in chunks of a few bytes, so that lines and CRLF pairs cross
+// chunk borders in its small inputs.
+#ifdef ZW_TABLE_CHUNK
+constexpr qsizetype kChunk = ZW_TABLE_CHUNK;
+#else
 constexpr qsizetype kChunk = 8 * 1024 * 1024;
+#endif
 
 bool asciiEqualsCI(QStringView a, QStringView b)
 {

@@ -1,16 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "tablefile/qm_csv.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 
+// The lines of a file split the plain way, at LF, CRLF or a lone CR, without chunks: what the
+// reader must yield however its reads cut the file.
+inline QList<QByteArray> plainLines(const QByteArray& input)
+{
+    QList<QByteArray> lines;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        if (input[i] != '\n' && input[i] != '\r')
+            continue;
+        lines.append(input.mid(begin, i - begin));
+        if (input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n')
+            ++i;
+        begin = i + 1;
+    }
+    if (begin < input.size())
+        lines.append(input.mid(begin));
+    return lines;
+}
+
+// A loaded table holds the input's lines after the first data marker as its rows, the lines
+// before it as its header (plus required definitions), and the stamp of exactly these bytes.
+inline bool loadedAsSplit(const TcsvList& t, const QByteArray& input)
+{
+    const QList<QByteArray> lines = plainLines(input);
+    const qsizetype marker = lines.indexOf(QByteArray(TcsvList::kDataMarker));
+    if (marker < 0 || t.Rows.size() != lines.size() - marker - 1 || t.HeaderLines.size() < marker)
+        return false;
+    for (qsizetype i = 0; i < t.Rows.size(); ++i)
+        if (t.Rows[i] != cp1252::toUtf8(lines[marker + 1 + i]))
+            return false;
+    return t.HeaderLines.first() == cp1252::toUnicode(lines.first())
+           && t.fileStamp().size == input.size()
+           && t.fileStamp().hash == QCryptographicHash::hash(input, QCryptographicHash::Md5);
+}
+
 // Runs one input through the table reader and the record-line access, as the fuzzer and the
 // corpus test do. fileName is a scratch file the input is written to. Returns false when the
-// input broke a promise of the reader (a loaded table that does not survive save and load).
+// input broke a promise of the reader (a table that holds other lines than the file, or one
+// that does not survive save and load).
 inline bool runTableInput(const QByteArray& input, const QString& fileName, const QString& copyName)
 {
     {
@@ -25,6 +63,8 @@ inline bool runTableInput(const QByteArray& input, const QString& fileName, cons
     } catch (const FileError&) {
         return true;
     }
+    if (!loadedAsSplit(t, input))
+        return false;
     // Every value of every row, and a change of each field in the first rows.
     const QString names = t.FieldNameList();
     const QStringList fields = names.isEmpty() ? QStringList() : names.split(QChar(0x01));
