@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QString>
 
+#include <vector>
+
 // The lines of a file split the plain way, at LF, CRLF or a lone CR, without chunks: what the
 // reader must yield however its reads cut the file.
 inline QList<QByteArray> plainLines(const QByteArray& input)
@@ -65,9 +67,41 @@ inline bool runTableInput(const QByteArray& input, const QString& fileName, cons
     }
     if (!loadedAsSplit(t, input))
         return false;
-    // Every value of every row, and a change of each field in the first rows.
     const QString names = t.FieldNameList();
-    const QStringList fields = names.isEmpty() ? QStringList() : names.split(QChar(0x01));
+    QStringList fields = names.isEmpty() ? QStringList() : names.split(QChar(0x01));
+    // A ledger has sixteen fields; a header of a thousand empty definition lines would make every
+    // input cost seconds below (rows times fields times the lookup of a field) and find nothing new.
+    if (fields.size() > 40)
+        fields.resize(40);
+    // The one-pass lookup of several fields finds what the single lookups find, and a value
+    // set through the fast path (in place when its length stays) reads back.
+    std::vector<TcsvList::FieldRef> refs;
+    for (const QString& f : fields)
+        refs.push_back(t.fieldRef(f));
+    std::vector<QByteArrayView> views(refs.size());
+    for (int row = 0; row < t.rowCount(); ++row) {
+        t.lineValueViews(t.Rows.at(row), refs.data(), int(refs.size()), views.data());
+        for (size_t i = 0; i < refs.size(); ++i)
+            if (views[i] != t.valueView(refs[i], row))
+                return false;
+    }
+    for (int row = 0; row < t.rowCount() && row < 8; ++row) {
+        for (const TcsvList::FieldRef& ref : refs) {
+            if (!ref.isValid())
+                continue; // a definition without a number has no values to set
+            const QByteArray old = t.valueView(ref, row).toByteArray();
+            try {
+                for (const QByteArray& v : {QByteArray(old.size(), 'y'), old + "z", old}) {
+                    t.setValueUtf8(ref, v, row);
+                    if (t.valueView(ref, row) != v)
+                        return false;
+                }
+            } catch (const ZwError&) {
+                // the old value may hold the value separator: refused
+            }
+        }
+    }
+    // Every value of every row, and a change of each field in the first rows.
     for (int row = 0; row < t.rowCount(); ++row) {
         for (const QString& f : fields) {
             const QString v = t.GetValue(f, row);
