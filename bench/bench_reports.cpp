@@ -62,6 +62,8 @@ void BM_Evaluation(benchmark::State& state)
     const TcsvList& t = ledger(int(state.range(0)));
     CategoryList categories;
     categories::mergeFromBookings(categories, t);
+    for (const QString& entry : QStringList(categories.entries()))
+        categories.add(entry.section(QLatin1Char(':'), 0, 0)); // the main categories as well, as the page has them
     evaluation::Input in;
     in.now = kNow;
     in.preset = state.range(1) == 0 ? QStringLiteral("Aktuelles Jahr") : QStringLiteral("Ganzer Zeitraum");
@@ -70,6 +72,7 @@ void BM_Evaluation(benchmark::State& state)
     for (auto _ : state) {
         const evaluation::Result r = evaluation::run(t, in, view);
         benchmark::DoNotOptimize(r.rows.size());
+        state.counters["rows"] = double(r.rows.size());
     }
 }
 
