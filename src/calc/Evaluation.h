@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <vector>
+
 // The evaluation by category: sums of an evaluation period per ticked category, the bars of
 // the chart and the bookings that contributed. Computed on demand; the ledger is not changed.
 namespace evaluation {
@@ -55,19 +58,41 @@ struct Input
     QDateTime now;
 };
 
-// One row of the booking table sgResult.
-struct ResultRow
+// The booking table sgResult: one row per contributing booking or split part. Each distinct
+// cell text is kept once, as a long result repeats a few dates, categories and amounts.
+class ResultRows
 {
-    int bookingRow = 0; // Datalink: the booking it comes from
-    int splitId = 0;    // part number of a split booking, 0 otherwise
-    QString beleg, datum, buchungstext, kategorie, summe;
-    QStringList cells() const { return {beleg, datum, buchungstext, kategorie, summe}; }
+public:
+    enum Column { Beleg, Datum, Buchungstext, Kategorie, Summe, ColumnCount };
+    using Cells = std::array<quint32, ColumnCount>; // positions of the row's texts
+
+    qsizetype size() const { return qsizetype(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    int bookingRow(qsizetype row) const { return m_rows[size_t(row)].bookingRow; } // Datalink
+    int splitId(qsizetype row) const { return m_rows[size_t(row)].splitId; } // part number, 0 if none
+    const QString& text(qsizetype row, Column column) const { return m_texts[m_rows[size_t(row)].cells[column]]; }
+    QStringList cells(qsizetype row) const;
+
+    // Building the table: a text once, then rows that refer to it.
+    quint32 addText(QString text);
+    void append(int bookingRow, int splitId, const Cells& cells);
+    void reserve(qsizetype rows);
+
+private:
+    struct Row
+    {
+        int bookingRow = 0;
+        int splitId = 0;
+        Cells cells{};
+    };
+    std::vector<Row> m_rows;
+    std::vector<QString> m_texts;
 };
 
 struct Result
 {
     View view;
-    QList<ResultRow> rows;
+    ResultRows rows;
     bool stopped = false; // an error ended the sums and the chart early
     QString error;        // its text (the page does not show it)
 };

@@ -3,6 +3,8 @@
 
 #include "ledger/Ledger.h"
 
+#include <algorithm>
+
 namespace {
 
 // Cell c (from 1) of a part: its cells are joined by 0x05, missing cells are empty.
@@ -17,6 +19,22 @@ QByteArrayView partCell(QByteArrayView part, int c)
     }
     const qsizetype at = part.indexOf('\x05', from);
     return part.sliced(from, (at < 0 ? part.size() : at) - from);
+}
+
+// The cell of a part that holds a field (from 1), 0 where the booking's own value counts.
+// Cells of a part: text, category, gross, net, VAT, rate, EÜR field, useful life.
+int partCellOf(EvaluationRows::Field field)
+{
+    switch (field) {
+    case EvaluationRows::Buchungstext: return 1;
+    case EvaluationRows::Kategorie: return 2;
+    case EvaluationRows::Aus: return 3;
+    case EvaluationRows::Netto: return 4;
+    case EvaluationRows::MWSt: return 5;
+    case EvaluationRows::EUER: return 7;
+    case EvaluationRows::AfA: return 8;
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -39,19 +57,35 @@ bool EvaluationRows::isSplit(int bookingRow) const
 QByteArrayView EvaluationRows::value(const Row& row, Field field) const
 {
     if (row.splitId > 0) {
-        // Cells of a part: text, category, gross, net, VAT, rate, EÜR field, useful life.
-        switch (field) {
-        case Buchungstext: return partCell(row.part, 1);
-        case Kategorie: return partCell(row.part, 2);
-        case Aus: return partCell(row.part, 3);
-        case Netto: return partCell(row.part, 4);
-        case MWSt: return partCell(row.part, 5);
-        case EUER: return partCell(row.part, 7);
-        case AfA: return partCell(row.part, 8);
-        default: break;
-        }
+        if (const int cell = partCellOf(field))
+            return partCell(row.part, cell);
     }
     return m_table.valueView(m_refs[size_t(field)], row.bookingRow);
+}
+
+EvaluationRows::Reader::Reader(const EvaluationRows& rows, std::initializer_list<Field> fields)
+    : m_rows(rows)
+    , m_fields(fields)
+{
+    for (const Field f : fields)
+        m_refs.push_back(rows.m_refs[size_t(f)]);
+}
+
+void EvaluationRows::Reader::read(const Row& row, QByteArrayView* out) const
+{
+    const TcsvList& table = m_rows.m_table;
+    const int n = int(m_fields.size());
+    if (row.bookingRow < 0 || row.bookingRow >= table.rowCount()) {
+        std::fill(out, out + n, QByteArrayView());
+        return;
+    }
+    table.lineValueViews(table.Rows.at(row.bookingRow), m_refs.data(), n, out);
+    if (row.splitId > 0) {
+        for (int i = 0; i < n; ++i) {
+            if (const int cell = partCellOf(m_fields[size_t(i)]))
+                out[i] = partCell(row.part, cell);
+        }
+    }
 }
 
 EvaluationRows::Row EvaluationRows::rowOf(int bookingRow, int splitId) const

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
+#include <vector>
 
 // The rows the evaluation and the EÜR report walk: one per ordinary booking and one per part
 // of a split booking. A part row is the booking with booking text, category, amounts, EÜR field
@@ -62,6 +64,20 @@ public:
     // The row's value of a field (for parts: the part's cell where the part carries the field).
     QByteArrayView value(const Row& row, Field field) const;
     QString text(const Row& row, Field field) const { return QString::fromUtf8(value(row, field)); }
+
+    // Reads several fields of a row in one pass over its line, for loops over many rows:
+    // out[i] is value(row, fields[i]).
+    class Reader
+    {
+    public:
+        Reader(const EvaluationRows& rows, std::initializer_list<Field> fields);
+        void read(const Row& row, QByteArrayView* out) const;
+
+    private:
+        const EvaluationRows& m_rows;
+        std::vector<Field> m_fields;
+        std::vector<TcsvList::FieldRef> m_refs;
+    };
     // The row of a booking and part number, as forEach yields it (number is left 0).
     Row rowOf(int bookingRow, int splitId) const;
 

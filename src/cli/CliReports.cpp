@@ -79,8 +79,8 @@ void printEvaluation(const evaluation::Result& r)
     out() << '\n';
     printLine({QStringLiteral("Beleg"), QStringLiteral("Datum"), QStringLiteral("Buchungstext"),
                QStringLiteral("Kategorie"), QStringLiteral("Summe")});
-    for (const evaluation::ResultRow& row : r.rows)
-        printLine(row.cells());
+    for (qsizetype i = 0; i < r.rows.size(); ++i)
+        printLine(r.rows.cells(i));
     out() << '\n';
     out().flush();
 }

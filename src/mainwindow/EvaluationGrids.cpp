@@ -64,7 +64,7 @@ void KatResultModel::toggle(int row)
     Q_EMIT dataChanged(index(row, 0), index(row, 0));
 }
 
-void ResultModel::setRows(QList<evaluation::ResultRow> rows)
+void ResultModel::setRows(evaluation::ResultRows rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
@@ -85,26 +85,25 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const evaluation::ResultRow& r = m_rows[index.row()];
+    const qsizetype row = index.row();
     if (role == BookingRowRole)
-        return r.bookingRow;
+        return m_rows.bookingRow(row);
     if (role != Qt::DisplayRole)
         return {};
+    using Column = evaluation::ResultRows::Column;
     switch (index.column()) {
-    case 0:
-        return r.beleg;
-    case 1:
-        return r.datum;
-    case 2:
-        return r.buchungstext;
-    case 3:
-        return r.kategorie;
-    case 4: {
+    case Column::Beleg:
+    case Column::Datum:
+    case Column::Buchungstext:
+    case Column::Kategorie:
+        return m_rows.text(row, Column(index.column()));
+    case Column::Summe: {
         // The cell holds the amount with thousands points; it is shown without them.
-        if (r.summe.isEmpty())
+        const QString& summe = m_rows.text(row, Column::Summe);
+        if (summe.isEmpty())
             return QString();
         long double value = 0;
-        if (!num::tryStrToFloat(QString(r.summe).remove(QLatin1Char('.')), value))
+        if (!num::tryStrToFloat(QString(summe).remove(QLatin1Char('.')), value))
             return QString();
         return num::formatFixed(value) + QStringLiteral(" € ");
     }

@@ -38,8 +38,8 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(QList<evaluation::ResultRow> rows);
-    const QList<evaluation::ResultRow>& rows() const { return m_rows; }
+    void setRows(evaluation::ResultRows rows);
+    const evaluation::ResultRows& rows() const { return m_rows; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -48,7 +48,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<evaluation::ResultRow> m_rows;
+    evaluation::ResultRows m_rows;
 };
 
 // Draws the tick images, the names and the sums of the category table.

@@ -61,8 +61,8 @@ QStringList barsOf(const View& v)
 QStringList rowsOf(const Result& r)
 {
     QStringList s;
-    for (const ResultRow& row : r.rows)
-        s << QString::number(row.bookingRow) + u'|' + row.cells().join(u'|');
+    for (qsizetype i = 0; i < r.rows.size(); ++i)
+        s << QString::number(r.rows.bookingRow(i)) + u'|' + r.rows.cells(i).join(u'|');
     return s;
 }
 
@@ -148,8 +148,8 @@ void TestEvaluation::modes()
     QTEST(r.view.sumLabel, "sumLabel");
     QTEST(barsOf(r.view), "bars");
     QStringList bookingRows;
-    for (const ResultRow& row : r.rows)
-        bookingRows << QString::number(row.bookingRow);
+    for (qsizetype i = 0; i < r.rows.size(); ++i)
+        bookingRows << QString::number(r.rows.bookingRow(i));
     QTEST(bookingRows, "bookingRows");
     QTEST(r.view.title, "title");
     for (const KatEntry& e : r.view.entries)
@@ -169,8 +169,8 @@ void TestEvaluation::resultCells()
                               "1|2|15.10.2011|Papier|Büro|20,00",
                               "4|5|12.12.2011|(Ohne Buchungstext)|Auto:Sprit|12,50",
                           }));
-    QCOMPARE(net.rows[0].splitId, 1);
-    QCOMPARE(net.rows[1].splitId, 2);
+    QCOMPARE(net.rows.splitId(0), 1);
+    QCOMPARE(net.rows.splitId(1), 2);
     // "Auto\x02Leasing" has no ":", so it is a main category of its own. Its net amount is no
     // number: it adds 0 and leaves the cell empty; the gross amount gets thousands points.
     const QString leasing = QStringLiteral("Auto\x02Leasing");
@@ -194,8 +194,8 @@ void TestEvaluation::resultOrder()
     addBooking(table, {{"Beleg", "x"}, {"Datum", "28.02.2011"}, {"Kategorie", "Büro"}, {"Netto", "1,00"}});
     const Result r = evaluate(table, kAllMain, {"Büro"}, true);
     QStringList order;
-    for (const ResultRow& row : r.rows)
-        order << row.beleg;
+    for (qsizetype i = 0; i < r.rows.size(); ++i)
+        order << r.rows.text(i, ResultRows::Beleg);
     QCOMPARE(order, (QStringList{"x", "0", "1", "10", "2", "3", "4", "5", "6", "7", "8", "9"}));
 }
 
@@ -267,8 +267,8 @@ void TestEvaluation::periods()
     before.entries = entries({"A"});
     const Result r = run(table, in, before);
     QStringList belege;
-    for (const ResultRow& row : r.rows)
-        belege << row.beleg;
+    for (qsizetype i = 0; i < r.rows.size(); ++i)
+        belege << r.rows.text(i, ResultRows::Beleg);
     QTEST(belege, "belege");
     QFETCH(QString, span);
     QVERIFY2(r.view.title.contains(span), qPrintable(r.view.title));
@@ -296,7 +296,7 @@ void TestEvaluation::badDateKeepsWhatWasReached()
     QCOMPARE(r.view.title, before.title);
     QCOMPARE(r.view.bars, before.bars);
     QCOMPARE(rowsOf(r).size(), 3);
-    QCOMPARE(r.rows[0].kategorie, QStringLiteral("Büro:Material"));
+    QCOMPARE(r.rows.text(0, ResultRows::Kategorie), QStringLiteral("Büro:Material"));
 }
 
 void TestEvaluation::badPeriodStopsBeforeAnySum()
