@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LedgerBuilder.h"
 #include "calc/Evaluation.h"
+#include "platform/Numbers.h"
+
+#include <QSet>
 
 #include <QTest>
 
@@ -89,6 +92,7 @@ private Q_SLOTS:
     void modes();
     void resultCells();
     void resultOrder();
+    void cellsOfManyBookings();
     void barColoursAndHeights();
     void periods_data();
     void periods();
@@ -197,6 +201,37 @@ void TestEvaluation::resultOrder()
     for (qsizetype i = 0; i < r.rows.size(); ++i)
         order << r.rows.text(i, ResultRows::Beleg);
     QCOMPARE(order, (QStringList{"x", "0", "1", "10", "2", "3", "4", "5", "6", "7", "8", "9"}));
+}
+
+void TestEvaluation::cellsOfManyBookings()
+{
+    // Many distinct texts, short and long, repeated in no order and shared between columns:
+    // every row still shows the values of its own booking.
+    TcsvList table;
+    ledger::newLedger(table);
+    for (int i = 0; i < 500; ++i) {
+        const QString amount = QStringLiteral("%1,%2").arg(i * 37 % 1500).arg(i % 100, 2, 10, QLatin1Char('0'));
+        addBooking(table, {{"Beleg", QString::number(i % 7 == 0 ? i : i / 3)},
+                           {"Datum", QStringLiteral("%1.%2.2011").arg(1 + i * 13 % 28, 2, 10, QLatin1Char('0'))
+                                         .arg(1 + i % 12, 2, 10, QLatin1Char('0'))},
+                           {"Kategorie", i % 3 ? QStringLiteral("Büro") : QStringLiteral("Büro:Verbrauchsmaterial %1").arg(i % 11)},
+                           {"Buchungstext", i % 5 == 0 ? QString() : i % 2 ? amount
+                                                        : QStringLiteral("Posten %1 einer längeren Rechnung").arg(i * 7 % 61)},
+                           {"Aus", amount}, {"Netto", i % 9 == 0 ? QStringLiteral("kein Betrag") : amount}});
+    }
+    const Result r = evaluate(table, kAllMain, {"Büro"}, true);
+    QCOMPARE(r.rows.size(), 500);
+    QSet<int> seen;
+    for (qsizetype i = 0; i < r.rows.size(); ++i) {
+        const int b = r.rows.bookingRow(i);
+        seen.insert(b);
+        const QString text = table.GetValue("Buchungstext", b);
+        long double net = 0;
+        const QString summe = num::tryStrToFloat(table.GetValue("Netto", b), net) ? num::formatNumber(net) : QString();
+        QCOMPARE(r.rows.cells(i), (QStringList{table.GetValue("Beleg", b), table.GetValue("Datum", b),
+                                               text.isEmpty() ? kNoText : text, table.GetValue("Kategorie", b), summe}));
+    }
+    QCOMPARE(seen.size(), 500);
 }
 
 void TestEvaluation::barColoursAndHeights()
