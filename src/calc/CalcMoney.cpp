@@ -5,6 +5,7 @@
 #include "calc/Periods.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
+#include "tablefile/RowWriter.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcP
     qint64 earliest = today;
     qint64 latest = QDate(1900, 1, 1).toJulianDay();
     QByteArray text;
+    TcsvRowWriter writer(table);
     for (int pos = 0; pos < list.count(); ++pos) {
         const int row = list.rowAt(pos);
         table.lineValueViews(table.Rows.at(row), refs, Count, values);
@@ -69,7 +71,7 @@ CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcP
             }
         }
         fastvalues::formatFixed2(balance, text);
-        table.setValueUtf8(bestand, text, row);
+        writer.setValueUtf8(bestand, text, row);
         if (day <= today)
             current = balance;
     }
@@ -99,6 +101,7 @@ void Neuberechnung(TcsvList& table, const SortedBookingList& list)
     const TcsvList::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
     long double balance = 0;
     QByteArray text;
+    TcsvRowWriter writer(table);
     for (int pos = 0; pos < list.count(); ++pos) {
         const int row = list.rowAt(pos);
         const QByteArrayView in = table.valueView(ein, row);
@@ -107,6 +110,6 @@ void Neuberechnung(TcsvList& table, const SortedBookingList& list)
         else
             balance -= fastvalues::amountOrZero(table.valueView(aus, row));
         fastvalues::formatFixed2(balance, text);
-        table.setValueUtf8(bestand, text, row);
+        writer.setValueUtf8(bestand, text, row);
     }
 }

@@ -96,37 +96,81 @@ bool appendPart(std::string& key, QByteArrayView text, qsizetype from, qsizetype
     return appendPadded(key, text.sliced(from, std::min(len, text.size() - from)), 0);
 }
 
+// The ranked key of a row for the field, as characters; false when one has no rank.
+class RankedKeys
+{
+public:
+    RankedKeys(const TcsvList& table, const QString& field)
+        : m_table(table)
+        , m_byDate(field == kDatum)
+        , m_byAmount(isAmountField(field))
+        , m_byBeleg(field == kBeleg)
+        , m_refs{table.fieldRef(field), table.fieldRef(kBeleg)}
+    {
+    }
+
+    bool build(int row, std::string& key)
+    {
+        m_table.lineValueViews(m_table.Rows.at(row), m_refs, m_byDate ? 2 : 1, m_views);
+        const QByteArrayView v = m_views[0];
+        key.clear();
+        if (m_byDate)
+            return appendPart(key, v, 6, 4) && appendPart(key, v, 3, 2) && appendPart(key, v, 0, 2)
+                   && appendPadded(key, m_views[1], 8);
+        if (m_byAmount) {
+            if (!v.isEmpty() && v.front() == '-') {
+                key.push_back('-');
+                return appendPadded(key, v.sliced(1), 12);
+            }
+            return appendPadded(key, v, 12);
+        }
+        return appendPadded(key, v, m_byBeleg ? 8 : 0);
+    }
+
+private:
+    const TcsvList& m_table;
+    const bool m_byDate, m_byAmount, m_byBeleg;
+    const TcsvList::FieldRef m_refs[2];
+    QByteArrayView m_views[2];
+};
+
+// Keys of at most 16 characters, the usual case, fit in one word at four bits a rank; rank 0
+// pads, so a shorter key sorts before every longer one that starts with it. Half the memory
+// of FastEntry, which counts with millions of rows.
+struct CompactEntry
+{
+    quint64 key = 0;
+    int row = 0;
+};
+
+// False as soon as one key is longer than 16 characters or has a character outside the ranks.
+bool buildCompactKeys(const TcsvList& table, const QString& field, std::vector<CompactEntry>& entries)
+{
+    const int n = table.rowCount();
+    RankedKeys keys(table, field);
+    entries.resize(size_t(n));
+    std::string key;
+    for (int row = 0; row < n; ++row) {
+        if (!keys.build(row, key) || key.size() > 16)
+            return false;
+        quint64 k = 0;
+        for (size_t i = 0; i < key.size(); ++i)
+            k |= quint64(rankOf(key[i])) << (4 * (15 - i));
+        entries[size_t(row)] = CompactEntry{k, row};
+    }
+    return true;
+}
+
 // Builds ranked keys for all rows; false as soon as one key has a character outside the ranks.
 bool buildFastKeys(const TcsvList& table, const QString& field, std::string& arena, std::vector<FastEntry>& entries)
 {
     const int n = table.rowCount();
-    const bool byDate = field == kDatum;
-    const bool byAmount = isAmountField(field);
-    const bool byBeleg = field == kBeleg;
-    const TcsvList::FieldRef refs[2] = {table.fieldRef(field), table.fieldRef(kBeleg)};
+    RankedKeys keys(table, field);
     entries.resize(size_t(n));
     arena.clear();
     std::string key;
-    QByteArrayView views[2];
     for (int row = 0; row < n; ++row) {
-        table.lineValueViews(table.Rows.at(row), refs, byDate ? 2 : 1, views);
-        const QByteArrayView v = views[0];
-        key.clear();
-        bool ok = true;
-        if (byDate) {
-            ok = appendPart(key, v, 6, 4) && appendPart(key, v, 3, 2) && appendPart(key, v, 0, 2)
-                 && appendPadded(key, views[1], 8);
-        } else if (byAmount) {
-            if (!v.isEmpty() && v.front() == '-') {
-                key.push_back('-');
-                ok = appendPadded(key, v.sliced(1), 12);
-            } else {
-                ok = appendPadded(key, v, 12);
-            }
-        } else {
-            ok = appendPadded(key, v, byBeleg ? 8 : 0);
-        }
-        if (!ok)
+        if (!keys.build(row, key))
             return false;
         FastEntry& e = entries[size_t(row)];
         e.row = row;
@@ -179,6 +223,18 @@ void SortedBookingList::SetSortedList(const TcsvList& table, const QString& fiel
     clear();
     const int n = table.rowCount();
     m_rows.reserve(size_t(n));
+    {
+        std::vector<CompactEntry> entries;
+        if (buildCompactKeys(table, field, entries)) {
+            // Ascending key; among equal keys the later row first.
+            std::sort(entries.begin(), entries.end(), [](const CompactEntry& x, const CompactEntry& y) {
+                return x.key != y.key ? x.key < y.key : x.row > y.row;
+            });
+            for (const CompactEntry& e : entries)
+                m_rows.push_back(e.row);
+            return;
+        }
+    }
     {
         std::string arena;
         std::vector<FastEntry> entries;

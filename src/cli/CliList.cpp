@@ -136,6 +136,8 @@ int check(const QStringList& args)
     const TcsvList::FieldRef parts = table.fieldRef(QStringLiteral("Splittbuchung"));
 
     std::string buf;
+    // Written in pieces: a file of millions of bad rows must not be held twice in memory.
+    constexpr size_t kChunk = 4 * 1024 * 1024;
     auto report = [&](int row, const char* field, QByteArrayView text) {
         buf += std::to_string(row);
         buf += '\t';
@@ -143,6 +145,10 @@ int check(const QStringList& args)
         buf += '\t';
         appendEscaped(buf, text);
         buf += '\n';
+        if (buf.size() > kChunk) {
+            writeOut(buf);
+            buf.clear();
+        }
     };
     int problems = 0;
     for (int row = 0; row < table.rowCount(); ++row) {

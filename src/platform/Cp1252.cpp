@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Cp1252.h"
 
+#include <cstring>
+
 namespace {
 
 // 0x80..0x9F; undefined positions map to the C1 control of the same value.
@@ -27,18 +29,19 @@ char encodeChar(char32_t c)
     return '?';
 }
 
-void appendUtf8Char(QByteArray& out, char16_t c)
+char* writeUtf8Char(char* out, char16_t c)
 {
     if (c < 0x80) {
-        out.append(char(c));
+        *out++ = char(c);
     } else if (c < 0x800) {
-        out.append(char(0xC0 | (c >> 6)));
-        out.append(char(0x80 | (c & 0x3F)));
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
     } else {
-        out.append(char(0xE0 | (c >> 12)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 } // namespace
@@ -54,7 +57,18 @@ QString toUnicode(QByteArrayView bytes)
     return out;
 }
 
-void appendUtf8(QByteArray& out, QByteArrayView bytes)
+qsizetype utf8Size(QByteArrayView bytes)
+{
+    qsizetype size = bytes.size();
+    for (char b : bytes) {
+        const unsigned char u = static_cast<unsigned char>(b);
+        if (u >= 0x80)
+            size += decodeByte(u) < 0x800 ? 1 : 2;
+    }
+    return size;
+}
+
+char* writeUtf8(char* out, QByteArrayView bytes)
 {
     const char* p = bytes.data();
     const qsizetype n = bytes.size();
@@ -64,28 +78,29 @@ void appendUtf8(QByteArray& out, QByteArrayView bytes)
         qsizetype j = i;
         while (j < n && static_cast<unsigned char>(p[j]) < 0x80)
             ++j;
-        if (j > i)
-            out.append(p + i, j - i);
+        if (j > i) {
+            std::memcpy(out, p + i, size_t(j - i));
+            out += j - i;
+        }
         if (j == n)
             break;
-        appendUtf8Char(out, decodeByte(static_cast<unsigned char>(p[j])));
+        out = writeUtf8Char(out, decodeByte(static_cast<unsigned char>(p[j])));
         i = j + 1;
     }
+    return out;
+}
+
+void appendUtf8(QByteArray& out, QByteArrayView bytes)
+{
+    const qsizetype start = out.size();
+    out.resize(start + utf8Size(bytes));
+    writeUtf8(out.data() + start, bytes);
 }
 
 QByteArray toUtf8(QByteArrayView bytes)
 {
-    qsizetype size = bytes.size();
-    for (char b : bytes) {
-        const unsigned char u = static_cast<unsigned char>(b);
-        if (u >= 0x80)
-            size += decodeByte(u) < 0x800 ? 1 : 2;
-    }
-    if (size == bytes.size())
-        return QByteArray(bytes.data(), bytes.size());
-    QByteArray out;
-    out.reserve(size);
-    appendUtf8(out, bytes);
+    QByteArray out(utf8Size(bytes), Qt::Uninitialized);
+    writeUtf8(out.data(), bytes);
     return out;
 }
 

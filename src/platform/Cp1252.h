@@ -15,6 +15,9 @@ QString toUnicode(QByteArrayView bytes);
 QByteArray toUtf8(QByteArrayView bytes);
 // Appends the UTF-8 form of the Windows-1252 bytes to out.
 void appendUtf8(QByteArray& out, QByteArrayView bytes);
+// The length of the UTF-8 form, and the conversion into room of that length: returns the end.
+qsizetype utf8Size(QByteArrayView bytes);
+char* writeUtf8(char* out, QByteArrayView bytes);
 QByteArray fromUnicode(QStringView text);
 // Appends the Windows-1252 form of UTF-8 text to out.
 void appendFromUtf8(QByteArray& out, QByteArrayView utf8);

@@ -63,7 +63,7 @@ QString defLine(char is, char vs, const QString& name, const QString& nr)
 // Splits a file into lines at LF, CRLF or a lone CR, reading it in chunks so that a large
 // ledger is never held twice in memory.
 template<typename Fn>
-void forEachLine(QFile& file, QCryptographicHash& hash, Fn&& onLine)
+void forEachLine(QFile& file, QCryptographicHash* hash, Fn&& onLine)
 {
     QByteArray buf;
     buf.reserve(kChunk + 64 * 1024);
@@ -82,7 +82,8 @@ void forEachLine(QFile& file, QCryptographicHash& hash, Fn&& onLine)
                 throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                                     .arg(file.fileName(), file.errorString()));
             buf.resize(tail + got);
-            hash.addData(QByteArrayView(buf.constData() + tail, got));
+            if (hash)
+                hash->addData(QByteArrayView(buf.constData() + tail, got));
             pos = 0;
             eof = got == 0;
         }
@@ -110,6 +111,54 @@ void forEachLine(QFile& file, QCryptographicHash& hash, Fn&& onLine)
     }
 }
 
+// The record lines of a load, converted to UTF-8 into a few large blocks. Each row is a
+// QByteArray that shares its block instead of owning an allocation: a million rows cost a
+// handful of allocations and the bytes sit in file order. Changing a row through QByteArray
+// detaches it as with any shared QByteArray; a block goes with its last row. Each row is
+// followed by a NUL, as in every QByteArray. TcsvRowWriter writes into rows in place where
+// no copy can see it.
+class RowBlocks
+{
+public:
+    explicit RowBlocks(qint64 bytes)
+        : m_left(bytes)
+    {
+    }
+
+    QByteArray row(QByteArrayView cp1252Line)
+    {
+        m_left -= cp1252Line.size() + 1;
+        if (cp1252Line.isEmpty())
+            return QByteArray();
+        const qsizetype need = cp1252::utf8Size(cp1252Line) + 1;
+        if (m_block.size() - m_used < need) {
+            // Room for the rest of the file plus a little for multi-byte characters, at most
+            // kBlock; memory never written is never touched.
+            const qint64 rest = m_left + m_left / 16 + need;
+            m_block = QByteArray(qsizetype(std::clamp<qint64>(rest, need, std::max<qint64>(kBlock, need))),
+                                 Qt::Uninitialized);
+            m_base = m_block.data(); // once: data() on the shared block would detach it
+            m_used = 0;
+        }
+        char* const begin = m_base + m_used;
+        char* const end = cp1252::writeUtf8(begin, cp1252Line);
+        *end = '\0';
+        m_used += need;
+        QByteArray::DataPointer& block = m_block.data_ptr();
+        block.d_ptr()->ref();
+        return QByteArray(QByteArray::DataPointer(block.d_ptr(), begin, end - begin));
+    }
+
+    qint64 bytesLeft() const { return m_left; }
+
+private:
+    static constexpr qint64 kBlock = 4 * 1024 * 1024;
+    QByteArray m_block;
+    char* m_base = nullptr;
+    qsizetype m_used = 0;
+    qint64 m_left;
+};
+
 constexpr auto kHash = QCryptographicHash::Md5;
 
 qint64 nowNs()
@@ -117,13 +166,25 @@ qint64 nowNs()
     return QDateTime::currentMSecsSinceEpoch() * 1000000;
 }
 
-void fillStamp(TableFileStamp& stamp, const struct stat& st)
+void fillStamp(TableFileStamp& stamp, const struct stat& st, qint64 takenNs = nowNs())
 {
     stamp.size = qint64(st.st_size);
     stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     stamp.inode = quint64(st.st_ino);
     stamp.device = quint64(st.st_dev);
-    stamp.takenNs = nowNs();
+    stamp.takenNs = takenNs;
+}
+
+// Equal size and time prove little when the times are whole seconds (FAT, some shares) and
+// the file was written shortly before the stamp, so that a second write could carry the same
+// time, or when the time lies in the future: then the content decides. Only such stamps need
+// the hash of the content, which costs a read of the whole file.
+bool contentDecides(const TableFileStamp& stamp)
+{
+    const bool coarse = stamp.mtimeNs % 1000000000 == 0;
+    const bool recent = stamp.takenNs - stamp.mtimeNs < 3000000000LL;
+    const bool future = stamp.mtimeNs > stamp.takenNs;
+    return (coarse && recent) || future;
 }
 
 QString absolutePath(const QString& fileName)
@@ -167,6 +228,26 @@ bool startsWithMagic(QFile& file)
     return file.seek(0);
 }
 
+QByteArray hashOfFile(const QString& fileName)
+{
+    QFile file;
+    struct stat st
+    {
+    };
+    openRegularFile(file, fileName, st);
+    QCryptographicHash hash(kHash);
+    QByteArray buf(kChunk, Qt::Uninitialized);
+    while (true) {
+        const qint64 got = file.read(buf.data(), kChunk);
+        if (got < 0)
+            throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, file.errorString()));
+        if (got == 0)
+            break;
+        hash.addData(QByteArrayView(buf.constData(), got));
+    }
+    return hash.result();
+}
+
 } // namespace
 
 TcsvList::TcsvList(char itemSeparator, char valueSeparator)
@@ -202,9 +283,25 @@ bool TcsvList::LoadFromFile(const QString& fileName, const QString& requiredName
 
     QStringList header;
     QList<QByteArray> rows;
+    // Grows the list by the rows the rest of the file holds at the lines' length so far,
+    // instead of doubling: the list of a large ledger is copied once or twice, not twenty times.
+    RowBlocks blocks(qint64(st.st_size));
+    qint64 rowBytes = 0, headerBytes = 0;
+    auto reserveRows = [&](QList<QByteArray>& list, qint64 bytesLeft) {
+        if (list.isEmpty()) {
+            list.reserve(4096);
+            return;
+        }
+        const qint64 avg = std::max<qint64>(1, rowBytes / list.size());
+        list.reserve(list.size() + qsizetype(bytesLeft / avg + 4096));
+    };
+    // Stamped before the read: the content read is at most as old as the stamp.
+    TableFileStamp stamp;
+    fillStamp(stamp, st);
+    const bool hashed = contentDecides(stamp);
     bool first = true, badMagic = false, inData = false;
     QCryptographicHash hash(kHash);
-    forEachLine(file, hash, [&](QByteArrayView line) {
+    forEachLine(file, hashed ? &hash : nullptr, [&](QByteArrayView line) {
         if (first) {
             first = false;
             if (line != QByteArrayView(kMagic)) {
@@ -213,11 +310,15 @@ bool TcsvList::LoadFromFile(const QString& fileName, const QString& requiredName
             }
         }
         if (inData) {
-            rows.append(cp1252::toUtf8(line));
+            if (rows.size() == rows.capacity())
+                reserveRows(rows, st.st_size - headerBytes - rowBytes);
+            rowBytes += line.size() + 1;
+            rows.append(blocks.row(line));
         } else if (line == QByteArrayView(kDataMarker)) {
             inData = true;
         } else {
             header.append(cp1252::toUnicode(line));
+            headerBytes += line.size() + 1;
         }
         return true;
     });
@@ -263,22 +364,34 @@ bool TcsvList::LoadFromFile(const QString& fileName, const QString& requiredName
     Rows = std::move(rows);
     HeaderLines = std::move(loaded.HeaderLines);
     FieldDefs = std::move(loaded.FieldDefs);
+    m_stamp = std::move(stamp);
     m_stamp.path = absolutePath(fileName);
-    fillStamp(m_stamp, st);
-    m_stamp.hash = hash.result();
+    if (hashed)
+        m_stamp.hash = hash.result();
     return true;
 }
 
 bool TcsvList::SaveToFile(const QString& fileName) const
 {
     checkUnchangedOnDisk(fileName);
+    // The new file's stamp needs the hash only on a file system with whole-second times: hash
+    // while writing when the old file shows such times or is not there.
+    bool hashing = true;
+    {
+        struct stat old
+        {
+        };
+        if (::stat(QFile::encodeName(fileName).constData(), &old) == 0)
+            hashing = old.st_mtim.tv_nsec == 0;
+    }
     SafeFileWriter file(fileName);
     QCryptographicHash hash(kHash);
     QByteArray buf;
     buf.reserve(kChunk + 4096);
     auto flushBuf = [&]() {
         file.write(buf);
-        hash.addData(buf);
+        if (hashing)
+            hash.addData(buf);
         buf.clear();
     };
     for (const QString& line : HeaderLines) {
@@ -304,7 +417,16 @@ bool TcsvList::SaveToFile(const QString& fileName) const
     };
     if (::stat(QFile::encodeName(fileName).constData(), &st) == 0) {
         fillStamp(stamp, st);
-        stamp.hash = hash.result();
+        if (hashing) {
+            stamp.hash = hash.result();
+        } else if (contentDecides(stamp)) {
+            // Guessed wrong: the file as it is now is the best there is.
+            try {
+                stamp.hash = hashOfFile(fileName);
+            } catch (const FileError&) {
+                return true; // the old stamp stays: the next save asks
+            }
+        }
         m_stamp = stamp;
     }
     return true;
@@ -332,30 +454,10 @@ void TcsvList::checkUnchangedOnDisk(const QString& fileName) const
     if (now.size != m_stamp.size || now.mtimeNs != m_stamp.mtimeNs || now.inode != m_stamp.inode
         || now.device != m_stamp.device)
         throw ChangedOutsideError(changedOutsideText(fileName));
-    // Equal size and time prove little when the times are whole seconds (FAT, some shares) and
-    // the file was written shortly before the stamp, so that a second write could carry the
-    // same time, or when the time lies in the future: then the content decides.
-    const bool coarse = now.mtimeNs % 1000000000 == 0;
-    const bool recent = m_stamp.takenNs - m_stamp.mtimeNs < 3000000000LL;
-    const bool future = now.mtimeNs > m_stamp.takenNs;
-    if (!(coarse && recent) && !future)
+    // Size and time are those of the stamp here.
+    if (!contentDecides(m_stamp))
         return;
-    QFile file;
-    struct stat again
-    {
-    };
-    openRegularFile(file, fileName, again);
-    QCryptographicHash hash(kHash);
-    QByteArray buf(kChunk, Qt::Uninitialized);
-    while (true) {
-        const qint64 got = file.read(buf.data(), kChunk);
-        if (got < 0)
-            throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, file.errorString()));
-        if (got == 0)
-            break;
-        hash.addData(QByteArrayView(buf.constData(), got));
-    }
-    if (hash.result() != m_stamp.hash)
+    if (hashOfFile(fileName) != m_stamp.hash)
         throw ChangedOutsideError(changedOutsideText(fileName));
 }
 
@@ -556,16 +658,32 @@ void TcsvList::setValueUtf8(const FieldRef& field, QByteArrayView value, int row
     for (char c : value)
         if (c == '\n' || c == '\r' || c == ItemSeparator || c == ValueSeparator)
             throw ZwError(badValueText(nameOfNumber(QString::fromUtf8(field.nr))));
-    QByteArray& line = Rows[row];
+    const QByteArray& current = Rows.at(row);
     qsizetype b = 0, e = 0;
-    if (findItem(line, field.nr, b, e)) {
-        if (e - b == value.size())
-            std::memcpy(line.data() + b, value.data(), size_t(value.size()));
-        else
-            line.replace(b, e - b, value);
+    const bool found = findItem(current, field.nr, b, e);
+    if (found && QByteArrayView(current).sliced(b, e - b) == value)
+        return; // an unchanged row keeps sharing the loaded block
+    if (!found && value.isEmpty())
+        return;
+    QByteArray& line = Rows[row];
+    if (found && e - b == value.size()) {
+        std::memcpy(line.data() + b, value.data(), size_t(value.size()));
         return;
     }
-    setLineValueUtf8(line, field.nr, value.toByteArray());
+    // The new row in one allocation, with room for a later balance of a few more digits.
+    constexpr qsizetype kSlack = 16;
+    QByteArray next;
+    if (found) {
+        next.reserve(line.size() - (e - b) + value.size() + kSlack);
+        next.append(QByteArrayView(line).first(b)).append(value).append(QByteArrayView(line).sliced(e));
+    } else {
+        next.reserve(line.size() + field.nr.size() + value.size() + 2 + kSlack);
+        next.append(line);
+        if (!line.isEmpty())
+            next.append(ItemSeparator);
+        next.append(field.nr).append(ValueSeparator).append(value);
+    }
+    line = std::move(next);
 }
 
 QString TcsvList::SetValue(const QString& name, const QString& value, int row)

@@ -123,6 +123,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("alphabet");
         QTest::addColumn<int>("maxLength");
         QTest::newRow("digits, comma and minus") << QStringLiteral("0123456789,-") << 20;
+        QTest::newRow("digits, comma and minus, at most 16") << QStringLiteral("0123456789,-") << 16;
+        QTest::newRow("few characters, many ties, at most 16") << QStringLiteral("0-,") << 16;
         QTest::newRow("few characters, many ties") << QStringLiteral("0-,") << 20;
         QTest::newRow("letters, umlauts, blanks and signs") << QStringLiteral("aAbBäÄöüßzZ 0,-.:/") << 20;
         QTest::newRow("short texts, repeated and equal but for case") << QStringLiteral("aAäÄ ") << 3;

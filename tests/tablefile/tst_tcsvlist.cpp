@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Errors.h"
+#include "tablefile/RowWriter.h"
 #include "tablefile/qm_csv.h"
 
 #include <QDir>
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void otherHeaderLinesSurvive();
     void failedSaveKeepsOldFile();
     void saveToMissingFolderThrows();
+    void rowWriterLeavesCopiesAlone_data();
+    void rowWriterLeavesCopiesAlone();
 
 private:
     QString path(const char* name) const { return m_dir->filePath(QString::fromLatin1(name)); }
@@ -456,6 +459,85 @@ void TestTcsvList::saveToMissingFolderThrows()
     t.NewTable(str("A"));
     QVERIFY_THROWS_EXCEPTION(FileError, t.SaveToFile(path("nicht/da.zwk")));
     QVERIFY_THROWS_EXCEPTION(FileError, t.SaveToFile(QString()));
+}
+
+void TestTcsvList::rowWriterLeavesCopiesAlone_data()
+{
+    // Loaded rows share blocks; the writer writes into them only where no copy can see it.
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("no copy") << "none";
+    QTest::newRow("a row copied out") << "row";
+    QTest::newRow("a row twice in the list") << "twice";
+    QTest::newRow("the list copied") << "list";
+    QTest::newRow("the table copied") << "table";
+    QTest::newRow("rows swapped") << "swap";
+    QTest::newRow("a row removed") << "remove";
+    QTest::newRow("a row replaced") << "replace";
+}
+
+void TestTcsvList::rowWriterLeavesCopiesAlone()
+{
+    QFETCH(QString, copy);
+    writeAll(path("a.zwk"), bytes("@csv-quellmark-file\n@csv-fielddef\nFeldname[8]Beleg[1]Nr[8]1\n"
+                                  "Feldname[8]Aus[1]Nr[8]3\n@csv-datalist\n"
+                                  "1[8]17[1]3[8]119,00\n1[8]18[1]3[8]45,50\n1[8]19\n1[8]20[1]3[8]1,00\n"));
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("a.zwk")));
+    // Deep copies: sharing the rows would keep the writer from writing in place.
+    auto deep = [](const QList<QByteArray>& rows) {
+        QList<QByteArray> d;
+        for (const QByteArray& r : rows)
+            d.append(QByteArray(r.constData(), r.size()));
+        return d;
+    };
+    const QList<QByteArray> original = deep(t.Rows);
+    QByteArray row0;
+    QList<QByteArray> list;
+    TcsvList table;
+    if (copy == u"row")
+        row0 = t.Rows.at(0);
+    else if (copy == u"twice")
+        t.Rows.append(t.Rows.at(0));
+    else if (copy == u"list")
+        list = t.Rows;
+    else if (copy == u"table")
+        table = t;
+    else if (copy == u"swap")
+        t.Rows.swapItemsAt(0, 1);
+    else if (copy == u"remove")
+        t.Rows.removeAt(1);
+    else if (copy == u"replace")
+        t.Rows[1] = bytes("1[8]21[1]3[8]45,50");
+    const QList<QByteArray> expectedBefore = deep(t.Rows);
+
+    // As long as the old value, shorter, new, longer.
+    const QByteArray values[] = {"777,77", "4,5", "2,50", "3,5000", "888,88"};
+    auto valueOf = [&](int row) { return values[row % 5]; };
+    const TcsvList::FieldRef aus = t.fieldRef(QStringLiteral("Aus"));
+    {
+        TcsvRowWriter writer(t);
+        for (int row = 0; row < t.rowCount(); ++row) {
+            writer.setValueUtf8(aus, valueOf(row), row);
+            writer.setValueUtf8(aus, valueOf(row), row); // unchanged
+        }
+    }
+    for (int row = 0; row < t.rowCount(); ++row) {
+        QByteArray expected = expectedBefore.at(row);
+        TcsvList scratch;
+        scratch.NewTable(str("Beleg[1]Nr2[1]Aus"));
+        scratch.Rows.append(expected);
+        scratch.setValueUtf8(scratch.fieldRef(QStringLiteral("Aus")), valueOf(row), 0);
+        QCOMPARE(t.Rows.at(row), scratch.Rows.at(0));
+        QCOMPARE(t.Rows.at(row).constData()[t.Rows.at(row).size()], '\0');
+    }
+    if (copy == u"row")
+        QCOMPARE(row0, original.at(0));
+    if (copy == u"list")
+        QCOMPARE(list, original);
+    if (copy == u"table")
+        QCOMPARE(table.Rows, original);
+    QCOMPARE(original.at(0), bytes("1[8]17[1]3[8]119,00"));
+    QCOMPARE(original.at(1), bytes("1[8]18[1]3[8]45,50"));
 }
 
 QTEST_GUILESS_MAIN(TestTcsvList)

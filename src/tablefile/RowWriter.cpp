@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tablefile/RowWriter.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+const QArrayData* headerOf(const QByteArray& row)
+{
+    return const_cast<QByteArray&>(row).data_ptr().d_ptr(); // only read
+}
+
+// A row that shares an allocation with others and does not start it: it lies in a block.
+bool insideBlock(const QByteArray& row)
+{
+    QByteArray::DataPointer& p = const_cast<QByteArray&>(row).data_ptr(); // only read
+    return p.d_ptr() && p.d_ptr()->isShared() && p.freeSpaceAtBegin() > 0;
+}
+
+} // namespace
+
+TcsvRowWriter::TcsvRowWriter(TcsvList& table)
+    : m_table(table)
+{
+    m_table.Rows.detach();
+    const QList<QByteArray>& rows = std::as_const(m_table.Rows);
+    struct Seen
+    {
+        int count = 0;
+        const char* last = nullptr;
+        bool ordered = true;
+    };
+    std::unordered_map<const void*, Seen> seen;
+    for (const QByteArray& row : rows)
+        if (insideBlock(row))
+            seen.try_emplace(headerOf(row));
+    // A block is the table's alone when its references are the table's rows, and each row is
+    // there once: rows met in table order lie at rising addresses unless one was copied into
+    // another place of the list.
+    const void* lastBlock = nullptr;
+    Seen* lastSeen = nullptr;
+    for (const QByteArray& row : rows) {
+        const void* header = headerOf(row);
+        if (!header)
+            continue;
+        if (header != lastBlock) {
+            const auto it = seen.find(header);
+            if (it == seen.end())
+                continue;
+            lastBlock = header;
+            lastSeen = &it->second;
+        }
+        Seen& s = *lastSeen;
+        ++s.count;
+        if (s.last && s.last >= row.constData())
+            s.ordered = false;
+        s.last = row.constData();
+    }
+    for (const auto& [block, s] : seen) {
+        const int refs = static_cast<const QArrayData*>(block)->ref_.loadRelaxed();
+        m_exclusive.emplace(block, s.ordered && refs == s.count);
+    }
+}
+
+void TcsvRowWriter::setValueUtf8(const TcsvList::FieldRef& field, QByteArrayView value, int row)
+{
+    const QByteArray& current = std::as_const(m_table.Rows)[row];
+    const void* header = headerOf(current);
+    const auto it = header ? m_exclusive.find(header) : m_exclusive.end();
+    if (it != m_exclusive.end() && it->second && field.isValid()) {
+        const QByteArrayView old = m_table.lineValueView(field, current);
+        bool plain = old.size() == value.size() && !old.isNull();
+        for (char c : value)
+            plain = plain && c != '\n' && c != '\r' && c != m_table.ItemSeparator && c != m_table.ValueSeparator;
+        if (plain) {
+            // Nobody else sees these bytes: no copy.
+            std::memcpy(const_cast<char*>(old.data()), value.data(), size_t(value.size()));
+            return;
+        }
+    }
+    m_table.setValueUtf8(field, value, row);
+}

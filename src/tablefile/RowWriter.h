@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "tablefile/qm_csv.h"
+
+#include <unordered_map>
+
+// TcsvList::setValueUtf8 for a pass over many rows, such as the running balance. The rows of
+// a load share a few large blocks instead of an allocation each; writing a value through
+// QByteArray would copy every such row out of its block. The writer writes a value of
+// unchanged length in place where the row's block is used by this table's rows alone, each
+// once; any other row goes through setValueUtf8. Nothing but the writer may change the
+// table's rows while it lives.
+class TcsvRowWriter
+{
+public:
+    explicit TcsvRowWriter(TcsvList& table);
+    void setValueUtf8(const TcsvList::FieldRef& field, QByteArrayView value, int row);
+
+private:
+    TcsvList& m_table;
+    std::unordered_map<const void*, bool> m_exclusive; // per shared block
+};
