@@ -32,13 +32,17 @@ bool saveOrRestore(Book& book, const QList<QByteArray>& before, const Env& env)
 
 int renameCategory(Book& book, const QString& oldCategory, const QString& newCategory, const Env& env)
 {
-    // A copy of the row list is cheap: the lines are shared until they change.
-    const QList<QByteArray> before = book.table.Rows;
-    const int changed = categories::renameInBookings(book.table, oldCategory, newCategory);
-    if (changed == 0)
-        return 0;
-    if (!saveOrRestore(book, before, env))
-        return -1;
+    int changed = 0;
+    {
+        // A copy of the row list is cheap: the lines are shared until they change. It goes
+        // before the recalculation, which writes in place only rows nobody else holds.
+        const QList<QByteArray> before = book.table.Rows;
+        changed = categories::renameInBookings(book.table, oldCategory, newCategory);
+        if (changed == 0)
+            return 0;
+        if (!saveOrRestore(book, before, env))
+            return -1;
+    }
     recalcInDateOrder(book, env.now);
     return changed;
 }
@@ -68,11 +72,13 @@ QString checkFieldValues(const TcsvList& table, int row, const FieldValues& valu
 int storeFieldValues(Book& book, int row, const FieldValues& values, const Env& env,
                      const std::function<void(const QString& message)>& onBadIds)
 {
-    const QList<QByteArray> before = book.table.Rows;
-    for (const auto& [name, value] : values)
-        book.table.SetValue(name, value, row);
-    if (!saveOrRestore(book, before, env))
-        return -1;
+    {
+        const QList<QByteArray> before = book.table.Rows;
+        for (const auto& [name, value] : values)
+            book.table.SetValue(name, value, row);
+        if (!saveOrRestore(book, before, env))
+            return -1;
+    }
     const QString badIds = ledger::scanIdsMessage(book.table, book.lastId);
     if (!badIds.isEmpty() && onBadIds)
         onBadIds(badIds);

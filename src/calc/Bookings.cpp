@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace bookings {
 
@@ -128,9 +129,12 @@ QString splitTotal(const QString& summe)
 
 } // namespace
 
+namespace {
+
 // The balance is always accumulated in date order after a booking was saved, whatever the
-// user sorted by; the user's sort state comes back even when the calculation fails.
-void recalcInDateOrder(Book& book, const QDateTime& now)
+// user sorted by; the user's sort state comes back even when the calculation fails. A list
+// kept up to date by date is used as it is: rebuilding it would only cost time.
+void recalcDateOrder(Book& book, const QDateTime& now, bool listCurrent)
 {
     const QString field = book.sorted.sortField;
     const bool down = book.sorted.downSort;
@@ -149,8 +153,16 @@ void recalcInDateOrder(Book& book, const QDateTime& now)
         }
     } restore{book, field, down};
     book.sorted.downSort = false;
-    book.sorted.SetSortedList(book.table, kDatum);
+    if (!listCurrent || field != kDatum)
+        book.sorted.SetSortedList(book.table, kDatum);
     recalc(book, now);
+}
+
+} // namespace
+
+void recalcInDateOrder(Book& book, const QDateTime& now)
+{
+    recalcDateOrder(book, now, false);
 }
 
 NetVat netAndVat(const QString& amount, const QString& rate)
@@ -217,12 +229,15 @@ QString AddBillData(Book& book, const BillData& data, bool newBooking)
 int storeNewBooking(Book& book, const BillData& data, const Env& env)
 {
     const QByteArray line = AddBillData(book, data, true).toUtf8();
-    const StoredState stored(book);
-    book.table.Rows.append(line);
-    book.sorted.insertRow(book.table, book.table.rowCount() - 1);
-    const int gridRow = gridRowOfLine(book, line);
-    stored.save(book, env);
-    recalcInDateOrder(book, env.now);
+    int gridRow = -1;
+    {
+        const StoredState stored(book);
+        book.table.Rows.append(line);
+        book.sorted.insertRow(book.table, book.table.rowCount() - 1);
+        gridRow = gridRowOfLine(book, line);
+        stored.save(book, env);
+    } // the kept state goes before the recalculation: rows nobody else holds are written in place
+    recalcDateOrder(book, env.now, true);
     rememberDateAndPayee(book, data);
     return gridRow;
 }
@@ -230,9 +245,11 @@ int storeNewBooking(Book& book, const BillData& data, const Env& env)
 int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env)
 {
     const QByteArray line = AddBillData(book, data, false).toUtf8();
-    const StoredState stored(book);
-    book.table.Rows[row] = line;
-    stored.save(book, env);
+    {
+        const StoredState stored(book);
+        book.table.Rows[row] = line;
+        stored.save(book, env);
+    }
     recalcInDateOrder(book, env.now);
     const int gridRow = gridRowOfId(book, data.id);
     rememberDateAndPayee(book, data);
@@ -299,7 +316,7 @@ int storeNewSplit(Book& book, const SplitData& data, const Env& env)
 
 int updateSplit(Book& book, int row, const SplitData& data, const Env& env)
 {
-    const StoredState stored(book);
+    auto stored = std::make_unique<StoredState>(book);
     TcsvList& t = book.table;
     // A refused value must not leave the row half changed.
     const QByteArray before = t.Rows.at(row);
@@ -323,7 +340,8 @@ int updateSplit(Book& book, int row, const SplitData& data, const Env& env)
     }
 
     const int gridRow = gridRowOfLine(book, t.Rows.at(row));
-    stored.save(book, env);
+    stored->save(book, env);
+    stored.reset();
     recalc(book, env.now);
     return gridRow;
 }
@@ -332,11 +350,13 @@ int deleteBooking(Book& book, int gridRow, const Env& env)
 {
     if (book.sorted.isEmpty() || gridRow < 0 || gridRow >= book.sorted.count())
         return -1;
-    const StoredState stored(book);
-    book.table.Rows.removeAt(book.sorted.rowOfGridRow(gridRow));
-    // Row indexes behind the removed one have shifted.
-    book.sorted.SetSortedList(book.table, book.sorted.sortField);
-    stored.save(book, env);
+    {
+        const StoredState stored(book);
+        book.table.Rows.removeAt(book.sorted.rowOfGridRow(gridRow));
+        // Row indexes behind the removed one have shifted.
+        book.sorted.SetSortedList(book.table, book.sorted.sortField);
+        stored.save(book, env);
+    }
     recalc(book, env.now);
     if (book.sorted.isEmpty())
         return -1;
