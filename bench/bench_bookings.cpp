@@ -17,6 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 namespace {
 
 constexpr int kBookings = 100000;
@@ -27,11 +30,11 @@ struct LoadedBook
     Book book;
     bookings::Env env;
 
-    LoadedBook()
+    explicit LoadedBook(int count = kBookings)
     {
         book.fileName = dir.filePath(QStringLiteral("bench.zwk"));
         book.dataDir = dir.path();
-        generateLedger(book.fileName, kBookings);
+        generateLedger(book.fileName, count);
         ledger::loadLedger(book.table, book.fileName);
         ledger::scanIds(book.table, book.lastId, [](const QString&) {});
         book.sorted.SetSortedList(book.table, QStringLiteral("Datum"));
@@ -41,15 +44,17 @@ struct LoadedBook
     }
 };
 
-LoadedBook& loaded()
+LoadedBook& loaded(int count = kBookings)
 {
-    static LoadedBook b;
-    return b;
+    static std::map<int, std::unique_ptr<LoadedBook>> books;
+    std::unique_ptr<LoadedBook>& b = books[count];
+    if (!b)
+        b = std::make_unique<LoadedBook>(count);
+    return *b;
 }
 
-void BM_StoreNewBooking(benchmark::State& state)
+bookings::BillData newBill()
 {
-    LoadedBook& b = loaded();
     bookings::BillData d;
     d.beleg = QStringLiteral("4711");
     d.datum = QDate(2026, 5, 1);
@@ -60,10 +65,35 @@ void BM_StoreNewBooking(benchmark::State& state)
     d.netto = QStringLiteral("100,00");
     d.mwst = QStringLiteral("19,00");
     d.kategorie = QStringLiteral("Büro");
+    return d;
+}
+
+// Storing one new booking, everything until the grid can show it: record line, save, list,
+// CalcMoney. Argument: bookings in the ledger.
+void BM_StoreNewBooking(benchmark::State& state)
+{
+    LoadedBook& b = loaded(int(state.range(0)));
+    const bookings::BillData d = newBill();
     for (auto _ : state)
         benchmark::DoNotOptimize(bookings::storeNewBooking(b.book, d, b.env));
 }
-BENCHMARK(BM_StoreNewBooking)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StoreNewBooking)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(kBookings)->Arg(1000000);
+
+// Storing an edited booking: a booking of 2015 gets another amount and date.
+void BM_StoreEditedBooking(benchmark::State& state)
+{
+    LoadedBook& b = loaded(int(state.range(0)));
+    bookings::BillData d = newBill();
+    const int row = b.book.table.rowCount() / 3;
+    d.id = b.book.table.GetValue(QStringLiteral("ID"), row);
+    int k = 0;
+    for (auto _ : state) {
+        d.betrag = QString::number(100 + k);
+        d.datum = QDate(2015, 3, 1 + k++ % 28);
+        benchmark::DoNotOptimize(bookings::storeEditedBooking(b.book, row, d, b.env));
+    }
+}
+BENCHMARK(BM_StoreEditedBooking)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(kBookings)->Arg(1000000);
 
 // The first key after the dialog opened also reads the booking texts.
 void BM_CompletionFirstKey(benchmark::State& state)
@@ -130,11 +160,11 @@ BENCHMARK(BM_CategoryKey)->Unit(benchmark::kMillisecond)->Iterations(50);
 // Deleting one booking: the list rebuilt, the ledger written, CalcMoney.
 void BM_DeleteBooking(benchmark::State& state)
 {
-    LoadedBook& b = loaded();
+    LoadedBook& b = loaded(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(bookings::deleteBooking(b.book, 0, b.env));
 }
-BENCHMARK(BM_DeleteBooking)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DeleteBooking)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(kBookings)->Arg(1000000);
 
 } // namespace
 
