@@ -32,7 +32,8 @@ inline QList<QByteArray> plainLines(const QByteArray& input)
 }
 
 // A loaded table holds the input's lines after the first data marker as its rows, the lines
-// before it as its header (plus required definitions), and the stamp of exactly these bytes.
+// before it as its header (plus required definitions), and the stamp of exactly these bytes
+// (the hash is taken only where the stamp's time cannot tell a change).
 inline bool loadedAsSplit(const TcsvList& t, const QByteArray& input)
 {
     const QList<QByteArray> lines = plainLines(input);
@@ -44,7 +45,8 @@ inline bool loadedAsSplit(const TcsvList& t, const QByteArray& input)
             return false;
     return t.HeaderLines.first() == cp1252::toUnicode(lines.first())
            && t.fileStamp().size == input.size()
-           && t.fileStamp().hash == QCryptographicHash::hash(input, QCryptographicHash::Md5);
+           && (t.fileStamp().hash.isEmpty()
+               || t.fileStamp().hash == QCryptographicHash::hash(input, QCryptographicHash::Md5));
 }
 
 // Runs one input through the table reader and the record-line access, as the fuzzer and the
