@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QString>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // Finding bookings by a word or an amount, for the search window.
@@ -30,11 +32,29 @@ public:
     // is tested on its own.
     bool matchesLine(QByteArrayView line, char itemSeparator, char valueSeparator) const;
     bool matchesValue(QByteArrayView value) const;
+    // The rule itself, for one text between separators: QString::fromUtf8(text).toUpper()
+    // contains the needle.
+    bool matchesText(QByteArrayView text) const;
 
 private:
+    // The upper case of UTF-8 text, code point by code point (QString::toUpper maps each one
+    // on its own), appended to m_buffer. False for text that is not well-formed UTF-8.
+    bool upperUtf8(QByteArrayView text) const;
+    const std::string& upperOf(char32_t c) const;
+    // False only when no text of the line can hold the needle: its longest ASCII run occurs
+    // nowhere in the line in any letter case, and no character of the line upper-cases to
+    // something with ASCII in it (as "ß" to "SS").
+    bool mayMatchLine(QByteArrayView line) const;
+    bool upperHasAscii(char32_t c) const;
+
     QString m_upper;
     QByteArray m_upperUtf8;
     bool m_ascii = true;
+    bool m_wellFormed = true; // the needle has no lone surrogate, so UTF-8 bytes can be compared
+    QByteArray m_anchor; // the longest run of ASCII characters of the upper-cased needle
+    mutable std::string m_buffer;
+    mutable std::vector<qint8> m_upperHasAscii; // per BMP character: -1 not known yet, 0, 1
+    mutable std::unordered_map<char32_t, std::string> m_upperCache;
 };
 
 // One found booking: its ID, and the table row it had when it was last looked up.

@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void finds();
     void badAmountStopsTheSearch();
     void hitsFollowTheirBookings();
+    void matchingAgreesWithUpperCasedTexts();
 };
 
 void TestSearch::finds_data()
@@ -92,6 +94,53 @@ void TestSearch::finds()
     search::findBookings(table, text, mode, result);
     QCOMPARE(idsOf(result), ids);
     QCOMPARE(num::formatGeneral(result.sum), sum);
+}
+
+void TestSearch::matchingAgreesWithUpperCasedTexts()
+{
+    // The rule: a text between separators holds the needle when QString::toUpper of the text
+    // contains QString::toUpper of the needle. Random texts of letters whose upper case is
+    // longer ("ß", "ﬁ", "ŉ"), changes script ("ı", "ſ") or needs two UTF-16 units, separators,
+    // field numbers and broken UTF-8.
+    const QStringList letters{"a", "B", "s", "S", "i", "I", "f", "n", "j", "1", "2", ",", " ", "ß", "ẞ", "ﬁ", "ı",
+                              "İ", "ſ", "ŉ", "ǰ", "ü", "Ü", "é", "σ", "ς", "Σ", "ǅ", "€", "😀", "\u0345"};
+    const QList<QByteArray> extras{"\x03", "\x05", "\x06", "\xC3", "\xE2\x82", "\xED\xA0\x80", "\xEF\xBB\xBF",
+                                   "\xC0\x81", "\xF4\x90\x80\x80"};
+    QRandomGenerator rng(2026);
+    const auto randomText = [&](int maxLength, bool withExtras) {
+        QByteArray text;
+        const int length = rng.bounded(maxLength + 1);
+        for (int i = 0; i < length; ++i) {
+            if (withExtras && rng.bounded(6) == 0)
+                text += extras.at(rng.bounded(int(extras.size())));
+            else
+                text += letters.at(rng.bounded(int(letters.size()))).toUtf8();
+        }
+        return text;
+    };
+    int matches = 0;
+    for (int round = 0; round < 30000; ++round) {
+        QString needleText = QString::fromUtf8(randomText(3, false));
+        if (needleText.isEmpty())
+            continue;
+        if (round % 500 == 0)
+            needleText += QChar(0xD800); // a lone surrogate, as a pasted text may hold
+        const search::Needle needle(needleText);
+        const QString upperNeedle = needleText.toUpper();
+        const QByteArray value = randomText(12, true);
+        bool expected = false;
+        for (const QByteArray& part : value.split('\x03'))
+            for (const QByteArray& cell : part.split('\x05'))
+                for (const QByteArray& piece : cell.split('\x06'))
+                    expected = expected || QString::fromUtf8(piece).toUpper().contains(upperNeedle);
+        QVERIFY2(needle.matchesValue(value) == expected, value.toHex(' ') + " / " + needleText.toUtf8());
+        // In a record line the field numbers are no values.
+        const QByteArray line = "11\x08" + value + "\x01" "2\x08" "1ß,";
+        const bool inLine = expected || QStringLiteral("1SS,").contains(upperNeedle);
+        QVERIFY2(needle.matchesLine(line, '\x01', '\x08') == inLine, line.toHex(' ') + " / " + needleText.toUtf8());
+        matches += expected ? 1 : 0;
+    }
+    QVERIFY(matches > 1000); // the texts do match now and then
 }
 
 void TestSearch::badAmountStopsTheSearch()
