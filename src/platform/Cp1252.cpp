@@ -119,7 +119,7 @@ QByteArray fromUnicode(QStringView text)
     return out;
 }
 
-void appendFromUtf8(QByteArray& out, QByteArrayView utf8)
+char* writeFromUtf8(char* out, QByteArrayView utf8)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const qsizetype n = utf8.size();
@@ -128,8 +128,10 @@ void appendFromUtf8(QByteArray& out, QByteArrayView utf8)
         qsizetype j = i;
         while (j < n && p[j] < 0x80)
             ++j;
-        if (j > i)
-            out.append(reinterpret_cast<const char*>(p + i), j - i);
+        if (j > i) {
+            std::memcpy(out, p + i, size_t(j - i));
+            out += j - i;
+        }
         if (j == n)
             break;
         i = j;
@@ -137,7 +139,7 @@ void appendFromUtf8(QByteArray& out, QByteArrayView utf8)
         unsigned char b = p[i];
         int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
         if (len == 0 || i + len > n) {
-            out.append('?');
+            *out++ = '?';
             ++i;
             continue;
         }
@@ -151,13 +153,23 @@ void appendFromUtf8(QByteArray& out, QByteArrayView utf8)
             c = (c << 6) | (p[i + k] & 0x3F);
         }
         if (!ok) {
-            out.append('?');
+            *out++ = '?';
             ++i;
             continue;
         }
-        out.append(encodeChar(c));
+        *out++ = encodeChar(c);
         i += len;
     }
+    return out;
+}
+
+void appendFromUtf8(QByteArray& out, QByteArrayView utf8)
+{
+    // Never longer than the UTF-8 text: every sequence becomes one byte.
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size());
+    char* const end = writeFromUtf8(out.data() + start, utf8);
+    out.resize(end - out.constData());
 }
 
 } // namespace cp1252

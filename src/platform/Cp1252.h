@@ -21,5 +21,7 @@ char* writeUtf8(char* out, QByteArrayView bytes);
 QByteArray fromUnicode(QStringView text);
 // Appends the Windows-1252 form of UTF-8 text to out.
 void appendFromUtf8(QByteArray& out, QByteArrayView utf8);
+// The same into room of at least utf8.size() bytes; returns the end.
+char* writeFromUtf8(char* out, QByteArrayView utf8);
 
 } // namespace cp1252

@@ -392,7 +392,7 @@ bool TcsvList::SaveToFile(const QString& fileName) const
         file.write(buf);
         if (hashing)
             hash.addData(buf);
-        buf.clear();
+        buf.resize(0); // keeps the room
     };
     for (const QString& line : HeaderLines) {
         buf += cp1252::fromUnicode(line);
@@ -400,12 +400,21 @@ bool TcsvList::SaveToFile(const QString& fileName) const
     }
     buf += kDataMarker;
     buf += '\n';
+    // Each row is converted straight into the buffer: never longer than its UTF-8 text.
+    qsizetype used = buf.size();
+    buf.resize(std::max(used, kChunk));
     for (const QByteArray& row : Rows) {
-        cp1252::appendFromUtf8(buf, row);
-        buf += '\n';
-        if (buf.size() >= kChunk)
+        if (buf.size() - used < row.size() + 1) {
+            buf.resize(used);
             flushBuf();
+            used = 0;
+            buf.resize(std::max(kChunk, row.size() + 1));
+        }
+        char* end = cp1252::writeFromUtf8(buf.data() + used, row);
+        *end++ = '\n';
+        used = end - buf.constData();
     }
+    buf.resize(used);
     flushBuf();
     // When only the folder sync fails the new content is in place but the stamp stays that of
     // the old one: the next save then asks before it overwrites anything.
