@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The save of a whole ledger over its own file, with the check that nobody else has written the
 // file since it was loaded: the usual check (one stat), the check that reads the file again and
-// hashes it (times that prove nothing), and the hash the save keeps of what it wrote.
+// hashes it (times that prove nothing), and the hash alone, which a load or save pays only where
+// the file's time cannot tell a change (whole-second times, a time ahead of the clock).
 // The files lie in the temporary folder, on a real disk, so fsync costs what it costs.
 #include "LedgerGenerator.h"
 
@@ -86,7 +87,7 @@ void BM_CheckUnchangedHash(benchmark::State& state)
 }
 BENCHMARK(BM_CheckUnchangedHash)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The hash every save and load computes of the file's bytes, alone (the bytes in memory).
+// The hash of the file's bytes alone (the bytes in memory).
 void BM_HashOfFile(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)), false);
