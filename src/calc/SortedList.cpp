@@ -148,7 +148,7 @@ bool buildCompactKeys(const TcsvList& table, const QString& field, std::vector<C
 {
     const int n = table.rowCount();
     RankedKeys keys(table, field);
-    entries.resize(size_t(n));
+    entries.reserve(size_t(n)); // untouched until used: a text field fails at its first row
     std::string key;
     for (int row = 0; row < n; ++row) {
         if (!keys.build(row, key) || key.size() > 16)
@@ -156,7 +156,7 @@ bool buildCompactKeys(const TcsvList& table, const QString& field, std::vector<C
         quint64 k = 0;
         for (size_t i = 0; i < key.size(); ++i)
             k |= quint64(rankOf(key[i])) << (4 * (15 - i));
-        entries[size_t(row)] = CompactEntry{k, row};
+        entries.push_back(CompactEntry{k, row});
     }
     return true;
 }
