@@ -221,6 +221,9 @@ Result run(const TcsvList& table, const Input& input, const View& before)
     res.view = before;
     View& view = res.view;
     std::vector<Hit> hits;
+    // Room for a hit per booking at once: growing step by step copied the hits of a long run
+    // again and again, while pages reserved and never written cost no memory.
+    hits.reserve(size_t(table.rowCount()));
     const EvaluationRows rows(table);
     const EvaluationRows::Field amountField = input.net ? EvaluationRows::Netto : EvaluationRows::Aus;
     // The cells of the result table are read in the same pass; each distinct text is made once.
