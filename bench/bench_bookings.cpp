@@ -2,13 +2,12 @@
 // Entering bookings on a large ledger: storing one new booking (record line, save, list
 // rebuild, CalcMoney), deleting one, one key of the booking text with completion and one key of
 // the main category.
+#include "GuiBench.h"
 #include "LedgerGenerator.h"
 #include "calc/Bookings.h"
 #include "dialogs/fBeleg.h"
 #include "ledger/Ledger.h"
-#include "mainwindow/Prompts.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -170,10 +169,5 @@ BENCHMARK(BM_DeleteBooking)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

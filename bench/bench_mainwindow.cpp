@@ -2,12 +2,11 @@
 // The main window on a generated ledger of 1,000,000 bookings: start until the booking grid is
 // drawn (goal 3 s), and drawing the grid after scrolling to the end or resizing the window
 // (goal: fluid, well below 50 ms a frame, because only the visible rows are read).
+#include "GuiBench.h"
 #include "LedgerGenerator.h"
 #include "mainwindow/BookingPage.h"
-#include "mainwindow/Prompts.h"
 #include "mainwindow/fMain.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QScrollBar>
 #include <QTableView>
@@ -18,14 +17,6 @@
 #include <memory>
 
 namespace {
-
-// Answers nothing; the benchmarks never ask.
-class SilentPrompts : public WidgetPrompts
-{
-public:
-    void message(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&) override {}
-};
 
 struct Setup
 {
@@ -111,11 +102,5 @@ BENCHMARK(BM_ResizeWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window.reset();
-    return 0;
+    return runGuiBenchmarks(argc, argv, [] { window.reset(); });
 }

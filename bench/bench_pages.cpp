@@ -3,14 +3,13 @@
 // the report page until it is drawn 0.3 s; an evaluation of the current year for all main
 // categories until table and chart are drawn 0.5 s; the whole span with every booking in the
 // booking table 1 s.
+#include "GuiBench.h"
 #include "LedgerGenerator.h"
 #include "ledger/Categories.h"
 #include "mainwindow/EvaluationPage.h"
-#include "mainwindow/Prompts.h"
 #include "mainwindow/ReportPage.h"
 #include "mainwindow/fMain.h"
 
-#include <QApplication>
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
@@ -23,14 +22,6 @@
 #include <memory>
 
 namespace {
-
-// Answers nothing; the benchmarks never ask.
-class SilentPrompts : public WidgetPrompts
-{
-public:
-    void message(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&) override {}
-};
 
 QDateTime benchNow()
 {
@@ -111,11 +102,5 @@ BENCHMARK(BM_EvaluationRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    setup.reset();
-    return 0;
+    return runGuiBenchmarks(argc, argv, [] { setup.reset(); });
 }

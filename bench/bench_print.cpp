@@ -2,16 +2,15 @@
 // Printing a generated ledger of 100,000 bookings (about 3,600 landscape pages): the preview
 // opens with page 1 drawn (goal 0.5 s), paging to any page (goal 50 ms), and the whole booking
 // list as a PDF (goal 20 s).
+#include "GuiBench.h"
 #include "LedgerGenerator.h"
 #include "calc/SortedList.h"
-#include "mainwindow/Prompts.h"
 #include "platform/Paths.h"
 #include "printing/Frmprev.h"
 #include "printing/PageRender.h"
 #include "printing/PrintBuchungsListe.h"
 #include "tablefile/qm_csv.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
 
@@ -22,13 +21,6 @@
 namespace {
 
 constexpr int kBookings = 100000;
-
-class SilentPrompts : public WidgetPrompts
-{
-public:
-    void message(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&) override {}
-};
 
 struct Setup
 {
@@ -107,10 +99,5 @@ BENCHMARK(BM_WholeListAsPdf)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

@@ -2,14 +2,13 @@
 // Search and receipt preview. Goals: a search over 1,000,000 bookings, with its result list,
 // within 0.5 s; previewing a 12-megapixel JPEG or a PDF page within 0.3 s; zooming works on
 // the picture read once.
+#include "GuiBench.h"
 #include "LedgerGenerator.h"
 #include "attachments/ReceiptPreview.h"
 #include "calc/Book.h"
 #include "calc/Search.h"
 #include "dialogs/fSearch.h"
-#include "mainwindow/Prompts.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -121,10 +120,5 @@ BENCHMARK_CAPTURE(BM_Zoom, percent_50, "50%")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }
