@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a generated ledger of 1,000,000 bookings: start until the booking grid is
 // drawn (goal 3 s), and drawing the grid after scrolling to the end or resizing the window
-// (goal: fluid, well below 50 ms a frame, because only the visible rows are read).
+// (goal: fluid, well below 50 ms a frame, because only the visible rows are read); changing the
+// sort column or the calculation period as the user does, until the grid shows it (goal 0.3 s).
 #include "GuiBench.h"
 #include "LedgerGenerator.h"
+#include "dialogs/ftime.h"
+#include "mainwindow/BookingHeader.h"
 #include "mainwindow/BookingPage.h"
 #include "mainwindow/fMain.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -18,11 +25,33 @@
 
 namespace {
 
+// Answers the period dialog as the user does: one step down or up in the period list (in
+// turn, so that every pick changes it), then "Ok".
+class PeriodPrompts : public SilentPrompts
+{
+public:
+    int execDialog(QDialog& dialog) override
+    {
+        auto* period = dialog.findChild<QComboBox*>(QStringLiteral("lbQuartal2"));
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("bnOk"));
+        if (!period || !ok)
+            return QDialog::Rejected;
+        dialog.show();
+        QTest::keyClick(period, m_down ? Qt::Key_Down : Qt::Key_Up);
+        m_down = !m_down;
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return dialog.result();
+    }
+
+private:
+    bool m_down = true;
+};
+
 struct Setup
 {
     QTemporaryDir home;
     AppPaths paths;
-    SilentPrompts prompts;
+    PeriodPrompts prompts;
 
     explicit Setup(int bookings)
     {
@@ -97,6 +126,35 @@ void BM_ResizeWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ResizeWindow)->Unit(benchmark::kMillisecond);
+
+// A click on a column header sorts by that column; the same column again turns the direction.
+// Either way the whole list is sorted again. The argument is the grid column.
+void BM_SortColumnClick(benchmark::State& state)
+{
+    BookingPage* page = shownWindow().bookingPage();
+    BookingHeader* header = page->header();
+    const int column = int(state.range(0));
+    const QPoint inside(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    for (auto _ : state) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, inside);
+        benchmark::DoNotOptimize(page->grid()->viewport()->grab());
+    }
+    state.SetLabel(header->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+}
+BENCHMARK(BM_SortColumnClick)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// "Anderen Zeitraum wählen...", another period picked in the dialog, until the grid and its
+// texts show it.
+void BM_PeriodChange(benchmark::State& state)
+{
+    BookingPage* page = shownWindow().bookingPage();
+    for (auto _ : state) {
+        QTest::mouseClick(page->bnCalcTime, Qt::LeftButton);
+        benchmark::DoNotOptimize(page->grid()->viewport()->grab());
+    }
+}
+BENCHMARK(BM_PeriodChange)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 
