@@ -30,6 +30,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <future>
+
 namespace {
 
 const QString kLedgerFilter = QStringLiteral("Zettelwald (*.zwk)");
@@ -78,10 +80,20 @@ void Tfrm_Main::FormCreate()
     m_book.fileName = fileName;
 
     bool usable = true;
+    // The sorted list is built on a second thread while this one scans the IDs and merges the
+    // categories: all three only read the bookings, and nothing else touches them meanwhile.
+    // Its outcome is taken over at the place where the list used to be sorted, so that the
+    // messages keep their order.
+    std::future<SortedBookingList> sorting;
     if (QFileInfo::exists(fileName)) {
         usable = loadLedgerFile(fileName);
         if (usable) {
             lockLedger(fileName);
+            sorting = std::async(std::launch::async, [this] {
+                SortedBookingList sorted;
+                sorted.SetSortedList(m_book.table, QStringLiteral("Datum"));
+                return sorted;
+            });
             scanIds();
             // As after Open: a category file that lacks the ledger's categories would hide
             // their bookings from the evaluation until the next start.
@@ -98,9 +110,16 @@ void Tfrm_Main::FormCreate()
         Schliessen1Click();
     }
 
-    m_book.sorted.downSort = IniFile(m_paths.settingsFile).readBool(QStringLiteral("Sort"), QStringLiteral("DownSort"), true);
+    const bool downSort =
+        IniFile(m_paths.settingsFile).readBool(QStringLiteral("Sort"), QStringLiteral("DownSort"), true);
     m_book.sorted.sortField = QStringLiteral("Datum");
-    guarded([this] { m_book.sorted.SetSortedList(m_book.table, QStringLiteral("Datum")); });
+    guarded([this, &sorting] {
+        if (sorting.valid())
+            m_book.sorted = sorting.get();
+        else
+            m_book.sorted.SetSortedList(m_book.table, QStringLiteral("Datum"));
+    });
+    m_book.sorted.downSort = downSort;
     m_bookingPage->refreshRows();
     FormResize();
 
