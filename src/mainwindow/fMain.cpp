@@ -60,6 +60,7 @@ Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget
     resize(859, 560);
     setMinimumSize(650, 471);
     m_book.dataDir = m_paths.dataDir;
+    startLoading();
 
     nbAktion = new QStackedWidget(this);
     nbAktion->setObjectName(QStringLiteral("nbAktion"));

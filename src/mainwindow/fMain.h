@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -168,13 +169,26 @@ private:
     QAction* Speichernunter1 = nullptr;
     // Destroyed before the Book it shows.
     std::unique_ptr<Tf_Search> m_search;
+    // The ledger of the start, read on a second thread while the window is built; taken over
+    // by the first load of that file.
+    struct StartLoad
+    {
+        QString fileName;
+        TcsvList table;
+        std::future<bool> loaded; // joins before the table goes
+    };
+    std::unique_ptr<StartLoad> m_startLoad;
 
     void buildToolBar();
     void buildMenus();
     void buildStatusBar();
     void rebuildReopenMenu();
     void FormCreate();
-    void readSettings(QString& lastFile, QString& reFile);
+    void readSettings();
+    // The ledger the start opens: the last one, or the default name in the folder of the last
+    // receipt file or in the data folder.
+    QString startFileName() const;
+    void startLoading();
     void placeWindow();
     void pageChanged(int index);
     // The EÜR report of the calculation year, shown on the report page.

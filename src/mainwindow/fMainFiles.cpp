@@ -71,12 +71,8 @@ void Tfrm_Main::FormCreate()
 
     placeWindow();
 
-    QString lastFile;
-    QString reFile;
-    readSettings(lastFile, reFile);
-    QString fileName = lastFile;
-    if (fileName.isEmpty())
-        fileName = IncludeSlash(reFile.isEmpty() ? m_paths.dataDir : reFile) + ledger::kDefaultFileName;
+    readSettings();
+    const QString fileName = startFileName();
     m_book.fileName = fileName;
 
     bool usable = true;
@@ -103,6 +99,7 @@ void Tfrm_Main::FormCreate()
         ledger::newLedger(m_book.table);
         lockLedger(fileName);
     }
+    m_startLoad.reset();
     setCaption(ledger::kCaptionPrefix);
     if (!usable) {
         // A file that did not load must never be overwritten by the empty table: go on as
@@ -131,7 +128,31 @@ void Tfrm_Main::FormCreate()
         m_bookingPage->selectGridRow(m_bookingPage->model()->rowCount() - 1);
 }
 
-void Tfrm_Main::readSettings(QString& lastFile, QString& reFile)
+QString Tfrm_Main::startFileName() const
+{
+    const IniFile ini(m_paths.settingsFile);
+    const QString lastFile = ini.readString(kOptions, QStringLiteral("Lastfile"));
+    if (!lastFile.isEmpty())
+        return lastFile;
+    const QString reFile = ini.readString(QStringLiteral("Verzeichnisse"), QStringLiteral("ReFile"));
+    return IncludeSlash(reFile.isEmpty() ? m_paths.dataDir : reFile) + ledger::kDefaultFileName;
+}
+
+void Tfrm_Main::startLoading()
+{
+    // Reading the file is most of the start and needs nothing of the window; the errors are
+    // shown where the start loads the ledger, as before.
+    const QString fileName = startFileName();
+    if (!QFileInfo::exists(fileName))
+        return;
+    m_startLoad = std::make_unique<StartLoad>();
+    m_startLoad->fileName = fileName;
+    m_startLoad->loaded = std::async(std::launch::async, [load = m_startLoad.get()] {
+        return ledger::loadLedger(load->table, load->fileName);
+    });
+}
+
+void Tfrm_Main::readSettings()
 {
     const IniFile ini(m_paths.settingsFile);
     m_showPayee = ini.readBool(kOptions, QStringLiteral("ShowEmpf"), true);
@@ -149,8 +170,6 @@ void Tfrm_Main::readSettings(QString& lastFile, QString& reFile)
         widths[size_t(c)] = ini.readInt(kOptions, QStringLiteral("hcInfo%1").arg(c), BookingModel::defaultWidth(c));
     m_bookingPage->setColumnWidths(widths);
     m_bookingPage->setShowPayee(m_showPayee);
-    lastFile = ini.readString(kOptions, QStringLiteral("Lastfile"));
-    reFile = ini.readString(QStringLiteral("Verzeichnisse"), QStringLiteral("ReFile"));
 }
 
 void Tfrm_Main::placeWindow()
@@ -237,8 +256,17 @@ void Tfrm_Main::mnu_doReopenClick()
 
 bool Tfrm_Main::loadLedgerFile(const QString& fileName)
 {
+    const std::unique_ptr<StartLoad> started = std::move(m_startLoad);
     try {
-        if (ledger::loadLedger(m_book.table, fileName)) {
+        bool loaded = false;
+        if (started && started->fileName == fileName) {
+            loaded = started->loaded.get();
+            if (loaded)
+                m_book.table = std::move(started->table);
+        } else {
+            loaded = ledger::loadLedger(m_book.table, fileName);
+        }
+        if (loaded) {
             if (m_search)
                 m_search->ledgerReplaced();
             return true;

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void changedOutsideAsksBeforeAnythingIsWritten_data();
     void changedOutsideAsksBeforeAnythingIsWritten();
     void badIdsMakeOneMessage();
+    void startMessagesKeepTheirOrder();
 };
 
 void TestFileSafety::secondWindowOnlyReads()
@@ -152,6 +153,46 @@ void TestFileSafety::badIdsMakeOneMessage()
     w.mnu_OpenClick();
     QCOMPARE(prompts.shownTexts(), QStringList{expected});
     QVERIFY(prompts.allAnswered());
+}
+
+// The start scans the IDs while it sorts: the messages still come in the order of the steps,
+// and the list is sorted by date with the bookings' categories known.
+void TestFileSafety::startMessagesKeepTheirOrder()
+{
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    TcsvList table;
+    ledger::newLedger(table);
+    const char* const bookings[][4] = {{"05.03.2011", "März", "Reise:Bahn", "7"},
+                                       {"01.01.2011", "Januar", "Büro:Porto", "B"},
+                                       {"10.02.2011", "Februar", "Werbung", "3"}};
+    for (const auto& b : bookings) {
+        QString line;
+        table.AppendValue(line, QStringLiteral("Datum"), QString::fromUtf8(b[0]));
+        table.AppendValue(line, QStringLiteral("Buchungstext"), QString::fromUtf8(b[1]));
+        table.AppendValue(line, QStringLiteral("Kategorie"), QString::fromUtf8(b[2]));
+        table.AppendValue(line, QStringLiteral("Aus"), QStringLiteral("1,00"));
+        table.AppendValue(line, QStringLiteral("ID"), QString::fromUtf8(b[3]));
+        table.appendRow(line);
+    }
+    QVERIFY(table.SaveToFile(file));
+
+    ScriptedPrompts firstPrompts, secondPrompts;
+    Tfrm_Main first(home.paths, firstPrompts, fixedNow);
+    Tfrm_Main second(home.paths, secondPrompts, fixedNow);
+    const QString badId = QStringLiteral("Eine Buchung hat keine gültige ID:\nJanuar");
+    QCOMPARE(firstPrompts.shownTexts(), QStringList{badId});
+    QCOMPARE(secondPrompts.shownTexts(), (QStringList{LedgerLock::heldText(file), badId}));
+    for (Tfrm_Main* w : {&first, &second}) {
+        QCOMPARE(w->book().lastId, qint64(7));
+        BookingModel* model = w->bookingPage()->model();
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->index(row, 3).data().toString();
+        QCOMPARE(texts, (QStringList{"Januar", "Februar", "März"}));
+        for (const char* category : {"Reise:Bahn", "Büro:Porto", "Werbung"})
+            QVERIFY(w->book().categories.contains(QString::fromUtf8(category)));
+    }
 }
 
 QTEST_MAIN(TestFileSafety)

@@ -10,6 +10,7 @@
 #include "mainwindow/GuiRoutines.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -119,6 +120,24 @@ private Q_SLOTS:
         }
         QCOMPARE(fileBytes(broken), QByteArray("keine Tabelle\n"));
         QVERIFY(home.settings().contains("Lastfile=" + broken.toUtf8()));
+    }
+
+    // The start reads its ledger while the window is built; what went wrong is shown where the
+    // start opens it, and the window goes on without a ledger.
+    void startWithAnUnreadableLedger()
+    {
+        TestHome home;
+        const QString folder = home.data(QStringLiteral("Ordner.zwk"));
+        QVERIFY(QDir().mkpath(folder));
+        home.writeSettings("[Optionen]\nLastfile=" + folder.toUtf8() + "\n");
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        QCOMPARE(prompts.asked.size(), 1);
+        QCOMPARE(prompts.asked.first().kind, QStringLiteral("error"));
+        QVERIFY2(prompts.asked.first().text.contains(folder), qPrintable(prompts.asked.first().text));
+        QCOMPARE(w.book().fileName, QString());
+        QCOMPARE(w.book().table.rowCount(), 0);
+        QVERIFY(!w.findChild<QWidget*>(QStringLiteral("sbOut"))->isEnabled());
     }
 
     void reopenList()
