@@ -87,7 +87,8 @@ void BM_StartUntilDrawn(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartUntilDrawn)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The start reads and sorts on a second thread: the CPU time of the whole process counts.
+BENCHMARK(BM_StartUntilDrawn)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
 
 // Freed before the application object goes away.
 std::unique_ptr<Tfrm_Main> window;

@@ -28,8 +28,11 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            std::fprintf(stderr, "Fenster bereit nach %lld ms\n", static_cast<long long>(m_started.elapsed()));
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // Reported once this paint is done, not when it begins.
+            QTimer::singleShot(0, qApp, [this] {
+                std::fprintf(stderr, "Fenster bereit nach %lld ms\n", static_cast<long long>(m_started.elapsed()));
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
