@@ -149,7 +149,15 @@ BENCHMARK(BM_SortColumnClick)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisec
 // texts show it.
 void BM_PeriodChange(benchmark::State& state)
 {
-    BookingPage* page = shownWindow().bookingPage();
+    Tfrm_Main& window = shownWindow();
+    BookingPage* page = window.bookingPage();
+    // From the list as the start leaves it, by date with its balances: the sort benchmarks
+    // may have left another order, whose first recalculation rewrites every balance.
+    const SortedBookingList& sorted = window.book().sorted;
+    const QPoint datum(page->header()->sectionViewportPosition(1) + 10, page->header()->height() / 2);
+    while (sorted.sortField != QLatin1String("Datum") || !sorted.downSort)
+        QTest::mouseClick(page->header()->viewport(), Qt::LeftButton, {}, datum);
+    QTest::mouseClick(page->bnCalcTime, Qt::LeftButton);
     for (auto _ : state) {
         QTest::mouseClick(page->bnCalcTime, Qt::LeftButton);
         benchmark::DoNotOptimize(page->grid()->viewport()->grab());
