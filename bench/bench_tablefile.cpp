@@ -83,6 +83,27 @@ void BM_ValueViewAllRows(benchmark::State& state)
 }
 BENCHMARK(BM_ValueViewAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The eleven columns of the booking grid from every row in one pass each, as the list and the
+// calculations read them.
+void BM_LineValueViewsAllRows(benchmark::State& state)
+{
+    const TcsvList& t = loadedLedger();
+    std::vector<TcsvList::FieldRef> refs;
+    for (const char* name : {"Beleg", "Datum", "EUER", "Buchungstext", "Kategorie", "Empfaenger", "Aus", "Netto",
+                             "MWSt", "MWStProz", "Bestand"})
+        refs.push_back(t.fieldRef(QString::fromLatin1(name)));
+    std::vector<QByteArrayView> views(refs.size());
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (int row = 0; row < t.rowCount(); ++row) {
+            t.lineValueViews(t.Rows.at(row), refs.data(), int(refs.size()), views.data());
+            total += views[0].size() + views[10].size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_LineValueViewsAllRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 BENCHMARK_MAIN();

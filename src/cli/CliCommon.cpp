@@ -2,6 +2,7 @@
 #include "Cli.h"
 
 #include "ledger/Ledger.h"
+#include "platform/ByteWords.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "tablefile/qm_csv.h"
@@ -48,22 +49,37 @@ void appendEscaped(std::string& out, QByteArrayView utf8)
         out += hex[code >> 4];
         out += hex[code & 15];
     };
+    using namespace bytewords;
     const qsizetype n = utf8.size();
+    const char* const d = utf8.data();
     qsizetype run = 0; // start of the bytes not yet copied
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        const bool c1 = c == 0xC2 && i + 1 < n && static_cast<unsigned char>(utf8[i + 1]) >= 0x80
-                        && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
-        if (!(c < 0x20 || c == 0x7F || c == '\\' || c1))
+    qsizetype i = 0;
+    while (i < n) {
+        // Words without a control character, a backslash or a C1 lead byte are passed over whole.
+        if (n - i >= 8) {
+            const Word w = load(d + i);
+            const Word marks = bytesBelow(w, 0x20) | bytesEqual(w, 0x7F) | bytesEqual(w, '\\') | bytesEqual(w, 0xC2);
+            if (marks == 0) {
+                i += 8;
+                continue;
+            }
+            i += firstMarked(marks);
+        }
+        const auto c = static_cast<unsigned char>(d[i]);
+        const bool c1 = c == 0xC2 && i + 1 < n && static_cast<unsigned char>(d[i + 1]) >= 0x80
+                        && static_cast<unsigned char>(d[i + 1]) <= 0x9F;
+        if (!(c < 0x20 || c == 0x7F || c == '\\' || c1)) {
+            ++i;
             continue;
-        out.append(utf8.data() + run, size_t(i - run));
+        }
+        out.append(d + run, size_t(i - run));
         if (c1) // U+0080..U+009F, the C1 controls
-            put(static_cast<unsigned char>(utf8[++i]));
+            put(static_cast<unsigned char>(d[++i]));
         else
             put(c);
-        run = i + 1;
+        run = ++i;
     }
-    out.append(utf8.data() + run, size_t(n - run));
+    out.append(d + run, size_t(n - run));
 }
 
 void writeOut(const std::string& bytes)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Cp1252.h"
 
+#include "ByteWords.h"
+
 #include <cstring>
 
 namespace {
@@ -59,35 +61,82 @@ QString toUnicode(QByteArrayView bytes)
 
 qsizetype utf8Size(QByteArrayView bytes)
 {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
     qsizetype size = bytes.size();
-    for (char b : bytes) {
-        const unsigned char u = static_cast<unsigned char>(b);
+    while (p < end) {
+        if (end - p >= 8 && (bytewords::load(p) & bytewords::kHighBits) == 0) {
+            p += 8;
+            continue;
+        }
+        const unsigned char u = static_cast<unsigned char>(*p++);
         if (u >= 0x80)
             size += decodeByte(u) < 0x800 ? 1 : 2;
     }
     return size;
 }
 
-char* writeUtf8(char* out, QByteArrayView bytes)
+} // namespace cp1252
+
+namespace {
+
+// The one conversion to UTF-8. Words of plain ASCII (and, when splitting lines, no line end)
+// are copied whole; every other byte goes through decodeByte. A word is always stored whole:
+// the room behind out is at least the rest of the input (UTF-8 is never shorter) or, when
+// splitting lines, kLineRoom.
+template<bool kLines>
+qsizetype convertToUtf8(char*& outRef, const char* limit, QByteArrayView bytes)
 {
-    const char* p = bytes.data();
+    using namespace bytewords;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
+    char* out = outRef;
     qsizetype i = 0;
     while (i < n) {
-        // Plain ASCII runs are copied as they are.
-        qsizetype j = i;
-        while (j < n && static_cast<unsigned char>(p[j]) < 0x80)
-            ++j;
-        if (j > i) {
-            std::memcpy(out, p + i, size_t(j - i));
-            out += j - i;
+        if constexpr (kLines) {
+            if (limit - out < cp1252::kLineRoom)
+                break;
         }
-        if (j == n)
-            break;
-        out = writeUtf8Char(out, decodeByte(static_cast<unsigned char>(p[j])));
-        i = j + 1;
+        if (n - i >= 8) {
+            const Word w = load(p + i);
+            Word special = w & kHighBits;
+            if constexpr (kLines)
+                special |= bytesEqual(w, '\n') | bytesEqual(w, '\r');
+            store(out, w);
+            if (special == 0) {
+                out += 8;
+                i += 8;
+                continue;
+            }
+            const int k = firstMarked(special);
+            out += k;
+            i += k;
+        }
+        const unsigned char b = p[i];
+        if constexpr (kLines) {
+            if (b == '\n' || b == '\r')
+                break;
+        }
+        out = b < 0x80 ? (*out = char(b), out + 1) : writeUtf8Char(out, decodeByte(b));
+        ++i;
     }
+    outRef = out;
+    return i;
+}
+
+} // namespace
+
+namespace cp1252 {
+
+char* writeUtf8(char* out, QByteArrayView bytes)
+{
+    convertToUtf8<false>(out, nullptr, bytes);
     return out;
+}
+
+qsizetype writeUtf8UntilLineEnd(char*& out, const char* limit, QByteArrayView bytes)
+{
+    return convertToUtf8<true>(out, limit, bytes);
 }
 
 void appendUtf8(QByteArray& out, QByteArrayView bytes)
@@ -121,22 +170,33 @@ QByteArray fromUnicode(QStringView text)
 
 char* writeFromUtf8(char* out, QByteArrayView utf8)
 {
+    using namespace bytewords;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const qsizetype n = utf8.size();
     qsizetype i = 0;
     while (i < n) {
-        qsizetype j = i;
-        while (j < n && p[j] < 0x80)
-            ++j;
-        if (j > i) {
-            std::memcpy(out, p + i, size_t(j - i));
-            out += j - i;
+        // Words of plain ASCII are copied whole. Storing all eight bytes is safe: what is
+        // written never runs ahead of what is read, and the room is the input's size.
+        if (n - i >= 8) {
+            const Word w = load(p + i);
+            const Word high = w & kHighBits;
+            store(out, w);
+            if (high == 0) {
+                out += 8;
+                i += 8;
+                continue;
+            }
+            const int k = firstMarked(high);
+            out += k;
+            i += k;
         }
-        if (j == n)
-            break;
-        i = j;
-        // Decode one UTF-8 sequence; a malformed byte becomes "?".
         unsigned char b = p[i];
+        if (b < 0x80) {
+            *out++ = char(b);
+            ++i;
+            continue;
+        }
+        // Decode one UTF-8 sequence; a malformed byte becomes "?".
         int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
         if (len == 0 || i + len > n) {
             *out++ = '?';

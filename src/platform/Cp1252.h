@@ -18,6 +18,12 @@ void appendUtf8(QByteArray& out, QByteArrayView bytes);
 // The length of the UTF-8 form, and the conversion into room of that length: returns the end.
 qsizetype utf8Size(QByteArrayView bytes);
 char* writeUtf8(char* out, QByteArrayView bytes);
+// For splitting a file into lines while converting it: converts bytes up to the first LF or CR
+// (not consumed) or the end of bytes, but stops early when less than kLineRoom bytes of room
+// are left before limit, so that a caller with that much room always gets on. Returns how
+// many bytes were read; out is moved past what was written.
+constexpr qsizetype kLineRoom = 32;
+qsizetype writeUtf8UntilLineEnd(char*& out, const char* limit, QByteArrayView bytes);
 QByteArray fromUnicode(QStringView text);
 // Appends the Windows-1252 form of UTF-8 text to out.
 void appendFromUtf8(QByteArray& out, QByteArrayView utf8);

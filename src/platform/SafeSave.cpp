@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,7 +214,16 @@ void SafeFileWriter::write(QByteArrayView data)
             fail(EIO);
         p += n;
         left -= n;
+        m_written += n;
     }
+    // Hand what is written to the disk now rather than all of it at the fsync: a large file is
+    // then mostly on the disk while the caller prepares the rest. Only a start; fsync checks.
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (m_written - m_flushed >= kWritebackStep) {
+        ::sync_file_range(m_fd, m_flushed, m_written - m_flushed, SYNC_FILE_RANGE_WRITE);
+        m_flushed = m_written;
+    }
+#endif
 }
 
 void SafeFileWriter::commit()
@@ -223,7 +234,8 @@ void SafeFileWriter::commit()
     struct stat old
     {
     };
-    if (::stat(m_target.constData(), &old) == 0) {
+    const bool replacing = ::stat(m_target.constData(), &old) == 0;
+    if (replacing) {
         if (const int e = injected(SafeSaveStep::Chmod))
             fail(e);
         if (::fchmod(m_fd, old.st_mode & 07777) != 0)
@@ -254,8 +266,20 @@ void SafeFileWriter::commit()
         fail(errno);
     if (const int e = injected(SafeSaveStep::Rename))
         fail(e);
-    if (::rename(m_tempPath.constData(), m_target.constData()) != 0)
-        fail(errno);
+    // Replacing a large file makes the kernel drop its cached pages inside rename(), which
+    // costs about as much as writing it. While the old file is still open that happens at its
+    // close instead, which a helper thread does after the rename.
+    const int oldFile = replacing && S_ISREG(old.st_mode)
+                            ? ::open(m_target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)
+                            : -1;
+    if (::rename(m_tempPath.constData(), m_target.constData()) != 0) {
+        const int err = errno;
+        if (oldFile >= 0)
+            retryingClose(oldFile);
+        fail(err);
+    }
+    if (oldFile >= 0)
+        std::thread([oldFile] { retryingClose(oldFile); }).detach();
     m_tempPath.clear();
     m_done = true;
 

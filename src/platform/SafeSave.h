@@ -42,6 +42,9 @@ private:
     QByteArray m_tempPath; // empty while the temporary file has no name
     int m_fd = -1;
     bool m_done = false;
+    static constexpr qint64 kWritebackStep = 8 * 1024 * 1024;
+    qint64 m_written = 0;
+    qint64 m_flushed = 0; // written data up to here is on its way to the disk
 };
 
 // Writes data in one go; FileError on failure, with the German message naming file and cause.

@@ -2,7 +2,9 @@
 #include "qm_csv.h"
 
 #include "platform/Cp1252.h"
+#include "platform/ByteWords.h"
 #include "platform/Errors.h"
+#include "platform/LargePages.h"
 #include "platform/SafeSave.h"
 
 #include <QCryptographicHash>
@@ -26,7 +28,7 @@ namespace {
 #ifdef ZW_TABLE_CHUNK
 constexpr qsizetype kChunk = ZW_TABLE_CHUNK;
 #else
-constexpr qsizetype kChunk = 8 * 1024 * 1024;
+constexpr qsizetype kChunk = 1024 * 1024; // stays in the cache between the read and its conversion
 #endif
 
 bool asciiEqualsCI(QStringView a, QStringView b)
@@ -60,103 +62,187 @@ QString defLine(char is, char vs, const QString& name, const QString& nr)
     return QStringLiteral("Feldname") + QChar(vs) + name + QChar(is) + QStringLiteral("Nr") + QChar(vs) + nr;
 }
 
-// Splits a file into lines at LF, CRLF or a lone CR, reading it in chunks so that a large
-// ledger is never held twice in memory.
-template<typename Fn>
-void forEachLine(QFile& file, QCryptographicHash* hash, Fn&& onLine)
+// Reads the next chunk of the file behind the first keep bytes of buf, hashing it when asked.
+// Returns the bytes read, 0 at the end of the file.
+qint64 readChunk(QFile& file, QCryptographicHash* hash, QByteArray& buf, qsizetype keep)
+{
+    buf.resize(keep + kChunk);
+    const qint64 got = file.read(buf.data() + keep, kChunk);
+    if (got < 0)
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(file.fileName(), file.errorString()));
+    buf.resize(keep + got);
+    if (hash)
+        hash->addData(QByteArrayView(buf.constData() + keep, got));
+    return got;
+}
+
+// The state of a file read in chunks and split into lines: buf holds the bytes read and not yet
+// used from pos on.
+struct LineSplit
 {
     QByteArray buf;
-    buf.reserve(kChunk + 64 * 1024);
     qsizetype pos = 0;
     bool eof = false;
+};
+
+// Splits a file into lines at LF, CRLF or a lone CR until onLine returns false; s then holds
+// what follows that line. The header is read this way; the rows go straight into RowLoader.
+template<typename Fn>
+void forEachLine(QFile& file, QCryptographicHash* hash, LineSplit& s, Fn&& onLine)
+{
+    s.buf.reserve(kChunk + 64 * 1024);
     while (true) {
-        if (!eof) {
-            // Keep the unfinished last line and read the next chunk right behind it: no copy of
-            // the chunk itself.
-            const qsizetype tail = buf.size() - pos;
-            if (pos > 0 && tail > 0)
-                std::memmove(buf.data(), buf.constData() + pos, size_t(tail));
-            buf.resize(tail + kChunk);
-            const qint64 got = file.read(buf.data() + tail, kChunk);
-            if (got < 0)
-                throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                                    .arg(file.fileName(), file.errorString()));
-            buf.resize(tail + got);
-            if (hash)
-                hash->addData(QByteArrayView(buf.constData() + tail, got));
-            pos = 0;
-            eof = got == 0;
+        if (!s.eof) {
+            // Keep the unfinished last line and read the next chunk right behind it.
+            const qsizetype tail = s.buf.size() - s.pos;
+            if (s.pos > 0 && tail > 0)
+                std::memmove(s.buf.data(), s.buf.constData() + s.pos, size_t(tail));
+            s.pos = 0;
+            s.eof = readChunk(file, hash, s.buf, tail) == 0;
         }
-        const char* d = buf.constData();
-        const qsizetype n = buf.size();
-        while (pos < n) {
-            qsizetype i = pos;
+        const char* d = s.buf.constData();
+        const qsizetype n = s.buf.size();
+        while (s.pos < n) {
+            const qsizetype begin = s.pos;
+            qsizetype i = begin;
             while (i < n && d[i] != '\n' && d[i] != '\r')
                 ++i;
             if (i == n)
                 break;
-            if (d[i] == '\r' && i + 1 == n && !eof)
+            if (d[i] == '\r' && i + 1 == n && !s.eof)
                 break; // the LF of a CRLF may start the next chunk
-            if (!onLine(QByteArrayView(d + pos, i - pos)))
+            s.pos = i + 1;
+            if (d[i] == '\r' && s.pos < n && d[s.pos] == '\n')
+                ++s.pos;
+            if (!onLine(QByteArrayView(d + begin, i - begin)))
                 return;
-            pos = i + 1;
-            if (d[i] == '\r' && pos < n && d[pos] == '\n')
-                ++pos;
         }
-        if (eof) {
-            if (pos < n)
-                onLine(QByteArrayView(d + pos, n - pos));
+        if (s.eof) {
+            if (s.pos < n) {
+                const qsizetype begin = s.pos;
+                s.pos = n;
+                onLine(QByteArrayView(d + begin, n - begin));
+            }
             return;
         }
     }
 }
 
-// The record lines of a load, converted to UTF-8 into a few large blocks. Each row is a
-// QByteArray that shares its block instead of owning an allocation: a million rows cost a
-// handful of allocations and the bytes sit in file order. Changing a row through QByteArray
-// detaches it as with any shared QByteArray; a block goes with its last row. Each row is
-// followed by a NUL, as in every QByteArray. TcsvRowWriter writes into rows in place where
-// no copy can see it.
-class RowBlocks
+// Converts the record lines of a load to UTF-8 in one pass, straight into a few large blocks,
+// and splits them into rows on the way. Each row is a QByteArray that shares its block instead
+// of owning an allocation: a million rows cost a handful of allocations and the bytes sit in
+// file order. Changing a row through QByteArray detaches it as with any shared QByteArray; a
+// block goes with its last row. Each row is followed by a NUL, as in every QByteArray.
+// TcsvRowWriter writes into rows in place where no copy can see it.
+class RowLoader
 {
 public:
-    explicit RowBlocks(qint64 bytes)
-        : m_left(bytes)
+    // bytes: what the file holds after the header, to size the blocks and the row list.
+    RowLoader(QList<QByteArray>& rows, qint64 bytes)
+        : m_rows(rows)
+        , m_total(bytes)
     {
     }
 
-    QByteArray row(QByteArrayView cp1252Line)
+    // The next piece of the file; a line and a CRLF may cross from one piece into the next.
+    void feed(QByteArrayView data)
     {
-        m_left -= cp1252Line.size() + 1;
-        if (cp1252Line.isEmpty())
-            return QByteArray();
-        const qsizetype need = cp1252::utf8Size(cp1252Line) + 1;
-        if (m_block.size() - m_used < need) {
-            // Room for the rest of the file plus a little for multi-byte characters, at most
-            // kBlock; memory never written is never touched.
-            const qint64 rest = m_left + m_left / 16 + need;
-            m_block = QByteArray(qsizetype(std::clamp<qint64>(rest, need, std::max<qint64>(kBlock, need))),
-                                 Qt::Uninitialized);
-            m_base = m_block.data(); // once: data() on the shared block would detach it
-            m_used = 0;
+        const char* const p = data.data();
+        const qsizetype n = data.size();
+        qsizetype i = 0;
+        if (m_skipLf && n > 0) {
+            m_skipLf = false;
+            if (p[0] == '\n')
+                i = 1;
         }
-        char* const begin = m_base + m_used;
-        char* const end = cp1252::writeUtf8(begin, cp1252Line);
-        *end = '\0';
-        m_used += need;
-        QByteArray::DataPointer& block = m_block.data_ptr();
-        block.d_ptr()->ref();
-        return QByteArray(QByteArray::DataPointer(block.d_ptr(), begin, end - begin));
+        while (i < n) {
+            if (m_limit - m_out < cp1252::kLineRoom)
+                newBlock(m_total - m_fed - i);
+            i += cp1252::writeUtf8UntilLineEnd(m_out, m_limit, data.sliced(i));
+            if (i == n)
+                break;
+            const char c = p[i];
+            if (c != '\n' && c != '\r')
+                continue; // the block is full
+            ++i;
+            endRow(m_fed + i);
+            if (c == '\r') {
+                if (i == n)
+                    m_skipLf = true;
+                else if (p[i] == '\n')
+                    ++i;
+            }
+        }
+        m_fed += n;
     }
 
-    qint64 bytesLeft() const { return m_left; }
+    // The last line may have no line end.
+    void finish()
+    {
+        if (m_out != m_rowStart)
+            endRow(m_fed);
+        m_block = QByteArray(); // from now on the rows alone hold the blocks
+    }
 
 private:
-    static constexpr qint64 kBlock = 4 * 1024 * 1024;
+    static constexpr qint64 kBlock = 64 * 1024 * 1024;
+
+    void endRow(qint64 done)
+    {
+        if (m_rows.size() == m_rows.capacity())
+            reserveRows(done);
+        if (m_out == m_rowStart) {
+            m_rows.append(QByteArray());
+            return;
+        }
+        *m_out = '\0';
+        QByteArray::DataPointer& block = m_block.data_ptr();
+        block.d_ptr()->ref();
+        m_rows.append(QByteArray(QByteArray::DataPointer(block.d_ptr(), m_rowStart, m_out - m_rowStart)));
+        m_rowStart = ++m_out;
+    }
+
+    // Grows the list by the rows the rest of the file holds at the lines' length so far,
+    // instead of doubling: the list of a large ledger is copied once or twice, not twenty times.
+    void reserveRows(qint64 done)
+    {
+        if (m_rows.isEmpty()) {
+            m_rows.reserve(4096);
+            return;
+        }
+        const qint64 avg = std::max<qint64>(1, done / m_rows.size());
+        m_rows.reserve(m_rows.size() + qsizetype(std::max<qint64>(0, m_total - done) / avg + 4096));
+        adviseLargePages(m_rows.data(), m_rows.capacity() * qsizetype(sizeof(QByteArray)));
+    }
+
+    // A block for the rest of the file plus a little for multi-byte characters, at most kBlock
+    // unless one line is longer; memory never written is never touched. The unfinished row
+    // moves along.
+    void newBlock(qint64 rest)
+    {
+        const qsizetype partial = m_out - m_rowStart;
+        const qint64 need = partial + cp1252::kLineRoom + 1;
+        const qint64 want = std::max<qint64>(rest, 0) + std::max<qint64>(rest, 0) / 16 + need;
+        const qsizetype size = qsizetype(std::clamp<qint64>(want, need, std::max<qint64>(kBlock, 2 * need)));
+        QByteArray block(size, Qt::Uninitialized);
+        char* const base = block.data(); // once: data() on the shared block would detach it
+        adviseLargePages(base, size);
+        if (partial > 0)
+            std::memcpy(base, m_rowStart, size_t(partial));
+        m_block = std::move(block);
+        m_rowStart = base;
+        m_out = base + partial;
+        m_limit = base + size;
+    }
+
+    QList<QByteArray>& m_rows;
     QByteArray m_block;
-    char* m_base = nullptr;
-    qsizetype m_used = 0;
-    qint64 m_left;
+    char* m_rowStart = nullptr; // the row being converted runs from here to m_out
+    char* m_out = nullptr;
+    const char* m_limit = nullptr;
+    qint64 m_total;
+    qint64 m_fed = 0; // bytes of the pieces before the current one
+    bool m_skipLf = false; // the last piece ended with CR
 };
 
 constexpr auto kHash = QCryptographicHash::Md5;
@@ -283,25 +369,17 @@ bool TcsvList::LoadFromFile(const QString& fileName, const QString& requiredName
 
     QStringList header;
     QList<QByteArray> rows;
-    // Grows the list by the rows the rest of the file holds at the lines' length so far,
-    // instead of doubling: the list of a large ledger is copied once or twice, not twenty times.
-    RowBlocks blocks(qint64(st.st_size));
-    qint64 rowBytes = 0, headerBytes = 0;
-    auto reserveRows = [&](QList<QByteArray>& list, qint64 bytesLeft) {
-        if (list.isEmpty()) {
-            list.reserve(4096);
-            return;
-        }
-        const qint64 avg = std::max<qint64>(1, rowBytes / list.size());
-        list.reserve(list.size() + qsizetype(bytesLeft / avg + 4096));
-    };
+    qint64 headerBytes = 0;
     // Stamped before the read: the content read is at most as old as the stamp.
     TableFileStamp stamp;
     fillStamp(stamp, st);
     const bool hashed = contentDecides(stamp);
     bool first = true, badMagic = false, inData = false;
     QCryptographicHash hash(kHash);
-    forEachLine(file, hashed ? &hash : nullptr, [&](QByteArrayView line) {
+    QCryptographicHash* const hashing = hashed ? &hash : nullptr;
+    LineSplit split;
+    forEachLine(file, hashing, split, [&](QByteArrayView line) {
+        headerBytes += line.size() + 1;
         if (first) {
             first = false;
             if (line != QByteArrayView(kMagic)) {
@@ -309,19 +387,24 @@ bool TcsvList::LoadFromFile(const QString& fileName, const QString& requiredName
                 return false;
             }
         }
-        if (inData) {
-            if (rows.size() == rows.capacity())
-                reserveRows(rows, st.st_size - headerBytes - rowBytes);
-            rowBytes += line.size() + 1;
-            rows.append(blocks.row(line));
-        } else if (line == QByteArrayView(kDataMarker)) {
+        if (line == QByteArrayView(kDataMarker)) {
             inData = true;
-        } else {
-            header.append(cp1252::toUnicode(line));
-            headerBytes += line.size() + 1;
+            return false;
         }
+        header.append(cp1252::toUnicode(line));
         return true;
     });
+    if (inData) {
+        RowLoader loader(rows, qint64(st.st_size) - headerBytes);
+        if (split.pos < split.buf.size())
+            loader.feed(QByteArrayView(split.buf).sliced(split.pos));
+        while (!split.eof) {
+            if (readChunk(file, hashing, split.buf, 0) == 0)
+                break;
+            loader.feed(split.buf);
+        }
+        loader.finish();
+    }
     if (first || badMagic || !inData)
         return false;
 
@@ -612,52 +695,73 @@ void TcsvList::setLineValueUtf8(QByteArray& line, const QByteArray& nr, const QB
 void TcsvList::lineValueViews(QByteArrayView line, const FieldRef* fields, int count, QByteArrayView* views) const
 {
     // Splitting at the item separator finds exactly the items the single lookup finds: each
-    // item starts the line or follows a separator, and the first one with a number wins.
+    // item starts the line or follows a separator, and the first one with a number wins. An
+    // item's number and value separator, read as one word, are looked up in a small hash of
+    // the fields asked for.
+    using namespace bytewords;
     constexpr int kMax = 64;
-    bool found[kMax] = {};
+    constexpr int kSlotBits = 5;
+    struct Wanted
+    {
+        Word head; // the number and the value separator
+        int index; // into fields
+        int next; // the next one in the same slot, 0 for none; 1-based like the slots
+        bool found;
+    };
+    auto slotOf = [](Word head) { return int((head * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)); };
+    Wanted wanted[kMax];
+    quint8 slots[1 << kSlotBits] = {};
+    int listed = 0;
     int missing = 0;
     for (int i = 0; i < count; ++i) {
         views[i] = {};
-        if (i < kMax && fields[i].isValid())
-            ++missing;
-        else if (i < kMax)
-            found[i] = true;
-    }
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    const char is = ItemSeparator;
-    const char vsep = ValueSeparator;
-    while (missing > 0 && p < end) {
-        // Items are short: a plain loop beats a library search call per item.
-        const char* q = p;
-        while (q < end && *q != is && *q != vsep)
-            ++q;
-        if (q == end || *q == is) {
-            p = q + 1;
+        const QByteArray& nr = fields[i].nr;
+        if (!fields[i].isValid())
+            continue;
+        if (i >= kMax || nr.size() > 7) {
+            views[i] = lineValueView(fields[i], line);
             continue;
         }
-        const char* vs = q;
-        const char* itemEnd = vs + 1;
-        while (itemEnd < end && *itemEnd != is)
-            ++itemEnd;
-        const qsizetype len = vs - p;
-        for (int i = 0; i < count && i < kMax; ++i) {
-            if (found[i] || fields[i].nr.size() != len)
+        // Built in a register, in the byte order load() gives.
+        const qsizetype len = nr.size();
+        Word head = Word(static_cast<unsigned char>(ValueSeparator)) << (8 * len);
+        for (qsizetype j = 0; j < len; ++j)
+            head |= Word(static_cast<unsigned char>(nr[j])) << (8 * j);
+        quint8& slot = slots[slotOf(head)];
+        wanted[listed] = {head, i, slot, false};
+        slot = quint8(++listed);
+        ++missing;
+    }
+    const unsigned char is = static_cast<unsigned char>(ItemSeparator);
+    const unsigned char vs = static_cast<unsigned char>(ValueSeparator);
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (missing > 0 && p < end) {
+        const Word head = loadUpTo(p, end);
+        const Word marks = bytesEqual(head, vs) | bytesEqual(head, is);
+        const qsizetype at = marks ? firstMarked(marks) : 8; // the first separator in the item
+        if (at >= end - p || at == 8) {
+            // No value separator among the first eight bytes: the number is too long to be asked for.
+            p = find(p, end, ItemSeparator) + 1;
+            continue;
+        }
+        if (static_cast<unsigned char>(p[at]) == is) {
+            p += at + 1; // an item without a value
+            continue;
+        }
+        const Word key = at == 7 ? head : head & ((Word(1) << (8 * (at + 1))) - 1);
+        const char* const value = p + at + 1;
+        const char* const itemEnd = find(value, end, ItemSeparator);
+        for (int k = slots[slotOf(key)]; k != 0; k = wanted[k - 1].next) {
+            Wanted& w = wanted[k - 1];
+            if (w.head != key || w.found)
                 continue;
-            const char* nr = fields[i].nr.constData();
-            qsizetype k = 0;
-            while (k < len && nr[k] == p[k])
-                ++k;
-            if (k == len) {
-                views[i] = QByteArrayView(vs + 1, itemEnd - vs - 1);
-                found[i] = true;
-                --missing;
-            }
+            views[w.index] = QByteArrayView(value, itemEnd - value);
+            w.found = true;
+            --missing;
         }
         p = itemEnd + 1;
     }
-    for (int i = kMax; i < count; ++i)
-        views[i] = lineValueView(fields[i], line);
 }
 
 void TcsvList::setValueUtf8(const FieldRef& field, QByteArrayView value, int row)

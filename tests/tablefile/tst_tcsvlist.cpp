@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "tablefile/RowWriter.h"
 #include "tablefile/qm_csv.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +85,8 @@ private Q_SLOTS:
     void lineEnds();
     void lineEndsAcrossReadBoundaries();
     void everyByteSurvives();
+    void randomFilesLoadAsTheirLines_data();
+    void randomFilesLoadAsTheirLines();
     void unrepresentableCharacter();
     void otherHeaderLinesSurvive();
     void failedSaveKeepsOldFile();
@@ -391,6 +395,55 @@ void TestTcsvList::everyByteSurvives()
     QVERIFY(v.contains(QChar(0x20AC)));
     QVERIFY(v.contains(QChar(0xFC)));
     QVERIFY(v.contains(QChar(0x81)));
+}
+
+void TestTcsvList::randomFilesLoadAsTheirLines_data()
+{
+    // Each file is a few read chunks long. Rows are converted straight into large blocks; text
+    // of euro signs grows threefold, so blocks run full in mid-row and the row moves on.
+    QTest::addColumn<int>("highBytePercent");
+    QTest::addColumn<int>("longestLine");
+    QTest::newRow("mostly ASCII") << 3 << 300;
+    QTest::newRow("mostly euro signs") << 90 << 3000;
+    QTest::newRow("a line longer than a read chunk") << 50 << 1500000;
+    QTest::newRow("short lines, many empty") << 20 << 3;
+}
+
+void TestTcsvList::randomFilesLoadAsTheirLines()
+{
+    QFETCH(int, highBytePercent);
+    QFETCH(int, longestLine);
+    QRandomGenerator rng(uint(highBytePercent * 7 + longestLine));
+    QByteArray content("@csv-quellmark-file\n@csv-fielddef\nFeldname\x08" "A\x01Nr\x08" "1\n@csv-datalist\n");
+    QByteArray expectedFile = content;
+    QList<QByteArray> expected;
+    const char* const ends[] = {"\n", "\r", "\r\n"};
+    while (content.size() < 3 * 1024 * 1024) {
+        QByteArray line(qsizetype(rng.bounded(longestLine + 1)), Qt::Uninitialized);
+        for (char& c : line) {
+            if (int(rng.bounded(100)) < highBytePercent)
+                c = char(rng.bounded(0x80, 0x100));
+            else
+                c = char(rng.bounded(1, 0x80));
+            if (c == '\n' || c == '\r')
+                c = 'x';
+        }
+        // A lone CR, then an empty line ended by LF, would read as one CRLF.
+        const char* end = ends[rng.bounded(3)];
+        if (line.isEmpty() && content.endsWith('\r') && end[0] == '\n')
+            end = "\r\n";
+        content += line + end;
+        expectedFile += line + '\n';
+        expected << cp1252::toUnicode(line).toUtf8();
+    }
+    writeAll(path("r.zwk"), content);
+    TcsvList t;
+    QVERIFY(t.LoadFromFile(path("r.zwk")));
+    QCOMPARE(t.rowCount(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QVERIFY2(t.Rows.at(i) == expected.at(i), qPrintable(QString::number(i)));
+    QVERIFY(t.SaveToFile(path("r2.zwk")));
+    QVERIFY(readAll(path("r2.zwk")) == expectedFile);
 }
 
 void TestTcsvList::unrepresentableCharacter()
