@@ -32,8 +32,11 @@ QTextStream& err(); // UTF-8 standard error
 QString escape(const QString& value);
 // The same for UTF-8 text, appended to out.
 void appendEscaped(std::string& out, QByteArrayView utf8);
+// The same into room of at least kEscapedGrowth * utf8.size() bytes; returns the end.
+constexpr qsizetype kEscapedGrowth = 4;
+char* writeEscaped(char* out, QByteArrayView utf8);
 // Writes bytes to standard output as they are (after what out() holds).
-void writeOut(const std::string& bytes);
+void writeOut(QByteArrayView bytes);
 
 int usage(const QString& text); // prints the usage text on standard error, returns 2
 

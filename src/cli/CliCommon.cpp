@@ -41,51 +41,64 @@ QString escape(const QString& value)
     return r;
 }
 
-void appendEscaped(std::string& out, QByteArrayView utf8)
+char* writeEscaped(char* out, QByteArrayView utf8)
 {
     static const char hex[] = "0123456789ABCDEF";
     auto put = [&](unsigned code) {
-        out += "\\x";
-        out += hex[code >> 4];
-        out += hex[code & 15];
+        *out++ = '\\';
+        *out++ = 'x';
+        *out++ = hex[code >> 4];
+        *out++ = hex[code & 15];
     };
     using namespace bytewords;
     const qsizetype n = utf8.size();
     const char* const d = utf8.data();
-    qsizetype run = 0; // start of the bytes not yet copied
     qsizetype i = 0;
     while (i < n) {
-        // Words without a control character, a backslash or a C1 lead byte are passed over whole.
+        // Words without a control character, a backslash or a C1 lead byte are copied whole;
+        // storing all eight bytes is safe, the room is four times the rest of the input.
         if (n - i >= 8) {
             const Word w = load(d + i);
             const Word marks = bytesBelow(w, 0x20) | bytesEqual(w, 0x7F) | bytesEqual(w, '\\') | bytesEqual(w, 0xC2);
+            store(out, w);
             if (marks == 0) {
+                out += 8;
                 i += 8;
                 continue;
             }
-            i += firstMarked(marks);
+            const int k = firstMarked(marks);
+            out += k;
+            i += k;
         }
         const auto c = static_cast<unsigned char>(d[i]);
         const bool c1 = c == 0xC2 && i + 1 < n && static_cast<unsigned char>(d[i + 1]) >= 0x80
                         && static_cast<unsigned char>(d[i + 1]) <= 0x9F;
-        if (!(c < 0x20 || c == 0x7F || c == '\\' || c1)) {
-            ++i;
-            continue;
-        }
-        out.append(d + run, size_t(i - run));
-        if (c1) // U+0080..U+009F, the C1 controls
-            put(static_cast<unsigned char>(d[++i]));
-        else
+        if (c1) { // U+0080..U+009F, the C1 controls
+            put(static_cast<unsigned char>(d[i + 1]));
+            i += 2;
+        } else if (c < 0x20 || c == 0x7F || c == '\\') {
             put(c);
-        run = ++i;
+            ++i;
+        } else {
+            *out++ = char(c);
+            ++i;
+        }
     }
-    out.append(d + run, size_t(n - run));
+    return out;
 }
 
-void writeOut(const std::string& bytes)
+void appendEscaped(std::string& out, QByteArrayView utf8)
+{
+    const size_t start = out.size();
+    out.resize(start + size_t(kEscapedGrowth * utf8.size()));
+    char* const end = writeEscaped(out.data() + start, utf8);
+    out.resize(size_t(end - out.data()));
+}
+
+void writeOut(QByteArrayView bytes)
 {
     out().flush();
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
 }
 
 int usage(const QString& text)

@@ -75,31 +75,46 @@ int list(const QStringList& args)
     }
 
     std::vector<TcsvList::FieldRef> refs;
-    constexpr size_t kChunk = 4 * 1024 * 1024;
-    std::string buf;
-    buf.reserve(kChunk + 64 * 1024);
+    std::string head;
     for (const char* c : kColumns) {
         refs.push_back(table.fieldRef(QString::fromLatin1(c)));
-        if (!buf.empty())
-            buf += '\t';
-        buf += c;
+        if (!head.empty())
+            head += '\t';
+        head += c;
     }
-    buf += '\n';
+    head += '\n';
+    writeOut(head);
+    // The rows are escaped straight into a buffer with room for the worst case of each row
+    // and written in pieces of a few megabytes.
+    constexpr qsizetype kChunk = 4 * 1024 * 1024;
+    QByteArray text(kChunk, Qt::Uninitialized);
+    char* begin = text.data();
+    char* out = begin;
+    const qsizetype columns = qsizetype(refs.size());
     std::vector<QByteArrayView> views(refs.size());
     for (int g = 0; g < sorted.count(); ++g) {
         const int row = sorted.rowOfGridRow(g);
-        table.lineValueViews(table.Rows.at(row), refs.data(), int(refs.size()), views.data());
-        for (size_t i = 0; i < views.size(); ++i) {
+        const QByteArray& line = table.Rows.at(row);
+        table.lineValueViews(line, refs.data(), int(columns), views.data());
+        // The values lie within the line, so its length bounds them.
+        const qsizetype need = kEscapedGrowth * line.size() + columns;
+        if (text.size() - (out - begin) < need) {
+            writeOut(QByteArrayView(begin, out));
+            if (text.size() < need) { // a row of more than a megabyte
+                text = QByteArray(need, Qt::Uninitialized);
+                begin = text.data();
+            }
+            out = begin;
+        }
+        for (qsizetype i = 0; i < columns; ++i) {
             if (i > 0)
-                buf += '\t';
-            appendEscaped(buf, views[i]);
+                *out++ = '\t';
+            out = writeEscaped(out, views[size_t(i)]);
         }
-        buf += '\n';
-        if (buf.size() > kChunk) {
-            writeOut(buf);
-            buf.clear(); // keeps the capacity
-        }
+        *out++ = '\n';
     }
+    writeOut(QByteArrayView(begin, out));
+    std::string buf;
     buf += '\n';
     const CalcTexts& t = result.texts;
     appendLabel(buf, "lbBestand", t.lbBestand);

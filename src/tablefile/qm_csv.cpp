@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -625,31 +624,34 @@ TcsvList::FieldRef TcsvList::fieldRef(const QString& name) const
 
 bool TcsvList::findItem(QByteArrayView line, QByteArrayView nr, qsizetype& begin, qsizetype& end) const
 {
-    const std::string_view l(line.data(), size_t(line.size()));
-    const std::string_view n(nr.data(), size_t(nr.size()));
-    qsizetype valueStart = -1;
-    if (l.size() > n.size() && l.compare(0, n.size(), n) == 0 && l[n.size()] == ValueSeparator) {
-        valueStart = qsizetype(n.size()) + 1;
-    } else {
-        size_t from = 0;
-        while (true) {
-            const size_t at = l.find(ItemSeparator, from);
-            if (at == std::string_view::npos)
-                break;
-            if (l.size() > at + n.size() + 1 && l.compare(at + 1, n.size(), n) == 0
-                && l[at + 1 + n.size()] == ValueSeparator) {
-                valueStart = qsizetype(at + n.size() + 2);
-                break;
-            }
-            from = at + 1;
-        }
+    // An item matches when it starts with the number and the value separator; numbers of up
+    // to seven bytes are compared as one word.
+    using namespace bytewords;
+    const qsizetype len = nr.size();
+    Word head = 0, mask = 0;
+    if (len <= 7) {
+        head = Word(static_cast<unsigned char>(ValueSeparator)) << (8 * len);
+        for (qsizetype j = 0; j < len; ++j)
+            head |= Word(static_cast<unsigned char>(nr[j])) << (8 * j);
+        mask = len == 7 ? ~Word(0) : (Word(1) << (8 * (len + 1))) - 1;
     }
-    if (valueStart < 0)
-        return false;
-    const size_t stop = l.find(ItemSeparator, size_t(valueStart));
-    begin = valueStart;
-    end = stop == std::string_view::npos ? qsizetype(l.size()) : qsizetype(stop);
-    return true;
+    const char* const b = line.data();
+    const char* const e = b + line.size();
+    for (const char* p = b; e - p > len;) {
+        const bool match = len <= 7 ? (loadUpTo(p, e) & mask) == head
+                                    : std::memcmp(p, nr.data(), size_t(len)) == 0 && p[len] == ValueSeparator;
+        if (match) {
+            const char* const value = p + len + 1;
+            begin = value - b;
+            end = find(value, e, ItemSeparator) - b;
+            return true;
+        }
+        p = find(p, e, ItemSeparator);
+        if (p == e)
+            break;
+        ++p;
+    }
+    return false;
 }
 
 QByteArrayView TcsvList::lineValueView(const FieldRef& field, QByteArrayView line) const
@@ -742,7 +744,10 @@ void TcsvList::lineValueViews(QByteArrayView line, const FieldRef* fields, int c
         const qsizetype at = marks ? firstMarked(marks) : 8; // the first separator in the item
         if (at >= end - p || at == 8) {
             // No value separator among the first eight bytes: the number is too long to be asked for.
-            p = find(p, end, ItemSeparator) + 1;
+            p = find(p, end, ItemSeparator);
+            if (p == end)
+                break;
+            ++p;
             continue;
         }
         if (static_cast<unsigned char>(p[at]) == is) {
@@ -760,6 +765,8 @@ void TcsvList::lineValueViews(QByteArrayView line, const FieldRef* fields, int c
             w.found = true;
             --missing;
         }
+        if (itemEnd == end)
+            break;
         p = itemEnd + 1;
     }
 }
