@@ -185,8 +185,8 @@ private:
     void rebuildReopenMenu();
     void FormCreate();
     void readSettings();
-    // The ledger the start opens: the last one, or the default name in the folder of the last
-    // receipt file or in the data folder.
+    // The ledger the start opens: the last one, or the default name in the folder stored as
+    // "ReFile" or in the data folder.
     QString startFileName() const;
     void startLoading();
     void placeWindow();
