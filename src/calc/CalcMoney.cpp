@@ -27,7 +27,8 @@ long double strictAmount(QByteArrayView text)
 
 } // namespace
 
-CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcPeriod& period, const QDateTime& now)
+BalancePlan planCalcMoney(const TcsvList& table, const SortedBookingList& list, const CalcPeriod& period,
+                          const QDateTime& now)
 {
     const int year = periods::effectiveYear(period.yearText, now.date());
     const periods::Range range = periods::calcPeriod(year, period.index);
@@ -35,50 +36,64 @@ CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcP
     const qint64 endDay = range.end.date().toJulianDay();
     const qint64 today = now.date().toJulianDay();
 
-    enum { Datum, Aus, Netto, MWSt, Count };
+    // Bestand is found in the same pass, so that writing it needs no second search of the row.
+    enum { Datum, Aus, Netto, MWSt, Bestand, Count };
     const TcsvList::FieldRef refs[Count] = {table.fieldRef(QStringLiteral("Datum")), table.fieldRef(QStringLiteral("Aus")),
                                             table.fieldRef(QStringLiteral("Netto")),
-                                            table.fieldRef(QStringLiteral("MWSt"))};
-    const TcsvList::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
+                                            table.fieldRef(QStringLiteral("MWSt")),
+                                            table.fieldRef(QStringLiteral("Bestand"))};
+    const bool writesBestand = refs[Bestand].isValid();
     QByteArrayView values[Count];
 
+    BalancePlan plan;
     long double balance = 0, current = 0, net = 0, vat = 0, netWithoutVat = 0;
     // Only the dates of the earliest and the latest booking are shown, so days suffice; the
     // earliest starts at now, the latest at 01.01.1900.
     qint64 earliest = today;
     qint64 latest = QDate(1900, 1, 1).toJulianDay();
     QByteArray text;
-    TcsvRowWriter writer(table);
-    for (int pos = 0; pos < list.count(); ++pos) {
-        const int row = list.rowAt(pos);
-        table.lineValueViews(table.Rows.at(row), refs, Count, values);
-        const qint64 day = bookingDate(values[Datum]).toJulianDay();
-        if (day < earliest)
-            earliest = day;
-        if (day > latest)
-            latest = day;
-        current = balance;
-        if (!values[Aus].isEmpty()) {
-            balance -= strictAmount(values[Aus]);
-            if (startDay <= day && day <= endDay) {
-                const QByteArrayView vatText = values[MWSt];
-                const long double n = fastvalues::amountOrZero(values[Netto]);
-                vat += fastvalues::amountOrZero(vatText);
-                net += n;
-                // Only the plain "0" marks a booking without VAT; a stored "0,00" does not.
-                if (vatText == QByteArrayView("0"))
-                    netWithoutVat += n;
-            }
-        }
-        fastvalues::formatFixed2(balance, text);
-        writer.setValueUtf8(bestand, text, row);
-        if (day <= today)
+    try {
+        for (int pos = 0; pos < list.count(); ++pos) {
+            const int row = list.rowAt(pos);
+            const QByteArray& line = table.Rows.at(row);
+            table.lineValueViews(line, refs, Count, values);
+            const qint64 day = bookingDate(values[Datum]).toJulianDay();
+            if (day < earliest)
+                earliest = day;
+            if (day > latest)
+                latest = day;
             current = balance;
+            if (!values[Aus].isEmpty()) {
+                balance -= strictAmount(values[Aus]);
+                if (startDay <= day && day <= endDay) {
+                    const QByteArrayView vatText = values[MWSt];
+                    const long double n = fastvalues::amountOrZero(values[Netto]);
+                    vat += fastvalues::amountOrZero(vatText);
+                    net += n;
+                    // Only the plain "0" marks a booking without VAT; a stored "0,00" does not.
+                    if (vatText == QByteArrayView("0"))
+                        netWithoutVat += n;
+                }
+            }
+            fastvalues::formatFixed2(balance, text);
+            // A row without a Bestand item has a null view; an unchanged value is not written.
+            const QByteArrayView old = values[Bestand];
+            if (writesBestand && (old.isNull() || old != QByteArrayView(text))) {
+                plan.writes.push_back({row, old.isNull() ? -1 : int(old.data() - line.constData()), int(old.size()),
+                                       int(plan.texts.size()), int(text.size())});
+                plan.texts.append(text);
+            }
+            if (day <= today)
+                current = balance;
+        }
+    } catch (...) {
+        plan.error = std::current_exception();
+        return plan;
     }
     if (latest < earliest)
         latest = earliest;
 
-    CalcResult r;
+    CalcResult& r = plan.result;
     r.texts.lbBestand = QStringLiteral("Summe Brutto: ") + num::formatFixed(current) + QStringLiteral(" Euro");
     if (table.rowCount() > 0) {
         r.texts.osb3 = QStringLiteral(" ") + period.text + QStringLiteral(":");
@@ -91,7 +106,26 @@ CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcP
                         + QStringLiteral(" bis ") + dates::formatMonthYear(QDate::fromJulianDay(latest));
     r.texts.lbBuchung1 = QStringLiteral("Buchungen gerechnet für ") + QString::number(year) + QStringLiteral(", ")
                          + period.text;
-    return r;
+    return plan;
+}
+
+CalcResult applyCalcMoney(TcsvList& table, const BalancePlan& plan)
+{
+    if (!plan.writes.empty()) {
+        const TcsvList::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
+        TcsvRowWriter writer(table);
+        const QByteArrayView texts(plan.texts);
+        for (const BalancePlan::Write& w : plan.writes)
+            writer.setFoundValue(bestand, w.row, w.at, w.oldLength, texts.sliced(w.textStart, w.textLength));
+    }
+    if (plan.error)
+        std::rethrow_exception(plan.error);
+    return plan.result;
+}
+
+CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcPeriod& period, const QDateTime& now)
+{
+    return applyCalcMoney(table, planCalcMoney(table, list, period, now));
 }
 
 void Neuberechnung(TcsvList& table, const SortedBookingList& list)

@@ -63,19 +63,37 @@ TcsvRowWriter::TcsvRowWriter(TcsvList& table)
     }
 }
 
+bool TcsvRowWriter::exclusive(const void* header)
+{
+    if (!header)
+        return false;
+    if (header != m_lastHeader) {
+        const auto it = m_exclusive.find(header);
+        m_lastHeader = header;
+        m_lastExclusive = it != m_exclusive.end() && it->second;
+    }
+    return m_lastExclusive;
+}
+
 void TcsvRowWriter::setValueUtf8(const TcsvList::FieldRef& field, QByteArrayView value, int row)
 {
+    const QByteArrayView old = field.isValid() ? m_table.lineValueView(field, std::as_const(m_table.Rows)[row])
+                                               : QByteArrayView();
+    const char* begin = std::as_const(m_table.Rows)[row].constData();
+    setFoundValue(field, row, old.isNull() ? -1 : old.data() - begin, old.size(), value);
+}
+
+void TcsvRowWriter::setFoundValue(const TcsvList::FieldRef& field, int row, qsizetype at, qsizetype oldLength,
+                                  QByteArrayView value)
+{
     const QByteArray& current = std::as_const(m_table.Rows)[row];
-    const void* header = headerOf(current);
-    const auto it = header ? m_exclusive.find(header) : m_exclusive.end();
-    if (it != m_exclusive.end() && it->second && field.isValid()) {
-        const QByteArrayView old = m_table.lineValueView(field, current);
-        bool plain = old.size() == value.size() && !old.isNull();
+    if (field.isValid() && at >= 0 && oldLength == value.size() && exclusive(headerOf(current))) {
+        bool plain = true;
         for (char c : value)
             plain = plain && c != '\n' && c != '\r' && c != m_table.ItemSeparator && c != m_table.ValueSeparator;
         if (plain) {
             // Nobody else sees these bytes: no copy.
-            std::memcpy(const_cast<char*>(old.data()), value.data(), size_t(value.size()));
+            std::memcpy(const_cast<char*>(current.constData()) + at, value.data(), size_t(value.size()));
             return;
         }
     }

@@ -16,8 +16,17 @@ class TcsvRowWriter
 public:
     explicit TcsvRowWriter(TcsvList& table);
     void setValueUtf8(const TcsvList::FieldRef& field, QByteArrayView value, int row);
+    // The same where the caller already found the field's old value in the row: it starts at
+    // byte `at` and has oldLength bytes (at -1: the row has no such item).
+    void setFoundValue(const TcsvList::FieldRef& field, int row, qsizetype at, qsizetype oldLength,
+                       QByteArrayView value);
 
 private:
+    bool exclusive(const void* header);
+
     TcsvList& m_table;
     std::unordered_map<const void*, bool> m_exclusive; // per shared block
+    // Rows are mostly written in table order, so the block of the last row is asked first.
+    const void* m_lastHeader = nullptr;
+    bool m_lastExclusive = false;
 };
