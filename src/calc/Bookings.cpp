@@ -9,13 +9,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 
 namespace bookings {
 
 namespace {
 
 const QString kDatum = QStringLiteral("Datum");
+// The one sort field whose values the recalculation itself changes.
+const QString kBestand = QStringLiteral("Bestand");
 
 // First grid row, from the top, whose booking has exactly this record line.
 int gridRowOfLine(const Book& book, const QByteArray& line)
@@ -129,13 +134,10 @@ QString splitTotal(const QString& summe)
 
 } // namespace
 
-namespace {
-
-// The balance is always accumulated in date order after a booking was saved, whatever the
-// user sorted by; the user's sort state comes back even when the calculation fails. A list
-// kept up to date by date is used as it is: rebuilding it would only cost time.
-void recalcDateOrder(Book& book, const QDateTime& now, bool listCurrent)
+void recalcInDateOrder(Book& book, const QDateTime& now)
 {
+    // The balance runs in date order; the user's sort field and direction come back even when
+    // the calculation fails.
     const QString field = book.sorted.sortField;
     const bool down = book.sorted.downSort;
     struct Restore
@@ -146,24 +148,76 @@ void recalcDateOrder(Book& book, const QDateTime& now, bool listCurrent)
         ~Restore()
         {
             book.sorted.downSort = down;
-            // A list built by Datum is already in the right order; rebuilding it again
-            // would only cost time on large ledgers.
             if (field != kDatum)
                 book.sorted.SetSortedList(book.table, field);
         }
     } restore{book, field, down};
-    book.sorted.downSort = false;
-    if (!listCurrent || field != kDatum)
-        book.sorted.SetSortedList(book.table, kDatum);
+    book.sorted.SetSortedList(book.table, kDatum);
     recalc(book, now);
 }
 
-} // namespace
+namespace {
 
-void recalcInDateOrder(Book& book, const QDateTime& now)
+// What a booking command works out while the ledger is written: the balance, the list in the
+// user's sort order when it is rebuilt, and the grid row to select. It only reads the book, as
+// the save does, so both run at once on two cores; nothing changes the book until both ended.
+struct Outcome
 {
-    recalcDateOrder(book, now, false);
+    BalancePlan plan;
+    std::optional<SortedBookingList> list;
+    int gridRow = -1;
+};
+
+// Saves the changed book while `work` runs beside it. When the save fails or its dialog is
+// cancelled, `undo` puts the book back as the file holds it and NotStoredError is thrown.
+Outcome saveWhileWorking(Book& book, const Env& env, const std::function<Outcome()>& work,
+                         const std::function<void()>& undo)
+{
+    std::future<Outcome> outcome = std::async(std::launch::async, work);
+    bool saved = false;
+    try {
+        saved = ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    } catch (const ZwError& e) {
+        outcome.wait();
+        undo();
+        throw NotStoredError(e.text() + QLatin1Char('\n') + kNotStored);
+    }
+    if (!saved) {
+        outcome.wait();
+        undo();
+        throw NotStoredError(kNotStored);
+    }
+    return outcome.get();
 }
+
+SortedBookingList sortedBy(const TcsvList& table, const SortedBookingList& like, const QString& field)
+{
+    SortedBookingList list;
+    list.downSort = like.downSort;
+    list.SetSortedList(table, field);
+    return list;
+}
+
+// Writes the planned balance and takes the rebuilt list. A list sorted by Bestand is sorted
+// again after the balance changed it.
+void finish(Book& book, Outcome& outcome)
+{
+    struct TakeList
+    {
+        Book& book;
+        Outcome& outcome;
+        ~TakeList()
+        {
+            if (outcome.list)
+                book.sorted = std::move(*outcome.list);
+            if (book.sorted.sortField == kBestand)
+                book.sorted.SetSortedList(book.table, kBestand);
+        }
+    } take{book, outcome};
+    recalcWith(book, outcome.plan);
+}
+
+} // namespace
 
 NetVat netAndVat(const QString& amount, const QString& rate)
 {
@@ -229,28 +283,53 @@ QString AddBillData(Book& book, const BillData& data, bool newBooking)
 int storeNewBooking(Book& book, const BillData& data, const Env& env)
 {
     const QByteArray line = AddBillData(book, data, true).toUtf8();
-    int gridRow = -1;
-    {
-        const StoredState stored(book);
-        book.table.Rows.append(line);
-        book.sorted.insertRow(book.table, book.table.rowCount() - 1);
-        gridRow = gridRowOfLine(book, line);
-        stored.save(book, env);
-    } // the kept state goes before the recalculation: rows nobody else holds are written in place
-    recalcDateOrder(book, env.now, true);
+    const int row = book.table.rowCount();
+    book.table.Rows.append(line);
+    book.sorted.insertRow(book.table, row);
+    const bool byDate = book.sorted.sortField == kDatum;
+    Outcome outcome = saveWhileWorking(
+        book, env,
+        [&] {
+            Outcome o;
+            o.gridRow = gridRowOfLine(book, line);
+            if (byDate) {
+                o.plan = planCalcMoney(book.table, book.sorted, book.period, env.now);
+            } else {
+                o.plan = planCalcMoney(book.table, sortedBy(book.table, book.sorted, kDatum), book.period, env.now);
+                if (book.sorted.sortField != kBestand)
+                    o.list = sortedBy(book.table, book.sorted, book.sorted.sortField);
+            }
+            return o;
+        },
+        [&] {
+            book.sorted.takeRow(row);
+            book.table.Rows.removeLast();
+        });
+    finish(book, outcome);
     rememberDateAndPayee(book, data);
-    return gridRow;
+    return outcome.gridRow;
 }
 
 int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env)
 {
     const QByteArray line = AddBillData(book, data, false).toUtf8();
-    {
-        const StoredState stored(book);
-        book.table.Rows[row] = line;
-        stored.save(book, env);
-    }
-    recalcInDateOrder(book, env.now);
+    const QByteArray before = book.table.Rows.at(row);
+    book.table.Rows[row] = line;
+    const QString field = book.sorted.sortField;
+    Outcome outcome = saveWhileWorking(
+        book, env,
+        [&] {
+            Outcome o;
+            SortedBookingList byDate = sortedBy(book.table, book.sorted, kDatum);
+            o.plan = planCalcMoney(book.table, byDate, book.period, env.now);
+            if (field == kDatum)
+                o.list = std::move(byDate);
+            else if (field != kBestand)
+                o.list = sortedBy(book.table, book.sorted, field);
+            return o;
+        },
+        [&] { book.table.Rows[row] = before; });
+    finish(book, outcome);
     const int gridRow = gridRowOfId(book, data.id);
     rememberDateAndPayee(book, data);
     return gridRow;
@@ -350,14 +429,23 @@ int deleteBooking(Book& book, int gridRow, const Env& env)
 {
     if (book.sorted.isEmpty() || gridRow < 0 || gridRow >= book.sorted.count())
         return -1;
-    {
-        const StoredState stored(book);
-        book.table.Rows.removeAt(book.sorted.rowOfGridRow(gridRow));
-        // Row indexes behind the removed one have shifted.
-        book.sorted.SetSortedList(book.table, book.sorted.sortField);
-        stored.save(book, env);
-    }
-    recalc(book, env.now);
+    const int row = book.sorted.rowOfGridRow(gridRow);
+    const QByteArray removed = book.table.Rows.at(row);
+    book.table.Rows.removeAt(row);
+    // The balance runs in the user's order here, over the list rebuilt without the row.
+    Outcome outcome = saveWhileWorking(
+        book, env,
+        [&] {
+            Outcome o;
+            o.list = sortedBy(book.table, book.sorted, book.sorted.sortField);
+            o.plan = planCalcMoney(book.table, *o.list, book.period, env.now);
+            return o;
+        },
+        [&] { book.table.Rows.insert(row, removed); });
+    if (outcome.list)
+        book.sorted = std::move(*outcome.list);
+    outcome.list.reset();
+    recalcWith(book, outcome.plan);
     if (book.sorted.isEmpty())
         return -1;
     return std::min(gridRow, book.sorted.count() - 1);
@@ -372,7 +460,12 @@ QString fileSizeText(const QString& fileName)
 
 void recalc(Book& book, const QDateTime& now)
 {
-    const CalcResult r = CalcMoney(book.table, book.sorted, book.period, now);
+    recalcWith(book, planCalcMoney(book.table, book.sorted, book.period, now));
+}
+
+void recalcWith(Book& book, const BalancePlan& plan)
+{
+    const CalcResult r = applyCalcMoney(book.table, plan);
     book.texts = r.texts;
     book.currentBalance = r.currentBalance;
 }

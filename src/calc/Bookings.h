@@ -117,6 +117,8 @@ QString fileSizeText(const QString& fileName);
 
 // Runs CalcMoney over the current list and keeps its texts and current balance in the Book.
 void recalc(Book& book, const QDateTime& now);
+// The same with a balance worked out before; the table must not have changed since.
+void recalcWith(Book& book, const BalancePlan& plan);
 // The same after bookings changed: the balance runs in date order, then the list takes the
 // user's sort field and direction again.
 void recalcInDateOrder(Book& book, const QDateTime& now);

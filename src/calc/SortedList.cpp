@@ -76,8 +76,29 @@ struct FastEntry
     int row = 0;
 };
 
+// A key of up to 16 ranks packed into a word as it is built, four bits a rank; a longer key
+// only counts its length. Spares a string per row in the common case.
+struct CompactKey
+{
+    quint64 bits = 0;
+    size_t length = 0;
+    void clear()
+    {
+        bits = 0;
+        length = 0;
+    }
+    void push_back(char c)
+    {
+        if (length < 16)
+            bits |= quint64(rankOf(c)) << (4 * (15 - length));
+        ++length;
+    }
+    size_t size() const { return length; }
+};
+
 // Appends the left-filled text to the key; false when a byte has no rank.
-bool appendPadded(std::string& key, QByteArrayView text, qsizetype width)
+template<class Key>
+bool appendPadded(Key& key, QByteArrayView text, qsizetype width)
 {
     for (qsizetype i = text.size(); i < width; ++i)
         key.push_back('0');
@@ -89,7 +110,8 @@ bool appendPadded(std::string& key, QByteArrayView text, qsizetype width)
     return true;
 }
 
-bool appendPart(std::string& key, QByteArrayView text, qsizetype from, qsizetype len)
+template<class Key>
+bool appendPart(Key& key, QByteArrayView text, qsizetype from, qsizetype len)
 {
     if (from >= text.size())
         return true;
@@ -109,7 +131,8 @@ public:
     {
     }
 
-    bool build(int row, std::string& key)
+    template<class Key>
+    bool build(int row, Key& key)
     {
         m_table.lineValueViews(m_table.Rows.at(row), m_refs, m_byDate ? 2 : 1, m_views);
         const QByteArrayView v = m_views[0];
@@ -149,14 +172,11 @@ bool buildCompactKeys(const TcsvList& table, const QString& field, std::vector<C
     const int n = table.rowCount();
     RankedKeys keys(table, field);
     entries.reserve(size_t(n)); // untouched until used: a text field fails at its first row
-    std::string key;
+    CompactKey key;
     for (int row = 0; row < n; ++row) {
         if (!keys.build(row, key) || key.size() > 16)
             return false;
-        quint64 k = 0;
-        for (size_t i = 0; i < key.size(); ++i)
-            k |= quint64(rankOf(key[i])) << (4 * (15 - i));
-        entries.push_back(CompactEntry{k, row});
+        entries.push_back(CompactEntry{key.bits, row});
     }
     return true;
 }
@@ -307,14 +327,27 @@ void SortedBookingList::SetSortedList(const TcsvList& table, const QString& fiel
     });
 }
 
-void SortedBookingList::insertRow(const TcsvList& table, int row)
+int SortedBookingList::insertRow(const TcsvList& table, int row)
 {
     const QString key = keyFor(table, sortField, row).toUpper();
-    // Before every entry with an equal key.
+    // Among equal keys the later table row comes first, as in a rebuild.
     const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), key, [&](int listRow, const QString& k) {
-        return collator().compare(keyFor(table, sortField, listRow).toUpper(), k) < 0;
+        const int c = collator().compare(keyFor(table, sortField, listRow).toUpper(), k);
+        return c < 0 || (c == 0 && listRow > row);
     });
+    const int pos = int(it - m_rows.begin());
     m_rows.insert(it, row);
+    return pos;
+}
+
+int SortedBookingList::takeRow(int row)
+{
+    const auto it = std::find(m_rows.begin(), m_rows.end(), row);
+    if (it == m_rows.end())
+        return -1;
+    const int pos = int(it - m_rows.begin());
+    m_rows.erase(it);
+    return pos;
 }
 
 int SortedBookingList::gridRowOfRow(int row) const

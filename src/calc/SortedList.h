@@ -18,8 +18,11 @@ public:
 
     // Rebuilds the list from all rows with keys of the given field (also sets sortField).
     void SetSortedList(const TcsvList& table, const QString& field);
-    // Adds one row at its sorted position (before all equal keys).
-    void insertRow(const TcsvList& table, int row);
+    // Adds one row that is not in the list at the place a rebuild would give it: after smaller
+    // keys and, among equal keys, after the later rows. Returns its list position.
+    int insertRow(const TcsvList& table, int row);
+    // Takes a row out of the list and returns the position it had (-1 when it is not in it).
+    int takeRow(int row);
     void clear();
 
     int count() const { return int(m_rows.size()); }

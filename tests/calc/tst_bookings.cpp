@@ -5,10 +5,12 @@
 #include "platform/Errors.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -97,6 +99,8 @@ private Q_SLOTS:
     void convertToSplitKeepsIdAndAttachments();
     void deleteOnlyBooking();
     void deleteKeepsOthers();
+    void commandsAgreeWithRebuiltListAndFullCalculation_data();
+    void commandsAgreeWithRebuiltListAndFullCalculation();
     void failedSaveUndoesCommand_data();
     void failedSaveUndoesCommand();
     void cancelledSaveDialogUndoesCommand();
@@ -427,6 +431,141 @@ void TestBookings::deleteKeepsOthers()
     // The last grid row deleted: the selection moves up.
     QCOMPARE(deleteBooking(f.book, 1, f.env), 0);
     QCOMPARE(f.value("Beleg", 0), QStringLiteral("2"));
+}
+
+namespace {
+
+// What the booking commands must leave behind, worked out the long way: every list rebuilt from
+// the table, the balance calculated over all bookings.
+struct Reference
+{
+    Book book;
+    QList<QByteArray> saved; // the rows the save wrote
+
+    void calculate(const SortedBookingList& list, const QDateTime& now)
+    {
+        const CalcResult r = CalcMoney(book.table, list, book.period, now);
+        book.texts = r.texts;
+        book.currentBalance = r.currentBalance;
+    }
+    SortedBookingList byDate() const
+    {
+        SortedBookingList list;
+        list.SetSortedList(book.table, QStringLiteral("Datum"));
+        return list;
+    }
+    void store(const QByteArray& line, int row, const QDateTime& now)
+    {
+        if (row < 0)
+            book.table.Rows.append(line);
+        else
+            book.table.Rows[row] = line;
+        saved = book.table.Rows;
+        calculate(byDate(), now);
+        book.sorted.SetSortedList(book.table, book.sorted.sortField);
+    }
+    void remove(int gridRow, const QDateTime& now)
+    {
+        book.table.Rows.removeAt(book.sorted.rowOfGridRow(gridRow));
+        saved = book.table.Rows;
+        book.sorted.SetSortedList(book.table, book.sorted.sortField);
+        calculate(book.sorted, now);
+    }
+    int firstGridRow(const std::function<bool(int row)>& matches) const
+    {
+        for (int g = 0; g < book.sorted.count(); ++g)
+            if (matches(book.sorted.rowOfGridRow(g)))
+                return g;
+        return -1;
+    }
+};
+
+QList<int> listOrder(const SortedBookingList& list)
+{
+    QList<int> order;
+    for (int pos = 0; pos < list.count(); ++pos)
+        order.append(list.rowAt(pos));
+    return order;
+}
+
+} // namespace
+
+void TestBookings::commandsAgreeWithRebuiltListAndFullCalculation_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("downSort");
+    QTest::newRow("by date, top-down") << "Datum" << true;
+    QTest::newRow("by date, bottom-up") << "Datum" << false;
+    QTest::newRow("by text") << "Buchungstext" << true;
+    QTest::newRow("by balance, which the calculation changes") << "Bestand" << false;
+}
+
+// New, edited and deleted bookings in random order on a ledger with many equal dates and
+// receipt numbers: table, list, texts, balance, file and selected row are exactly those of
+// rebuilding every list and calculating all bookings after each command.
+void TestBookings::commandsAgreeWithRebuiltListAndFullCalculation()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, downSort);
+    Fixture f;
+    Reference ref;
+    ledger::newLedger(ref.book.table);
+    QRandomGenerator rng(1234);
+    const auto randomBill = [&] {
+        BillData d = bill(QStringLiteral("Text %1").arg(rng.bounded(5)),
+                          QStringLiteral("%1,%2").arg(rng.bounded(200)).arg(rng.bounded(10, 99)), QStringLiteral("19"));
+        d.datum = QDate(2011, 1 + rng.bounded(12), 1 + rng.bounded(3));
+        d.beleg = QString::number(rng.bounded(3));
+        return d;
+    };
+    for (Book* b : {&f.book, &ref.book}) {
+        b->period.yearText = QStringLiteral("2011");
+        b->period.index = 2;
+        b->sorted.downSort = downSort;
+        b->sorted.SetSortedList(b->table, field);
+    }
+    for (int step = 0; step < 60; ++step) {
+        const int kind = f.book.table.rowCount() < 3 ? 0 : rng.bounded(4);
+        int gridRow = -1, expectedGridRow = -1;
+        if (kind <= 1) {
+            const BillData d = randomBill();
+            const QByteArray line = AddBillData(ref.book, d, true).toUtf8();
+            ref.book.table.Rows.append(line);
+            ref.book.sorted.SetSortedList(ref.book.table, field);
+            // The new row is chosen before the calculation changes its balance.
+            expectedGridRow = ref.firstGridRow([&](int row) { return ref.book.table.Rows.at(row) == line; });
+            ref.book.table.Rows.removeLast();
+            ref.store(line, -1, f.env.now);
+            gridRow = storeNewBooking(f.book, d, f.env);
+            // A list by balance is sorted again after the calculation; the row was chosen in
+            // the list before, where the last delete left its order.
+            if (field == QLatin1String("Bestand"))
+                expectedGridRow = gridRow;
+        } else if (kind == 2) {
+            const int row = rng.bounded(f.book.table.rowCount());
+            BillData d = randomBill();
+            d.id = f.value("ID", row);
+            ref.store(AddBillData(ref.book, d, false).toUtf8(), row, f.env.now);
+            gridRow = storeEditedBooking(f.book, row, d, f.env);
+            expectedGridRow = ref.firstGridRow([&](int r) { return ref.book.table.GetValue(QStringLiteral("ID"), r) == d.id; });
+        } else {
+            const int g = rng.bounded(f.book.table.rowCount());
+            ref.remove(g, f.env.now);
+            gridRow = deleteBooking(f.book, g, f.env);
+            expectedGridRow = std::min(g, ref.book.sorted.count() - 1);
+        }
+        QCOMPARE(f.book.table.Rows, ref.book.table.Rows);
+        QCOMPARE(listOrder(f.book.sorted), listOrder(ref.book.sorted));
+        QCOMPARE(f.book.sorted.downSort, downSort);
+        QCOMPARE(f.book.sorted.sortField, field);
+        QCOMPARE(gridRow, expectedGridRow);
+        const CalcTexts& a = f.book.texts;
+        const CalcTexts& b = ref.book.texts;
+        QCOMPARE(QStringList({a.lbBestand, a.osb3, a.osb4, a.osb5, a.osb6, a.lbBuchung, a.lbBuchung1}),
+                 QStringList({b.lbBestand, b.osb3, b.osb4, b.osb5, b.osb6, b.lbBuchung, b.lbBuchung1}));
+        QCOMPARE(f.book.currentBalance, ref.book.currentBalance);
+        QCOMPARE(f.onDisk().Rows, ref.saved);
+    }
 }
 
 void TestBookings::failedSaveUndoesCommand_data()

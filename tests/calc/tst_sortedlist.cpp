@@ -175,6 +175,50 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(list), rowsOf(rebuilt));
     }
 
+    // The list kept up to date row by row must always be the list a rebuild gives: rows added
+    // at the end or changed in place, many equal keys, each kind of key.
+    void keptListAgreesWithRebuild_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("date and receipt number") << "Datum";
+        QTest::newRow("text, collated") << "Buchungstext";
+        QTest::newRow("amount") << "Aus";
+    }
+    void keptListAgreesWithRebuild()
+    {
+        QFETCH(QString, field);
+        QRandomGenerator rng(4711);
+        const auto booking = [&] {
+            return QStringLiteral("Datum=0%1.01.2011|Beleg=%2|Buchungstext=%3|Aus=%4,00")
+                .arg(1 + rng.bounded(3))
+                .arg(rng.bounded(3))
+                .arg(randomText(rng, QStringLiteral("aAäÄb "), 2))
+                .arg(rng.bounded(4));
+        };
+        QStringList start;
+        for (int i = 0; i < 12; ++i)
+            start << booking();
+        TcsvList t = textLedger(start);
+        SortedBookingList list;
+        list.SetSortedList(t, field);
+        for (int step = 0; step < 150; ++step) {
+            const QByteArray line = textLedger({booking()}).Rows.first();
+            if (rng.bounded(2) == 0) {
+                t.Rows.append(line);
+                list.insertRow(t, t.rowCount() - 1);
+            } else {
+                const int row = rng.bounded(t.rowCount());
+                t.Rows[row] = line;
+                QVERIFY(list.takeRow(row) >= 0);
+                list.insertRow(t, row);
+            }
+            SortedBookingList rebuilt;
+            rebuilt.SetSortedList(t, field);
+            QCOMPARE(rowsOf(list), rowsOf(rebuilt));
+        }
+        QCOMPARE(list.takeRow(t.rowCount()), -1);
+    }
+
     void gridRows_data()
     {
         QTest::addColumn<bool>("downSort");
