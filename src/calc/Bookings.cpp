@@ -35,11 +35,24 @@ int gridRowOfLine(const Book& book, const QByteArray& line)
 
 int gridRowOfId(const Book& book, const QString& id)
 {
-    const TcsvList::FieldRef idField = book.table.fieldRef(QStringLiteral("ID"));
+    const TcsvList& t = book.table;
+    const TcsvList::FieldRef idField = t.fieldRef(QStringLiteral("ID"));
+    if (!idField.isValid())
+        return -1;
     const QByteArray wanted = id.toUtf8();
+    // A row holds the ID only where its item (number, value separator, ID) stands at the start
+    // or after an item separator; a byte search for that skips the other rows quickly, and the
+    // field lookup decides.
+    const QByteArray item = idField.nr + t.ValueSeparator + wanted;
+    const QByteArray inner = t.ItemSeparator + item;
     const int n = book.sorted.count();
     for (int g = 0; g < n; ++g) {
-        if (book.table.valueView(idField, book.sorted.rowOfGridRow(g)) == wanted)
+        const int row = book.sorted.rowOfGridRow(g);
+        const QByteArrayView line = t.Rows.at(row);
+        // An empty ID also matches every row without the item.
+        if (!wanted.isEmpty() && !line.startsWith(item) && !line.contains(inner))
+            continue;
+        if (t.valueView(idField, row) == wanted)
             return g;
     }
     return -1;

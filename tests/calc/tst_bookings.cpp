@@ -94,6 +94,8 @@ private Q_SLOTS:
     void newBookingRemembersDateAndNewPayee();
     void newBookingIsSelectedAndSortStateKept();
     void editKeepsIdAndAttachments();
+    void editSelectsFirstRowWithTheId_data();
+    void editSelectsFirstRowWithTheId();
     void partsListRoundTrip();
     void newSplitSumsParts();
     void convertToSplitKeepsIdAndAttachments();
@@ -321,6 +323,34 @@ void TestBookings::editKeepsIdAndAttachments()
     QCOMPARE(f.book.lastId, qint64(9));
     QCOMPARE(g, 0);
     QCOMPARE(f.onDisk().GetValue("Buchungstext", row), QStringLiteral("geändert"));
+}
+
+void TestBookings::editSelectsFirstRowWithTheId_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("gridRow");
+    // Grid top-down: row 0 (ID 17), row 1 (no ID), row 2 (ID 7), row 3 (ID 1), row 4 (ID 7),
+    // row 5 (no ID); the edit keeps each date.
+    QTest::newRow("an ID that begins another one") << 3 << "1" << 3;
+    QTest::newRow("an ID two rows have: the upper one") << 4 << "7" << 2;
+    QTest::newRow("no ID: the first row without one") << 5 << "" << 1;
+}
+
+void TestBookings::editSelectsFirstRowWithTheId()
+{
+    QFETCH(int, row);
+    QFETCH(QString, id);
+    QFETCH(int, gridRow);
+    Fixture f;
+    const QStringList ids{"17", "", "7", "1", "7", ""};
+    for (int i = 0; i < ids.size(); ++i)
+        f.add({{"Datum", QStringLiteral("0%1.01.2011").arg(i + 1)}, {"Aus", "1,00"}, {"ID", ids.at(i)}});
+    f.sort();
+    BillData d = bill(QStringLiteral("Neu"), QStringLiteral("2"));
+    d.datum = QDate(2011, 1, row + 1);
+    d.id = id;
+    QCOMPARE(storeEditedBooking(f.book, row, d, f.env), gridRow);
 }
 
 void TestBookings::partsListRoundTrip()
