@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -278,8 +279,13 @@ void SafeFileWriter::commit()
             retryingClose(oldFile);
         fail(err);
     }
-    if (oldFile >= 0)
-        std::thread([oldFile] { retryingClose(oldFile); }).detach();
+    if (oldFile >= 0) {
+        try {
+            std::thread([oldFile] { retryingClose(oldFile); }).detach();
+        } catch (const std::system_error&) {
+            retryingClose(oldFile); // no thread to be had: the file is in place, only slower
+        }
+    }
     m_tempPath.clear();
     m_done = true;
 
