@@ -17,6 +17,8 @@ QDate bookingDate(QByteArrayView text)
     return d;
 }
 
+constexpr int kAhead = 16;
+
 long double strictAmount(QByteArrayView text)
 {
     long double v = 0;
@@ -53,9 +55,17 @@ BalancePlan planCalcMoney(const TcsvList& table, const SortedBookingList& list, 
     qint64 latest = QDate(1900, 1, 1).toJulianDay();
     QByteArray text;
     try {
-        for (int pos = 0; pos < list.count(); ++pos) {
+        const int count = list.count();
+        const QByteArray* rows = table.Rows.constData();
+        for (int pos = 0; pos < count; ++pos) {
+            // The list order jumps about in the table: the row text a few steps ahead is asked
+            // for now, so that it is there when its turn comes.
+            if (pos + kAhead < count)
+                __builtin_prefetch(rows[list.rowAt(pos + kAhead)].constData());
+            if (pos + 2 * kAhead < count)
+                __builtin_prefetch(&rows[list.rowAt(pos + 2 * kAhead)]);
             const int row = list.rowAt(pos);
-            const QByteArray& line = table.Rows.at(row);
+            const QByteArray& line = rows[row];
             table.lineValueViews(line, refs, Count, values);
             const qint64 day = bookingDate(values[Datum]).toJulianDay();
             if (day < earliest)
