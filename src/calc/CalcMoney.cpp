@@ -7,6 +7,8 @@
 #include "platform/Numbers.h"
 #include "tablefile/RowWriter.h"
 
+#include <optional>
+
 namespace {
 
 QDate bookingDate(QByteArrayView text)
@@ -29,8 +31,14 @@ long double strictAmount(QByteArrayView text)
 
 } // namespace
 
-BalancePlan planCalcMoney(const TcsvList& table, const SortedBookingList& list, const CalcPeriod& period,
-                          const QDateTime& now)
+namespace {
+
+// The one walk of the running balance. `write(row, at, oldLength, text)` gets each row whose
+// Bestand changes, in list order, once the row was read; it may change that row. A bad Aus or
+// Datum throws after the rows before it were handed to `write`.
+template<class Write>
+CalcResult walkBalance(const TcsvList& table, const SortedBookingList& list, const CalcPeriod& period,
+                       const QDateTime& now, Write&& write)
 {
     const int year = periods::effectiveYear(period.yearText, now.date());
     const periods::Range range = periods::calcPeriod(year, period.index);
@@ -47,63 +55,55 @@ BalancePlan planCalcMoney(const TcsvList& table, const SortedBookingList& list, 
     const bool writesBestand = refs[Bestand].isValid();
     QByteArrayView values[Count];
 
-    BalancePlan plan;
     long double balance = 0, current = 0, net = 0, vat = 0, netWithoutVat = 0;
     // Only the dates of the earliest and the latest booking are shown, so days suffice; the
     // earliest starts at now, the latest at 01.01.1900.
     qint64 earliest = today;
     qint64 latest = QDate(1900, 1, 1).toJulianDay();
     QByteArray text;
-    try {
-        const int count = list.count();
+    const int count = list.count();
+    for (int pos = 0; pos < count; ++pos) {
+        // Fetched anew each time: a write may have moved the row list.
         const QByteArray* rows = table.Rows.constData();
-        for (int pos = 0; pos < count; ++pos) {
-            // The list order jumps about in the table: the row text a few steps ahead is asked
-            // for now, so that it is there when its turn comes.
-            if (pos + kAhead < count)
-                __builtin_prefetch(rows[list.rowAt(pos + kAhead)].constData());
-            if (pos + 2 * kAhead < count)
-                __builtin_prefetch(&rows[list.rowAt(pos + 2 * kAhead)]);
-            const int row = list.rowAt(pos);
-            const QByteArray& line = rows[row];
-            table.lineValueViews(line, refs, Count, values);
-            const qint64 day = bookingDate(values[Datum]).toJulianDay();
-            if (day < earliest)
-                earliest = day;
-            if (day > latest)
-                latest = day;
-            current = balance;
-            if (!values[Aus].isEmpty()) {
-                balance -= strictAmount(values[Aus]);
-                if (startDay <= day && day <= endDay) {
-                    const QByteArrayView vatText = values[MWSt];
-                    const long double n = fastvalues::amountOrZero(values[Netto]);
-                    vat += fastvalues::amountOrZero(vatText);
-                    net += n;
-                    // Only the plain "0" marks a booking without VAT; a stored "0,00" does not.
-                    if (vatText == QByteArrayView("0"))
-                        netWithoutVat += n;
-                }
+        // The list order jumps about in the table: the row text a few steps ahead is asked
+        // for now, so that it is there when its turn comes.
+        if (pos + kAhead < count)
+            __builtin_prefetch(rows[list.rowAt(pos + kAhead)].constData());
+        if (pos + 2 * kAhead < count)
+            __builtin_prefetch(&rows[list.rowAt(pos + 2 * kAhead)]);
+        const int row = list.rowAt(pos);
+        const QByteArray& line = rows[row];
+        table.lineValueViews(line, refs, Count, values);
+        const qint64 day = bookingDate(values[Datum]).toJulianDay();
+        if (day < earliest)
+            earliest = day;
+        if (day > latest)
+            latest = day;
+        current = balance;
+        if (!values[Aus].isEmpty()) {
+            balance -= strictAmount(values[Aus]);
+            if (startDay <= day && day <= endDay) {
+                const QByteArrayView vatText = values[MWSt];
+                const long double n = fastvalues::amountOrZero(values[Netto]);
+                vat += fastvalues::amountOrZero(vatText);
+                net += n;
+                // Only the plain "0" marks a booking without VAT; a stored "0,00" does not.
+                if (vatText == QByteArrayView("0"))
+                    netWithoutVat += n;
             }
-            fastvalues::formatFixed2(balance, text);
-            // A row without a Bestand item has a null view; an unchanged value is not written.
-            const QByteArrayView old = values[Bestand];
-            if (writesBestand && (old.isNull() || old != QByteArrayView(text))) {
-                plan.writes.push_back({row, old.isNull() ? -1 : int(old.data() - line.constData()), int(old.size()),
-                                       int(plan.texts.size()), int(text.size())});
-                plan.texts.append(text);
-            }
-            if (day <= today)
-                current = balance;
         }
-    } catch (...) {
-        plan.error = std::current_exception();
-        return plan;
+        fastvalues::formatFixed2(balance, text);
+        // A row without a Bestand item has a null view; an unchanged value is not written.
+        const QByteArrayView old = values[Bestand];
+        if (day <= today)
+            current = balance;
+        if (writesBestand && (old.isNull() || old != QByteArrayView(text)))
+            write(row, old.isNull() ? -1 : int(old.data() - line.constData()), int(old.size()), QByteArrayView(text));
     }
     if (latest < earliest)
         latest = earliest;
 
-    CalcResult& r = plan.result;
+    CalcResult r;
     r.texts.lbBestand = QStringLiteral("Summe Brutto: ") + num::formatFixed(current) + QStringLiteral(" Euro");
     if (table.rowCount() > 0) {
         r.texts.osb3 = QStringLiteral(" ") + period.text + QStringLiteral(":");
@@ -116,6 +116,23 @@ BalancePlan planCalcMoney(const TcsvList& table, const SortedBookingList& list, 
                         + QStringLiteral(" bis ") + dates::formatMonthYear(QDate::fromJulianDay(latest));
     r.texts.lbBuchung1 = QStringLiteral("Buchungen gerechnet für ") + QString::number(year) + QStringLiteral(", ")
                          + period.text;
+    return r;
+}
+
+} // namespace
+
+BalancePlan planCalcMoney(const TcsvList& table, const SortedBookingList& list, const CalcPeriod& period,
+                          const QDateTime& now)
+{
+    BalancePlan plan;
+    try {
+        plan.result = walkBalance(table, list, period, now, [&](int row, int at, int oldLength, QByteArrayView text) {
+            plan.writes.push_back({row, at, oldLength, int(plan.texts.size()), int(text.size())});
+            plan.texts.append(text);
+        });
+    } catch (...) {
+        plan.error = std::current_exception();
+    }
     return plan;
 }
 
@@ -135,7 +152,14 @@ CalcResult applyCalcMoney(TcsvList& table, const BalancePlan& plan)
 
 CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcPeriod& period, const QDateTime& now)
 {
-    return applyCalcMoney(table, planCalcMoney(table, list, period, now));
+    // Written during the walk: nothing kept for a million rows.
+    const TcsvList::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
+    std::optional<TcsvRowWriter> writer;
+    return walkBalance(table, list, period, now, [&](int row, int at, int oldLength, QByteArrayView text) {
+        if (!writer)
+            writer.emplace(table);
+        writer->setFoundValue(bestand, row, at, oldLength, text);
+    });
 }
 
 void Neuberechnung(TcsvList& table, const SortedBookingList& list)
