@@ -140,15 +140,16 @@ int check(const QStringList& args)
     if (!loadLedgerFile(o.positional.at(0), table))
         return 1;
 
-    const TcsvList::FieldRef id = table.fieldRef(QStringLiteral("ID"));
-    const TcsvList::FieldRef datum = table.fieldRef(QStringLiteral("Datum"));
-    // Amounts are checked where they are set; the calculations read an empty one as no amount.
+    // Read in one pass per row: ID, Datum, the amounts, then the part bookings.
     const QStringList amountNames{"Aus", "Netto", "MWSt", "Ein"};
-    std::vector<TcsvList::FieldRef> amounts;
+    std::vector<TcsvList::FieldRef> refs{table.fieldRef(QStringLiteral("ID")), table.fieldRef(QStringLiteral("Datum"))};
+    // Amounts are checked where they are set; the calculations read an empty one as no amount.
     for (const QString& name : amountNames)
-        amounts.push_back(table.fieldRef(name));
-
-    const TcsvList::FieldRef parts = table.fieldRef(QStringLiteral("Splittbuchung"));
+        refs.push_back(table.fieldRef(name));
+    refs.push_back(table.fieldRef(QStringLiteral("Splittbuchung")));
+    constexpr size_t kId = 0, kDatum = 1, kFirstAmount = 2;
+    const size_t kParts = refs.size() - 1;
+    std::vector<QByteArrayView> views(refs.size());
 
     std::string buf;
     // Written in pieces: a file of millions of bad rows must not be held twice in memory.
@@ -167,20 +168,21 @@ int check(const QStringList& args)
     };
     int problems = 0;
     for (int row = 0; row < table.rowCount(); ++row) {
-        const QByteArrayView idText = table.valueView(id, row);
+        table.lineValueViews(table.Rows.at(row), refs.data(), int(refs.size()), views.data());
+        const QByteArrayView idText = views[kId];
         qint64 idValue = 0;
         if (!num::tryStrToInt(QString::fromUtf8(idText), idValue)) {
             report(row, "ID", idText);
             ++problems;
         }
-        const QByteArrayView dateText = table.valueView(datum, row);
+        const QByteArrayView dateText = views[kDatum];
         QDate d;
         if (!fastvalues::tryDate(dateText, d)) {
             report(row, "Datum", dateText);
             ++problems;
         }
-        for (size_t i = 0; i < amounts.size(); ++i) {
-            const QByteArrayView v = table.valueView(amounts[i], row);
+        for (size_t i = 0; i < size_t(amountNames.size()); ++i) {
+            const QByteArrayView v = views[kFirstAmount + i];
             long double value = 0;
             if (!v.isEmpty() && !fastvalues::tryAmount(v, value)) {
                 const QByteArray name = amountNames.at(qsizetype(i)).toLatin1();
@@ -189,7 +191,7 @@ int check(const QStringList& args)
             }
         }
         // Gross, net and VAT of each part booking: the third to fifth of its eight cells.
-        const QByteArrayView partList = table.valueView(parts, row);
+        const QByteArrayView partList = views[kParts];
         for (const QByteArray& part : partList.isEmpty() ? QList<QByteArray>() : partList.toByteArray().split('\x06')) {
             const QList<QByteArray> cells = part.split('\x05');
             for (qsizetype c = 2; c <= 4 && c < cells.size(); ++c) {
