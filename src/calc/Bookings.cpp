@@ -327,12 +327,23 @@ int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env
 {
     const QByteArray line = AddBillData(book, data, false).toUtf8();
     const QByteArray before = book.table.Rows.at(row);
-    book.table.Rows[row] = line;
     const QString field = book.sorted.sortField;
+    // A date list that matches the table follows the changed row without a rebuild.
+    const bool keepList = field == kDatum && book.sorted.matchesTable(book.table);
+    const SortedBookingList keptList = keepList ? book.sorted : SortedBookingList();
+    book.table.Rows[row] = line;
+    if (keepList) {
+        book.sorted.takeRow(row);
+        book.sorted.insertRow(book.table, row);
+    }
     Outcome outcome = saveWhileWorking(
         book, env,
         [&] {
             Outcome o;
+            if (keepList) {
+                o.plan = planCalcMoney(book.table, book.sorted, book.period, env.now);
+                return o;
+            }
             SortedBookingList byDate = sortedBy(book.table, book.sorted, kDatum);
             o.plan = planCalcMoney(book.table, byDate, book.period, env.now);
             if (field == kDatum)
@@ -341,7 +352,11 @@ int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env
                 o.list = sortedBy(book.table, book.sorted, field);
             return o;
         },
-        [&] { book.table.Rows[row] = before; });
+        [&] {
+            book.table.Rows[row] = before;
+            if (keepList)
+                book.sorted = keptList;
+        });
     finish(book, outcome);
     const int gridRow = gridRowOfId(book, data.id);
     rememberDateAndPayee(book, data);
@@ -430,6 +445,8 @@ int updateSplit(Book& book, int row, const SplitData& data, const Env& env)
         t.Rows[row] = before;
         throw;
     }
+    // The list stays as it is, but may no longer be the one a rebuild would give.
+    book.sorted.markTableChanged();
 
     const int gridRow = gridRowOfLine(book, t.Rows.at(row));
     stored->save(book, env);
@@ -444,17 +461,27 @@ int deleteBooking(Book& book, int gridRow, const Env& env)
         return -1;
     const int row = book.sorted.rowOfGridRow(gridRow);
     const QByteArray removed = book.table.Rows.at(row);
+    // A list that matches the table only loses the row; any other is rebuilt without it.
+    const bool keepList = book.sorted.matchesTable(book.table);
+    const SortedBookingList keptList = keepList ? book.sorted : SortedBookingList();
     book.table.Rows.removeAt(row);
-    // The balance runs in the user's order here, over the list rebuilt without the row.
+    if (keepList)
+        book.sorted.removeTableRow(row);
+    // The balance runs in the user's order here.
     Outcome outcome = saveWhileWorking(
         book, env,
         [&] {
             Outcome o;
-            o.list = sortedBy(book.table, book.sorted, book.sorted.sortField);
-            o.plan = planCalcMoney(book.table, *o.list, book.period, env.now);
+            if (!keepList)
+                o.list = sortedBy(book.table, book.sorted, book.sorted.sortField);
+            o.plan = planCalcMoney(book.table, o.list ? *o.list : book.sorted, book.period, env.now);
             return o;
         },
-        [&] { book.table.Rows.insert(row, removed); });
+        [&] {
+            book.table.Rows.insert(row, removed);
+            if (keepList)
+                book.sorted = keptList;
+        });
     if (outcome.list)
         book.sorted = std::move(*outcome.list);
     outcome.list.reset();

@@ -235,12 +235,28 @@ QString SortedBookingList::keyFor(const TcsvList& table, const QString& field, i
 void SortedBookingList::clear()
 {
     m_rows.clear();
+    m_matches = false;
+}
+
+bool SortedBookingList::matchesTable(const TcsvList& table) const
+{
+    return m_matches && m_builtBy == sortField && sortField != u"Bestand" && count() == table.rowCount();
+}
+
+void SortedBookingList::removeTableRow(int row)
+{
+    takeRow(row);
+    // Renumbering keeps the relative order, and with it the order among equal keys.
+    for (int& r : m_rows)
+        if (r > row)
+            --r;
 }
 
 void SortedBookingList::SetSortedList(const TcsvList& table, const QString& field)
 {
     sortField = field;
     clear();
+    m_builtBy = field;
     const int n = table.rowCount();
     m_rows.reserve(size_t(n));
     {
@@ -252,6 +268,7 @@ void SortedBookingList::SetSortedList(const TcsvList& table, const QString& fiel
             });
             for (const CompactEntry& e : entries)
                 m_rows.push_back(e.row);
+            m_matches = true;
             return;
         }
     }
@@ -277,6 +294,7 @@ void SortedBookingList::SetSortedList(const TcsvList& table, const QString& fiel
             });
             for (const FastEntry& e : entries)
                 m_rows.push_back(e.row);
+            m_matches = true;
             return;
         }
     }
@@ -325,6 +343,7 @@ void SortedBookingList::SetSortedList(const TcsvList& table, const QString& fiel
         const int b = rank[size_t(valueOfRow[size_t(y)])];
         return a != b ? a < b : x > y;
     });
+    m_matches = true;
 }
 
 int SortedBookingList::insertRow(const TcsvList& table, int row)

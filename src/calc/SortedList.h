@@ -23,7 +23,16 @@ public:
     int insertRow(const TcsvList& table, int row);
     // Takes a row out of the list and returns the position it had (-1 when it is not in it).
     int takeRow(int row);
+    // After table row `row` was removed: takes it out and moves the rows behind it up by one.
+    void removeTableRow(int row);
     void clear();
+
+    // True while the list is the one a rebuild from this table would give: after a rebuild and
+    // the row-wise changes above, for the field it was built by. A list by Bestand never is,
+    // since every calculation changes the balances; nor is one after markTableChanged().
+    bool matchesTable(const TcsvList& table) const;
+    // Values the list is sorted by may have changed in the table.
+    void markTableChanged() { m_matches = false; }
 
     int count() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
@@ -42,4 +51,6 @@ private:
     // Booking rows in list order. Keys are not kept: a rebuild computes them once, and an
     // insertion recomputes the few it compares with.
     std::vector<int> m_rows;
+    bool m_matches = false;
+    QString m_builtBy; // the field of the last rebuild
 };

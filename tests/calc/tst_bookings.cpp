@@ -540,6 +540,10 @@ void TestBookings::commandsAgreeWithRebuiltListAndFullCalculation()
     Fixture f;
     Reference ref;
     ledger::newLedger(ref.book.table);
+    QTemporaryDir refDir;
+    ref.book.fileName = refDir.filePath(QStringLiteral("ref.zwk"));
+    ref.book.dataDir = refDir.path();
+    Env refEnv = f.env;
     QRandomGenerator rng(1234);
     const auto randomBill = [&] {
         BillData d = bill(QStringLiteral("Text %1").arg(rng.bounded(5)),
@@ -554,23 +558,25 @@ void TestBookings::commandsAgreeWithRebuiltListAndFullCalculation()
         b->sorted.downSort = downSort;
         b->sorted.SetSortedList(b->table, field);
     }
-    for (int step = 0; step < 60; ++step) {
+    for (int step = 0; step < 80; ++step) {
         const int kind = f.book.table.rowCount() < 3 ? 0 : rng.bounded(4);
         int gridRow = -1, expectedGridRow = -1;
         if (kind <= 1) {
             const BillData d = randomBill();
             const QByteArray line = AddBillData(ref.book, d, true).toUtf8();
+            // A new row goes into the list as it stands; by date that list is also the order
+            // of the balance, otherwise both lists are rebuilt.
             ref.book.table.Rows.append(line);
-            ref.book.sorted.SetSortedList(ref.book.table, field);
-            // The new row is chosen before the calculation changes its balance.
+            ref.book.sorted.insertRow(ref.book.table, ref.book.table.rowCount() - 1);
             expectedGridRow = ref.firstGridRow([&](int row) { return ref.book.table.Rows.at(row) == line; });
-            ref.book.table.Rows.removeLast();
-            ref.store(line, -1, f.env.now);
+            ref.saved = ref.book.table.Rows;
+            if (field == QLatin1String("Datum")) {
+                ref.calculate(ref.book.sorted, f.env.now);
+            } else {
+                ref.calculate(ref.byDate(), f.env.now);
+                ref.book.sorted.SetSortedList(ref.book.table, field);
+            }
             gridRow = storeNewBooking(f.book, d, f.env);
-            // A list by balance is sorted again after the calculation; the row was chosen in
-            // the list before, where the last delete left its order.
-            if (field == QLatin1String("Bestand"))
-                expectedGridRow = gridRow;
         } else if (kind == 2) {
             const int row = rng.bounded(f.book.table.rowCount());
             BillData d = randomBill();
@@ -578,6 +584,18 @@ void TestBookings::commandsAgreeWithRebuiltListAndFullCalculation()
             ref.store(AddBillData(ref.book, d, false).toUtf8(), row, f.env.now);
             gridRow = storeEditedBooking(f.book, row, d, f.env);
             expectedGridRow = ref.firstGridRow([&](int r) { return ref.book.table.GetValue(QStringLiteral("ID"), r) == d.id; });
+        } else if (kind == 3 && rng.bounded(3) == 0) {
+            // Turning a booking into a split booking leaves the list as it is, even when the
+            // date moves it: the next commands must still act as on that list.
+            const int row = rng.bounded(f.book.table.rowCount());
+            SplitData split;
+            split.datum = QDate(2011, 1 + rng.bounded(12), 1 + rng.bounded(3));
+            split.beschreibung = QStringLiteral("Text %1").arg(rng.bounded(5));
+            split.summe = QStringLiteral("%1").arg(rng.bounded(100));
+            split.parts = {{"a", "Büro:", split.summe, split.summe, "0,00", "", "", ""}};
+            QCOMPARE(updateSplit(f.book, row, split, f.env), updateSplit(ref.book, row, split, refEnv));
+            ref.saved = ref.book.table.Rows;
+            continue;
         } else {
             const int g = rng.bounded(f.book.table.rowCount());
             ref.remove(g, f.env.now);
