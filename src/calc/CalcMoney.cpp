@@ -4,6 +4,7 @@
 #include "calc/FastValues.h"
 #include "calc/Periods.h"
 #include "platform/Errors.h"
+#include "platform/LargePages.h"
 #include "platform/Numbers.h"
 #include "tablefile/RowWriter.h"
 
@@ -125,6 +126,14 @@ BalancePlan planCalcMoney(const TcsvList& table, const SortedBookingList& list, 
                           const QDateTime& now)
 {
     BalancePlan plan;
+    // Room for a change in every row, on large pages: a balance that moves for a million rows
+    // would otherwise grow these by copies and fault in each small page. Room never written
+    // costs nothing.
+    const size_t count = size_t(list.count());
+    plan.writes.reserve(count);
+    adviseLargePages(plan.writes.data(), qsizetype(plan.writes.capacity() * sizeof(BalancePlan::Write)));
+    plan.texts.reserve(qsizetype(count) * 12);
+    adviseLargePages(plan.texts.data(), plan.texts.capacity());
     try {
         plan.result = walkBalance(table, list, period, now, [&](int row, int at, int oldLength, QByteArrayView text) {
             plan.writes.push_back({row, at, oldLength, int(plan.texts.size()), int(text.size())});

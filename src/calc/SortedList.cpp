@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/SortedList.h"
 
+#include "platform/LargePages.h"
+
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QHash>
@@ -172,6 +174,7 @@ bool buildCompactKeys(const TcsvList& table, const QString& field, std::vector<C
     const int n = table.rowCount();
     RankedKeys keys(table, field);
     entries.reserve(size_t(n)); // untouched until used: a text field fails at its first row
+    adviseLargePages(entries.data(), qsizetype(entries.capacity() * sizeof(CompactEntry)));
     CompactKey key;
     for (int row = 0; row < n; ++row) {
         if (!keys.build(row, key) || key.size() > 16)
@@ -259,6 +262,7 @@ void SortedBookingList::SetSortedList(const TcsvList& table, const QString& fiel
     m_builtBy = field;
     const int n = table.rowCount();
     m_rows.reserve(size_t(n));
+    adviseLargePages(m_rows.data(), qsizetype(m_rows.capacity() * sizeof(int)));
     {
         std::vector<CompactEntry> entries;
         if (buildCompactKeys(table, field, entries)) {
