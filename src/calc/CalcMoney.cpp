@@ -68,8 +68,12 @@ CalcResult walkBalance(const TcsvList& table, const SortedBookingList& list, con
         const QByteArray* rows = table.Rows.constData();
         // The list order jumps about in the table: the row text a few steps ahead is asked
         // for now, so that it is there when its turn comes.
-        if (pos + kAhead < count)
-            __builtin_prefetch(rows[list.rowAt(pos + kAhead)].constData());
+        if (pos + kAhead < count) {
+            // A row spans two or three cache lines; the fields asked for lie in all of them.
+            const QByteArray& ahead = rows[list.rowAt(pos + kAhead)];
+            for (qsizetype at = 0; at < ahead.size(); at += 64)
+                __builtin_prefetch(ahead.constData() + at);
+        }
         if (pos + 2 * kAhead < count)
             __builtin_prefetch(&rows[list.rowAt(pos + 2 * kAhead)]);
         const int row = list.rowAt(pos);
