@@ -171,20 +171,20 @@ void recalcInDateOrder(Book& book, const QDateTime& now)
 
 namespace {
 
-// What a booking command works out while the ledger is written: the balance, the list in the
-// user's sort order when it is rebuilt, and the grid row to select. It only reads the book, as
-// the save does, so both run at once on two cores; nothing changes the book until both ended.
+// What a booking command works out while the ledger is written: the balance, and the list in
+// the user's sort order when it is rebuilt. It only reads the book, as the save does, so both
+// run at once on two cores; nothing changes the book until both ended.
 struct Outcome
 {
     BalancePlan plan;
     std::optional<SortedBookingList> list;
-    int gridRow = -1;
 };
 
 // Saves the changed book while `work` runs beside it. When the save fails or its dialog is
-// cancelled, `undo` puts the book back as the file holds it and NotStoredError is thrown.
+// cancelled, `undo` puts the book back as the file holds it and NotStoredError is thrown;
+// otherwise `afterSave`, which may only read the book, runs while `work` ends.
 Outcome saveWhileWorking(Book& book, const Env& env, const std::function<Outcome()>& work,
-                         const std::function<void()>& undo)
+                         const std::function<void()>& undo, const std::function<void()>& afterSave = {})
 {
     std::future<Outcome> outcome = std::async(std::launch::async, work);
     bool saved = false;
@@ -200,6 +200,9 @@ Outcome saveWhileWorking(Book& book, const Env& env, const std::function<Outcome
         undo();
         throw NotStoredError(kNotStored);
     }
+    // What only reads the book may use the wait.
+    if (afterSave)
+        afterSave();
     return outcome.get();
 }
 
@@ -300,11 +303,12 @@ int storeNewBooking(Book& book, const BillData& data, const Env& env)
     book.table.Rows.append(line);
     book.sorted.insertRow(book.table, row);
     const bool byDate = book.sorted.sortField == kDatum;
+    // The row to select is the new one in the list as it stands now.
+    int gridRow = -1;
     Outcome outcome = saveWhileWorking(
         book, env,
         [&] {
             Outcome o;
-            o.gridRow = gridRowOfLine(book, line);
             if (byDate) {
                 o.plan = planCalcMoney(book.table, book.sorted, book.period, env.now);
             } else {
@@ -317,10 +321,11 @@ int storeNewBooking(Book& book, const BillData& data, const Env& env)
         [&] {
             book.sorted.takeRow(row);
             book.table.Rows.removeLast();
-        });
+        },
+        [&] { gridRow = gridRowOfLine(book, line); });
     finish(book, outcome);
     rememberDateAndPayee(book, data);
-    return outcome.gridRow;
+    return gridRow;
 }
 
 int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env)
@@ -336,6 +341,7 @@ int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env
         book.sorted.takeRow(row);
         book.sorted.insertRow(book.table, row);
     }
+    int gridRow = -1;
     Outcome outcome = saveWhileWorking(
         book, env,
         [&] {
@@ -356,9 +362,14 @@ int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env
             book.table.Rows[row] = before;
             if (keepList)
                 book.sorted = keptList;
+        },
+        [&] {
+            if (keepList)
+                gridRow = gridRowOfId(book, data.id); // the list is already the final one
         });
     finish(book, outcome);
-    const int gridRow = gridRowOfId(book, data.id);
+    if (!keepList)
+        gridRow = gridRowOfId(book, data.id);
     rememberDateAndPayee(book, data);
     return gridRow;
 }
