@@ -214,6 +214,26 @@ SortedBookingList sortedBy(const TcsvList& table, const SortedBookingList& like,
     return list;
 }
 
+// The balance in date order after a new or edited booking. A list that already is in date
+// order and matches the table is used as it is; otherwise the date list is rebuilt, and the
+// user's list too unless it is that one or sorted by Bestand (finish() sorts that one later).
+Outcome planInDateOrder(const Book& book, const Env& env, bool listInDateOrder)
+{
+    Outcome o;
+    if (listInDateOrder) {
+        o.plan = planCalcMoney(book.table, book.sorted, book.period, env.now);
+        return o;
+    }
+    const QString& field = book.sorted.sortField;
+    SortedBookingList byDate = sortedBy(book.table, book.sorted, kDatum);
+    o.plan = planCalcMoney(book.table, byDate, book.period, env.now);
+    if (field == kDatum)
+        o.list = std::move(byDate);
+    else if (field != kBestand)
+        o.list = sortedBy(book.table, book.sorted, field);
+    return o;
+}
+
 // Writes the planned balance and takes the rebuilt list. A list sorted by Bestand is sorted
 // again after the balance changed it.
 void finish(Book& book, Outcome& outcome)
@@ -307,17 +327,7 @@ int storeNewBooking(Book& book, const BillData& data, const Env& env)
     int gridRow = -1;
     Outcome outcome = saveWhileWorking(
         book, env,
-        [&] {
-            Outcome o;
-            if (byDate) {
-                o.plan = planCalcMoney(book.table, book.sorted, book.period, env.now);
-            } else {
-                o.plan = planCalcMoney(book.table, sortedBy(book.table, book.sorted, kDatum), book.period, env.now);
-                if (book.sorted.sortField != kBestand)
-                    o.list = sortedBy(book.table, book.sorted, book.sorted.sortField);
-            }
-            return o;
-        },
+        [&] { return planInDateOrder(book, env, byDate); },
         [&] {
             book.sorted.takeRow(row);
             book.table.Rows.removeLast();
@@ -344,20 +354,7 @@ int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env
     int gridRow = -1;
     Outcome outcome = saveWhileWorking(
         book, env,
-        [&] {
-            Outcome o;
-            if (keepList) {
-                o.plan = planCalcMoney(book.table, book.sorted, book.period, env.now);
-                return o;
-            }
-            SortedBookingList byDate = sortedBy(book.table, book.sorted, kDatum);
-            o.plan = planCalcMoney(book.table, byDate, book.period, env.now);
-            if (field == kDatum)
-                o.list = std::move(byDate);
-            else if (field != kBestand)
-                o.list = sortedBy(book.table, book.sorted, field);
-            return o;
-        },
+        [&] { return planInDateOrder(book, env, keepList); },
         [&] {
             book.table.Rows[row] = before;
             if (keepList)
