@@ -8,7 +8,12 @@
 #include "platform/Numbers.h"
 #include "tablefile/RowWriter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <atomic>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,27 +39,237 @@ long double strictAmount(QByteArrayView text)
 
 namespace {
 
+BalanceReading g_reading;
+constexpr int kShortBestand = 16;
+
+// What the balance needs of one row. The rows are read apart from the sum, so that a second
+// thread can read ahead while the first one adds up.
+struct RowValues
+{
+    long double aus;       // when hasAus
+    long double net, vat;  // when hasAus and the day lies in the period
+    qint64 day;
+    int row;
+    int bestandAt;         // offset of the old Bestand in the row; -1 when the row has none
+    int bestandLength;
+    bool hasAus, inPeriod, withoutVat;
+    // A copy of a short old Bestand: comparing it then needs no second look at the row, which
+    // the other thread may have read long before.
+    char bestand[kShortBestand];
+};
+
+class RowReader
+{
+public:
+    RowReader(const TcsvList& table, const SortedBookingList& list, qint64 startDay, qint64 endDay)
+        : m_table(table)
+        , m_list(list)
+        , m_startDay(startDay)
+        , m_endDay(endDay)
+        , m_refs{table.fieldRef(QStringLiteral("Datum")), table.fieldRef(QStringLiteral("Aus")),
+                 table.fieldRef(QStringLiteral("Netto")), table.fieldRef(QStringLiteral("MWSt")),
+                 table.fieldRef(QStringLiteral("Bestand"))}
+    {
+    }
+
+    bool writesBestand() const { return m_refs[Bestand].isValid(); }
+
+    // Reads list positions [begin, end) into out and counts them in `done`; a bad Aus or
+    // Datum throws, with the rows before it read.
+    void read(int begin, int end, RowValues* out, int& done) const
+    {
+        const int count = m_list.count();
+        const QByteArray* rows = m_table.Rows.constData();
+        for (int pos = begin; pos < end; ++pos) {
+            // The list order jumps about in the table: the row text a few steps ahead is asked
+            // for now, so that it is there when its turn comes. A row spans two or three cache
+            // lines; the fields asked for lie in all of them.
+            if (pos + kAhead < count) {
+                const QByteArray& ahead = rows[m_list.rowAt(pos + kAhead)];
+                for (qsizetype at = 0; at < ahead.size(); at += 64)
+                    __builtin_prefetch(ahead.constData() + at);
+            }
+            if (pos + 2 * kAhead < count)
+                __builtin_prefetch(&rows[m_list.rowAt(pos + 2 * kAhead)]);
+            RowValues& v = out[pos - begin];
+            v.row = m_list.rowAt(pos);
+            const QByteArray& line = rows[v.row];
+            QByteArrayView values[Count];
+            m_table.lineValueViews(line, m_refs, Count, values);
+            v.day = bookingDate(values[Datum]).toJulianDay();
+            v.hasAus = !values[Aus].isEmpty();
+            v.inPeriod = false;
+            if (v.hasAus) {
+                v.aus = strictAmount(values[Aus]);
+                v.inPeriod = m_startDay <= v.day && v.day <= m_endDay;
+                if (v.inPeriod) {
+                    v.net = fastvalues::amountOrZero(values[Netto]);
+                    v.vat = fastvalues::amountOrZero(values[MWSt]);
+                    // Only the plain "0" marks a booking without VAT; a stored "0,00" does not.
+                    v.withoutVat = values[MWSt] == QByteArrayView("0");
+                }
+            }
+            // A row without a Bestand item has a null view.
+            const QByteArrayView old = values[Bestand];
+            v.bestandAt = old.isNull() ? -1 : int(old.data() - line.constData());
+            v.bestandLength = int(old.size());
+            if (old.size() <= kShortBestand)
+                std::memcpy(v.bestand, old.data(), size_t(old.size()));
+            ++done;
+        }
+    }
+
+private:
+    enum { Datum, Aus, Netto, MWSt, Bestand, Count };
+    const TcsvList& m_table;
+    const SortedBookingList& m_list;
+    const qint64 m_startDay, m_endDay;
+    const TcsvList::FieldRef m_refs[Count];
+};
+
+// Hands out the rows' values chunk by chunk in list order. On large lists a second thread
+// reads chunks ahead into a few slots, and the adding thread reads any chunk not yet taken
+// while it waits; reading is the larger part of the work and only reads the table.
+class ChunkedReader
+{
+public:
+    struct Chunk
+    {
+        const RowValues* values;
+        int count;                 // fewer than the chunk's positions after a bad row
+        std::exception_ptr error;  // what that row threw
+    };
+
+    ChunkedReader(const RowReader& reader, int count)
+        : m_reader(reader)
+        , m_count(count)
+        , m_chunkRows(std::max(1, g_reading.chunkRows))
+        , m_chunks(int((qint64(count) + m_chunkRows - 1) / m_chunkRows))
+    {
+        const int slots = std::min(kSlots, std::max(1, m_chunks));
+        for (int i = 0; i < slots; ++i)
+            m_slots[i].values.resize(size_t(std::min(m_chunkRows, count)));
+        if (count >= g_reading.helperFrom && m_chunks > 1)
+            m_helper = std::thread([this] { help(); });
+    }
+
+    ~ChunkedReader()
+    {
+        if (m_helper.joinable()) {
+            m_stop.store(true, std::memory_order_relaxed);
+            m_released.fetch_add(1, std::memory_order_release);
+            m_released.notify_all();
+            m_helper.join();
+        }
+    }
+
+    int chunks() const { return m_chunks; }
+
+    // Chunk c, read by whichever thread got to it first. Chunks are taken in order, and each
+    // is released before the one kSlots later is taken.
+    Chunk take(int c)
+    {
+        Slot& s = slotOf(c);
+        for (;;) {
+            const int ready = s.ready.load(std::memory_order_acquire);
+            if (ready == c)
+                break;
+            const int next = claim(m_released.load(std::memory_order_acquire));
+            if (next >= 0)
+                fill(next);
+            else
+                s.ready.wait(ready, std::memory_order_acquire); // the helper is reading it
+        }
+        return {s.values.data(), s.count, s.error};
+    }
+
+    void release(int c)
+    {
+        m_released.store(c + 1, std::memory_order_release);
+        if (m_helper.joinable())
+            m_released.notify_one();
+    }
+
+private:
+    static constexpr int kSlots = 4;
+    static constexpr int kAllTaken = -2;
+    struct Slot
+    {
+        std::vector<RowValues> values;
+        int count = 0;
+        std::exception_ptr error;
+        std::atomic<int> ready{-1}; // the chunk whose values the slot holds
+    };
+
+    Slot& slotOf(int c) { return m_slots[c % kSlots]; }
+
+    // The next chunk to read, -1 while its slot still holds an unreleased one.
+    int claim(int released)
+    {
+        int c = m_next.load(std::memory_order_relaxed);
+        for (;;) {
+            if (c >= m_chunks)
+                return kAllTaken;
+            if (c >= released + kSlots)
+                return -1;
+            if (m_next.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel))
+                return c;
+        }
+    }
+
+    void fill(int c)
+    {
+        Slot& s = slotOf(c);
+        const int begin = c * m_chunkRows;
+        const int end = std::min(m_count, begin + m_chunkRows);
+        s.error = nullptr;
+        s.count = 0;
+        try {
+            m_reader.read(begin, end, s.values.data(), s.count);
+        } catch (...) {
+            s.error = std::current_exception();
+        }
+        s.ready.store(c, std::memory_order_release);
+        s.ready.notify_all();
+    }
+
+    void help()
+    {
+        while (!m_stop.load(std::memory_order_relaxed)) {
+            const int released = m_released.load(std::memory_order_acquire);
+            const int c = claim(released);
+            if (c == kAllTaken)
+                return;
+            if (c < 0)
+                m_released.wait(released, std::memory_order_acquire);
+            else
+                fill(c);
+        }
+    }
+
+    const RowReader& m_reader;
+    const int m_count;
+    const int m_chunkRows;
+    const int m_chunks;
+    Slot m_slots[kSlots];
+    std::atomic<int> m_next{0};      // the next chunk nobody reads yet
+    std::atomic<int> m_released{0};  // chunks the adding thread is done with
+    std::atomic<bool> m_stop{false};
+    std::thread m_helper;
+};
+
 // The one walk of the running balance. `write(row, at, oldLength, text)` gets each row whose
-// Bestand changes, in list order, once the row was read; it may change that row. A bad Aus or
-// Datum throws after the rows before it were handed to `write`.
+// Bestand changes, in list order, once the row was read; it may change that row, and no other
+// row. A bad Aus or Datum throws after the rows before it were handed to `write`.
 template<class Write>
 CalcResult walkBalance(const TcsvList& table, const SortedBookingList& list, const CalcPeriod& period,
                        const QDateTime& now, Write&& write)
 {
     const int year = periods::effectiveYear(period.yearText, now.date());
     const periods::Range range = periods::calcPeriod(year, period.index);
-    const qint64 startDay = range.start.date().toJulianDay();
-    const qint64 endDay = range.end.date().toJulianDay();
     const qint64 today = now.date().toJulianDay();
-
-    // Bestand is found in the same pass, so that writing it needs no second search of the row.
-    enum { Datum, Aus, Netto, MWSt, Bestand, Count };
-    const TcsvList::FieldRef refs[Count] = {table.fieldRef(QStringLiteral("Datum")), table.fieldRef(QStringLiteral("Aus")),
-                                            table.fieldRef(QStringLiteral("Netto")),
-                                            table.fieldRef(QStringLiteral("MWSt")),
-                                            table.fieldRef(QStringLiteral("Bestand"))};
-    const bool writesBestand = refs[Bestand].isValid();
-    QByteArrayView values[Count];
+    const RowReader reader(table, list, range.start.date().toJulianDay(), range.end.date().toJulianDay());
+    const bool writesBestand = reader.writesBestand();
 
     long double balance = 0, current = 0, net = 0, vat = 0, netWithoutVat = 0;
     // Only the dates of the earliest and the latest booking are shown, so days suffice; the
@@ -62,48 +277,42 @@ CalcResult walkBalance(const TcsvList& table, const SortedBookingList& list, con
     qint64 earliest = today;
     qint64 latest = QDate(1900, 1, 1).toJulianDay();
     QByteArray text;
-    const int count = list.count();
-    for (int pos = 0; pos < count; ++pos) {
-        // Fetched anew each time: a write may have moved the row list.
-        const QByteArray* rows = table.Rows.constData();
-        // The list order jumps about in the table: the row text a few steps ahead is asked
-        // for now, so that it is there when its turn comes.
-        if (pos + kAhead < count) {
-            // A row spans two or three cache lines; the fields asked for lie in all of them.
-            const QByteArray& ahead = rows[list.rowAt(pos + kAhead)];
-            for (qsizetype at = 0; at < ahead.size(); at += 64)
-                __builtin_prefetch(ahead.constData() + at);
-        }
-        if (pos + 2 * kAhead < count)
-            __builtin_prefetch(&rows[list.rowAt(pos + 2 * kAhead)]);
-        const int row = list.rowAt(pos);
-        const QByteArray& line = rows[row];
-        table.lineValueViews(line, refs, Count, values);
-        const qint64 day = bookingDate(values[Datum]).toJulianDay();
-        if (day < earliest)
-            earliest = day;
-        if (day > latest)
-            latest = day;
-        current = balance;
-        if (!values[Aus].isEmpty()) {
-            balance -= strictAmount(values[Aus]);
-            if (startDay <= day && day <= endDay) {
-                const QByteArrayView vatText = values[MWSt];
-                const long double n = fastvalues::amountOrZero(values[Netto]);
-                vat += fastvalues::amountOrZero(vatText);
-                net += n;
-                // Only the plain "0" marks a booking without VAT; a stored "0,00" does not.
-                if (vatText == QByteArrayView("0"))
-                    netWithoutVat += n;
-            }
-        }
-        fastvalues::formatFixed2(balance, text);
-        // A row without a Bestand item has a null view; an unchanged value is not written.
-        const QByteArrayView old = values[Bestand];
-        if (day <= today)
+    ChunkedReader chunks(reader, list.count());
+    for (int c = 0; c < chunks.chunks(); ++c) {
+        const ChunkedReader::Chunk chunk = chunks.take(c);
+        for (int i = 0; i < chunk.count; ++i) {
+            const RowValues& v = chunk.values[i];
+            if (v.day < earliest)
+                earliest = v.day;
+            if (v.day > latest)
+                latest = v.day;
             current = balance;
-        if (writesBestand && (old.isNull() || old != QByteArrayView(text)))
-            write(row, old.isNull() ? -1 : int(old.data() - line.constData()), int(old.size()), QByteArrayView(text));
+            if (v.hasAus) {
+                balance -= v.aus;
+                if (v.inPeriod) {
+                    vat += v.vat;
+                    net += v.net;
+                    if (v.withoutVat)
+                        netWithoutVat += v.net;
+                }
+            }
+            fastvalues::formatFixed2(balance, text);
+            if (v.day <= today)
+                current = balance;
+            if (!writesBestand)
+                continue;
+            // An unchanged value is not written. The row list is fetched anew: a write may
+            // have moved it.
+            const QByteArrayView old =
+                v.bestandLength <= kShortBestand
+                    ? QByteArrayView(v.bestand, v.bestandLength)
+                    : QByteArrayView(table.Rows.constData()[v.row].constData() + v.bestandAt, v.bestandLength);
+            if (v.bestandAt < 0 || old != QByteArrayView(text))
+                write(v.row, v.bestandAt, v.bestandLength, QByteArrayView(text));
+        }
+        if (chunk.error)
+            std::rethrow_exception(chunk.error);
+        chunks.release(c);
     }
     if (latest < earliest)
         latest = earliest;
@@ -125,6 +334,16 @@ CalcResult walkBalance(const TcsvList& table, const SortedBookingList& list, con
 }
 
 } // namespace
+
+void setBalanceReading(const BalanceReading& reading)
+{
+    g_reading = reading;
+}
+
+BalanceReading balanceReading()
+{
+    return g_reading;
+}
 
 BalancePlan planCalcMoney(const TcsvList& table, const SortedBookingList& list, const CalcPeriod& period,
                           const QDateTime& now)
@@ -155,8 +374,19 @@ CalcResult applyCalcMoney(TcsvList& table, const BalancePlan& plan)
         const TcsvList::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
         TcsvRowWriter writer(table);
         const QByteArrayView texts(plan.texts);
-        for (const BalancePlan::Write& w : plan.writes)
+        const size_t count = plan.writes.size();
+        for (size_t i = 0; i < count; ++i) {
+            // As in the walk, the rows come in list order, which jumps about in the table.
+            const QByteArray* rows = std::as_const(table.Rows).constData();
+            if (i + kAhead < count) {
+                const BalancePlan::Write& ahead = plan.writes[i + kAhead];
+                __builtin_prefetch(rows[ahead.row].constData() + std::max(ahead.at, 0), 1);
+            }
+            if (i + 2 * kAhead < count)
+                __builtin_prefetch(&rows[plan.writes[i + 2 * kAhead].row]);
+            const BalancePlan::Write& w = plan.writes[i];
             writer.setFoundValue(bestand, w.row, w.at, w.oldLength, texts.sliced(w.textStart, w.textLength));
+        }
     }
     if (plan.error)
         std::rethrow_exception(plan.error);

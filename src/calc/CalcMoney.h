@@ -63,5 +63,16 @@ CalcResult applyCalcMoney(TcsvList& table, const BalancePlan& plan);
 // keep their new Bestand and the caller keeps its previous texts.
 CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcPeriod& period, const QDateTime& now);
 
+// How the running balance reads the rows: in chunks of chunkRows list positions, with a
+// second thread reading ahead from helperFrom bookings on. Only tests change it, so that both
+// threads meet on small ledgers; the results never depend on it.
+struct BalanceReading
+{
+    int chunkRows = 4096;
+    int helperFrom = 16384;
+};
+void setBalanceReading(const BalanceReading& reading);
+BalanceReading balanceReading();
+
 // "Neuberechnung": adds Ein where it is set, subtracts Aus otherwise (both lenient), in list order.
 void Neuberechnung(TcsvList& table, const SortedBookingList& list);

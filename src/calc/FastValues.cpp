@@ -95,7 +95,9 @@ void formatFixed2(long double value, QByteArray& out)
     // anything closer, larger or odd goes the long way.
     if (std::isfinite(value) && std::fabs(value) < 1e12L) {
         const long double x = value * 100;
-        const long long r = static_cast<long long>(x < 0 ? x - 0.5L : x + 0.5L);
+        // Within 1e-3 of a whole number, rounding to the nearest and rounding half away from
+        // zero agree; llrintl rounds without switching the x87 rounding mode for each value.
+        const long long r = std::llrintl(x);
         if (std::fabs(x - static_cast<long double>(r)) < 1e-3L) {
             char buf[32];
             char* p = buf + sizeof buf;

@@ -37,6 +37,61 @@ const char* const kSplit = "Beleg=5|Datum=10.02.2011|Kategorie=Splittbuchung|Buc
                            "19\x05" "Arbeitsmittel\x05\x06" "Buch\x05" "B\xC3\xBCro:Buch\x05" "107,00\x05"
                            "100,00\x05" "7,00\x05" "7\x05" "Arbeitsmittel\x05";
 
+
+// One random ledger for the reading test: equal dates, empty and odd amounts, rows without a
+// Bestand, long old values, and now and then a bad amount or date.
+TcsvList randomLedger(QRandomGenerator& rng, int rows, bool withBadRow)
+{
+    QStringList lines;
+    const int bad = withBadRow ? int(rng.bounded(rows)) : -1;
+    for (int i = 0; i < rows; ++i) {
+        QString line = QStringLiteral("Datum=%1.%2.%3")
+                           .arg(1 + rng.bounded(28), 2, 10, QLatin1Char('0'))
+                           .arg(1 + rng.bounded(12), 2, 10, QLatin1Char('0'))
+                           .arg(2009 + rng.bounded(4));
+        if (i == bad)
+            line = rng.bounded(2) ? line + QStringLiteral("|Aus=12.50") : QStringLiteral("Datum=31.02.2011|Aus=1,00");
+        else if (rng.bounded(8) != 0)
+            line += QStringLiteral("|Aus=%1,%2").arg(rng.bounded(5000)).arg(rng.bounded(100), 2, 10, QLatin1Char('0'));
+        if (rng.bounded(3) == 0)
+            line += QStringLiteral("|Netto=%1,00|MWSt=%2").arg(rng.bounded(900)).arg(rng.bounded(4) ? "19,00" : "0");
+        switch (rng.bounded(4)) {
+        case 0: break; // no Bestand item
+        case 1: line += QStringLiteral("|Bestand=123456789012345678,00"); break;
+        default: line += QStringLiteral("|Bestand=%1,00").arg(-int(rng.bounded(100000))); break;
+        }
+        lines << line;
+    }
+    return textLedger(lines);
+}
+
+struct Outcome
+{
+    QString error;
+    QStringList bestand;
+    QStringList texts;
+    QByteArray planned; // rows and new values the plan would write
+    bool planFailed = false;
+};
+
+Outcome calculate(TcsvList t, const SortedBookingList& list, const CalcPeriod& period)
+{
+    Outcome o;
+    const BalancePlan plan = planCalcMoney(t, list, period, kNow);
+    for (const BalancePlan::Write& w : plan.writes)
+        o.planned += QByteArray::number(w.row) + ':' + plan.texts.mid(w.textStart, w.textLength) + ';';
+    try {
+        const CalcResult r = CalcMoney(t, list, period, kNow);
+        o.texts = QStringList{r.texts.lbBestand, r.texts.osb4, r.texts.osb5, r.texts.osb6, r.texts.lbBuchung,
+                              QString::number(double(r.currentBalance), 'g', 17)};
+    } catch (const ZwError& e) {
+        o.error = e.text();
+    }
+    o.planFailed = bool(plan.error);
+    o.bestand = bestandOf(t);
+    return o;
+}
+
 } // namespace
 
 class TestCalcMoney : public QObject
@@ -220,6 +275,42 @@ private Q_SLOTS:
         QCOMPARE(caught, message);
         // Rows walked before the bad one have their new balance, the rest keep the old one.
         QCOMPARE(bestandOf(t), bestand);
+    }
+
+    // The rows are read in chunks, on large ledgers by a second thread too; however they are
+    // cut and whoever reads them, the balance, the texts, the written rows and the error at a
+    // bad row are the same as one thread reading all at once.
+    void readingInChunksGivesTheSameResult()
+    {
+        const BalanceReading normal = balanceReading();
+        struct Restore
+        {
+            BalanceReading r;
+            ~Restore() { setBalanceReading(r); }
+        } restore{normal};
+        const BalanceReading ways[] = {{1, 0}, {3, 0}, {7, 1 << 30}, {64, 0}, {1000, 0}};
+        QRandomGenerator rng(7);
+        for (int round = 0; round < 12; ++round) {
+            const TcsvList t = randomLedger(rng, 1 + int(rng.bounded(700)), round % 3 == 0);
+            SortedBookingList list;
+            list.downSort = round % 2 == 0;
+            list.SetSortedList(t, QStringLiteral("Datum"));
+            const CalcPeriod period = periodOf(QStringLiteral("2011"), int(rng.bounded(5)));
+            setBalanceReading({1 << 30, 1 << 30});
+            const Outcome expected = calculate(t, list, period);
+            QCOMPARE(expected.error.isEmpty(), round % 3 != 0);
+            QCOMPARE(expected.planFailed, !expected.error.isEmpty());
+            for (const BalanceReading& way : ways) {
+                setBalanceReading(way);
+                const Outcome got = calculate(t, list, period);
+                const QByteArray where = QByteArray("round ") + QByteArray::number(round) + " chunk "
+                                         + QByteArray::number(way.chunkRows);
+                QVERIFY2(got.error == expected.error, where);
+                QVERIFY2(got.bestand == expected.bestand, where);
+                QVERIFY2(got.texts == expected.texts, where);
+                QVERIFY2(got.planned == expected.planned, where);
+            }
+        }
     }
 
     void recalculationCountsIncome()
