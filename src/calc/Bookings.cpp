@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string.h> // memmem
 #include <functional>
 #include <future>
 #include <memory>
@@ -33,28 +34,62 @@ int gridRowOfLine(const Book& book, const QByteArray& line)
     return -1;
 }
 
-int gridRowOfId(const Book& book, const QString& id)
+// The rows holding this ID, in table order. An empty ID is looked for in the list instead
+// (it matches every row without the item); the answer then is empty.
+struct RowsWithId
 {
-    const TcsvList& t = book.table;
+    bool emptyId = false;
+    std::vector<int> rows;
+};
+
+RowsWithId rowsWithId(const TcsvList& t, const QString& id)
+{
+    RowsWithId found;
     const TcsvList::FieldRef idField = t.fieldRef(QStringLiteral("ID"));
     if (!idField.isValid())
-        return -1;
+        return found;
     const QByteArray wanted = id.toUtf8();
-    // A row holds the ID only where its item (number, value separator, ID) stands at the start
-    // or after an item separator; a byte search for that skips the other rows quickly, and the
-    // field lookup decides.
+    found.emptyId = wanted.isEmpty();
+    if (found.emptyId)
+        return found;
+    // Table order reads the memory straight through; the list order jumps about. A row holds
+    // the ID only where its item (number, value separator, ID) starts the line or follows an
+    // item separator: a byte search for that skips the other rows quickly, and the field
+    // lookup decides.
     const QByteArray item = idField.nr + t.ValueSeparator + wanted;
     const QByteArray inner = t.ItemSeparator + item;
-    const int n = book.sorted.count();
-    for (int g = 0; g < n; ++g) {
-        const int row = book.sorted.rowOfGridRow(g);
-        const QByteArrayView line = t.Rows.at(row);
-        // An empty ID also matches every row without the item.
-        if (!wanted.isEmpty() && !line.startsWith(item) && !line.contains(inner))
+    for (int row = 0; row < t.rowCount(); ++row) {
+        const QByteArray& line = t.Rows.at(row);
+        if (!line.startsWith(item)
+            && !memmem(line.constData(), size_t(line.size()), inner.constData(), size_t(inner.size())))
             continue;
         if (t.valueView(idField, row) == wanted)
-            return g;
+            found.rows.push_back(row);
     }
+    return found;
+}
+
+// First grid row, from the top, of a booking with the ID.
+int gridRowOfId(const Book& book, const RowsWithId& found)
+{
+    const TcsvList& t = book.table;
+    const int n = book.sorted.count();
+    if (found.emptyId) {
+        const TcsvList::FieldRef idField = t.fieldRef(QStringLiteral("ID"));
+        for (int g = 0; g < n; ++g)
+            if (t.valueView(idField, book.sorted.rowOfGridRow(g)).isEmpty())
+                return g;
+        return -1;
+    }
+    if (found.rows.size() <= 1)
+        return found.rows.empty() ? -1 : book.sorted.gridRowOfRow(found.rows.front());
+    // Several bookings share the ID: the topmost one.
+    std::vector<bool> hasId(size_t(t.rowCount()));
+    for (const int row : found.rows)
+        hasId[size_t(row)] = true;
+    for (int g = 0; g < n; ++g)
+        if (hasId[size_t(book.sorted.rowOfGridRow(g))])
+            return g;
     return -1;
 }
 
@@ -352,21 +387,24 @@ int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env
         book.sorted.insertRow(book.table, row);
     }
     int gridRow = -1;
+    // The rows with the ID are searched beside the save and the balance: all three only read.
+    std::future<RowsWithId> withId = std::async(std::launch::async, [&] { return rowsWithId(book.table, data.id); });
     Outcome outcome = saveWhileWorking(
         book, env,
         [&] { return planInDateOrder(book, env, keepList); },
         [&] {
+            withId.wait();
             book.table.Rows[row] = before;
             if (keepList)
                 book.sorted = keptList;
         },
         [&] {
             if (keepList)
-                gridRow = gridRowOfId(book, data.id); // the list is already the final one
+                gridRow = gridRowOfId(book, withId.get()); // the list is already the final one
         });
     finish(book, outcome);
     if (!keepList)
-        gridRow = gridRowOfId(book, data.id);
+        gridRow = gridRowOfId(book, withId.get());
     rememberDateAndPayee(book, data);
     return gridRow;
 }
