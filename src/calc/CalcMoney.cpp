@@ -12,6 +12,7 @@
 #include <cstring>
 #include <atomic>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -149,8 +150,13 @@ public:
         const int slots = std::min(kSlots, std::max(1, m_chunks));
         for (int i = 0; i < slots; ++i)
             m_slots[i].values.resize(size_t(std::min(m_chunkRows, count)));
-        if (count >= g_reading.helperFrom && m_chunks > 1)
-            m_helper = std::thread([this] { help(); });
+        if (count >= g_reading.helperFrom && m_chunks > 1) {
+            try {
+                m_helper = std::thread([this] { help(); });
+            } catch (const std::system_error&) {
+                // No thread to be had: the adding thread reads every chunk itself.
+            }
+        }
     }
 
     ~ChunkedReader()
