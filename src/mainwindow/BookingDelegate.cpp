@@ -37,6 +37,29 @@ BookingDelegate::CellText BookingDelegate::cellText(const QString& field, const 
     return cell;
 }
 
+BookingDelegate::Placement BookingDelegate::place(const QString& field, const CellText& cell, const QRect& r,
+                                                  const QFontMetrics& metrics)
+{
+    Placement p;
+    p.text = FitTextToWidth(cell.text, r.width() - 3, metrics);
+    if (!cell.rightAligned) {
+        p.rect = r.adjusted(2, 2, 0, 0);
+        p.flags = Qt::AlignLeft | Qt::AlignTop;
+        return p;
+    }
+    // Bestand leaves room for the vertical scroll bar that may cover the last column.
+    const int right = field == QLatin1String("Bestand") ? 26 : 2;
+    p.rect = r.adjusted(2, 2, -right, 0);
+    p.flags = Qt::AlignRight | Qt::AlignTop;
+    if (metrics.horizontalAdvance(p.text) > p.rect.width()) {
+        // Right-aligned, a wider number would lose its first characters, the minus sign
+        // among them: it starts at the left edge and may reach into the room on the right.
+        p.rect = r.adjusted(2, 2, -2, 0);
+        p.flags = Qt::AlignLeft | Qt::AlignTop;
+    }
+    return p;
+}
+
 void BookingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* model = qobject_cast<const BookingModel*>(index.model());
@@ -51,14 +74,8 @@ void BookingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->setFont(option.font);
     painter->setPen(cell.red ? QColor(Qt::red) : QColor(Qt::black));
-    const QString text = FitTextToWidth(cell.text, r.width() - 3, option.fontMetrics);
-    if (cell.rightAligned) {
-        // Bestand leaves room for the vertical scroll bar that may cover the last column.
-        const int right = field == QLatin1String("Bestand") ? 26 : 2;
-        painter->drawText(r.adjusted(2, 2, -right, 0), Qt::AlignRight | Qt::AlignTop, text);
-    } else {
-        painter->drawText(r.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
-    }
+    const Placement placed = place(field, cell, r, option.fontMetrics);
+    painter->drawText(placed.rect, placed.flags, placed.text);
     if (field == QLatin1String("Beleg") && index.data(BookingModel::HasAttachmentRole).toBool())
         painter->drawPixmap(r.right() + 1 - 18, r.top(), m_mark);
     painter->restore();

@@ -23,6 +23,16 @@ public:
     };
     static CellText cellText(const QString& field, const QString& value);
 
+    // Where and how a cell's text is drawn in the cell rectangle.
+    struct Placement
+    {
+        QString text;  // shortened to the cell width
+        QRect rect;
+        int flags = 0; // alignment
+    };
+    static Placement place(const QString& field, const CellText& cell, const QRect& cellRect,
+                           const QFontMetrics& metrics);
+
 private:
     QPixmap m_mark;
 };

@@ -289,9 +289,9 @@ void Tfrm_Main::buildStatusBar()
         auto* label = new QLabel(QString::fromUtf8(kPanelCaptions[i]), bar);
         label->setObjectName(QStringLiteral("osb%1").arg(i + 1));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // The widths are the least a panel takes: on large ledgers "Buchung 100000 von 100000"
+        // or a sum with more digits widens its panel instead of losing digits.
         label->setMinimumWidth(widths[i]);
-        if (i < 5)
-            label->setFixedWidth(widths[i]);
         setFontSizeOffset(label, 2);
         bar->addWidget(label, i == 5 ? 1 : 0);
         osb[i] = label;

@@ -83,6 +83,35 @@ private Q_SLOTS:
         QCOMPARE(c.red, red);
     }
 
+    // However narrow the column, a number shows its first characters: a balance never loses
+    // its minus sign.
+    void numbersKeepTheirFirstCharacters_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("width");
+        QTest::newRow("balance that fits") << "Bestand" << "-1234,56" << 100;
+        QTest::newRow("balance wider than the room left of the scroll bar") << "Bestand" << "-168412427,92" << 100;
+        QTest::newRow("balance wider than the cell") << "Bestand" << "-123456789012345,67" << 100;
+        QTest::newRow("amount in a narrow column") << "Aus" << "-1234567,89" << 60;
+    }
+    void numbersKeepTheirFirstCharacters()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(int, width);
+        const QFontMetrics fm(QFont(QStringLiteral("Arial"), 8));
+        const QRect cell(10, 0, width, 20);
+        const BookingDelegate::Placement p =
+            BookingDelegate::place(field, BookingDelegate::cellText(field, value), cell, fm);
+        QVERIFY(p.text.startsWith(QLatin1Char('-')));
+        QVERIFY(cell.contains(p.rect));
+        // Drawn from the left edge, or right-aligned with room for all of it.
+        QVERIFY2((p.flags & Qt::AlignLeft) || fm.horizontalAdvance(p.text) <= p.rect.width(), qPrintable(p.text));
+        if (fm.horizontalAdvance(value) + 28 + 9 <= width)
+            QVERIFY((p.flags & Qt::AlignRight) && p.text == value);
+    }
+
     void fitTextToWidth_data()
     {
         QTest::addColumn<QString>("text");
