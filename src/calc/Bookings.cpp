@@ -389,6 +389,7 @@ int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env
     int gridRow = -1;
     // The rows with the ID are searched beside the save and the balance: all three only read.
     std::future<RowsWithId> withId = std::async(std::launch::async, [&] { return rowsWithId(book.table, data.id); });
+    RowsWithId found;
     Outcome outcome = saveWhileWorking(
         book, env,
         [&] { return planInDateOrder(book, env, keepList); },
@@ -399,12 +400,14 @@ int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env
                 book.sorted = keptList;
         },
         [&] {
+            // Taken before the balance is written into the rows it reads.
+            found = withId.get();
             if (keepList)
-                gridRow = gridRowOfId(book, withId.get()); // the list is already the final one
+                gridRow = gridRowOfId(book, found); // the list is already the final one
         });
     finish(book, outcome);
     if (!keepList)
-        gridRow = gridRowOfId(book, withId.get());
+        gridRow = gridRowOfId(book, found);
     rememberDateAndPayee(book, data);
     return gridRow;
 }

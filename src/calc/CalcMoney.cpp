@@ -401,7 +401,9 @@ CalcResult applyCalcMoney(TcsvList& table, const BalancePlan& plan)
 
 CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcPeriod& period, const QDateTime& now)
 {
-    // Written during the walk: nothing kept for a million rows.
+    // Written during the walk: nothing kept for a million rows. A row list shared with a copy
+    // is parted from it now, before a second thread reads it, not at the first write.
+    table.Rows.detach();
     const TcsvList::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
     std::optional<TcsvRowWriter> writer;
     return walkBalance(table, list, period, now, [&](int row, int at, int oldLength, QByteArrayView text) {
