@@ -340,13 +340,17 @@ void SortedBookingList::SetSortedList(const TcsvList& table, const QString& fiel
         const bool same = i > 0 && keys[size_t(order[i])].compare(keys[size_t(order[i - 1])]) == 0;
         rank[size_t(order[i])] = i == 0 ? 0 : rank[size_t(order[i - 1])] + (same ? 0 : 1);
     }
+    // Ascending rank, among equal ranks the later row first: the rows are dealt out into the
+    // places of their rank from the last row on, which needs no comparison.
+    const int ranks = distinct.empty() ? 0 : rank[size_t(order.back())] + 1;
+    std::vector<int> next(size_t(ranks) + 1, 0);
     for (int row = 0; row < n; ++row)
-        m_rows.push_back(row);
-    std::sort(m_rows.begin(), m_rows.end(), [&](int x, int y) {
-        const int a = rank[size_t(valueOfRow[size_t(x)])];
-        const int b = rank[size_t(valueOfRow[size_t(y)])];
-        return a != b ? a < b : x > y;
-    });
+        ++next[size_t(rank[size_t(valueOfRow[size_t(row)])]) + 1];
+    for (int r = 0; r < ranks; ++r)
+        next[size_t(r) + 1] += next[size_t(r)];
+    m_rows.resize(size_t(n));
+    for (int row = n - 1; row >= 0; --row)
+        m_rows[size_t(next[size_t(rank[size_t(valueOfRow[size_t(row)])])]++)] = row;
     m_matches = true;
 }
 
