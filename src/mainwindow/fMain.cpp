@@ -46,6 +46,28 @@ namespace {
 // The status panels as they stand before a ledger is shown, and again after Close.
 const char* const kPanelCaptions[6] = {"-", "x kb", "Quartale", "Netto aus:", "MWSt aus:", "Ohne MWSt:"};
 
+// A status panel takes its set width, or more where its text needs it ("Buchung 100000 von
+// 100000", a sum with more digits). A window narrower than all panels squeezes them and cuts
+// their texts, instead of laying one panel over the next.
+class StatusPanel : public QLabel
+{
+public:
+    StatusPanel(const QString& text, int width, QWidget* parent)
+        : QLabel(text, parent)
+        , m_width(width)
+    {
+    }
+    QSize sizeHint() const override
+    {
+        const QSize s = QLabel::sizeHint();
+        return {std::max(m_width, s.width()), s.height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    const int m_width;
+};
+
 } // namespace
 
 Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget* parent)
@@ -286,12 +308,9 @@ void Tfrm_Main::buildStatusBar()
     bar->setStyleSheet(QStringLiteral("QStatusBar { background: #c0c0c0; } QStatusBar::item { border: none; }"));
     const int widths[6] = {168, 80, 88, 164, 154, 178};
     for (int i = 0; i < 6; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(kPanelCaptions[i]), bar);
+        auto* label = new StatusPanel(QString::fromUtf8(kPanelCaptions[i]), widths[i], bar);
         label->setObjectName(QStringLiteral("osb%1").arg(i + 1));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // The widths are the least a panel takes: on large ledgers "Buchung 100000 von 100000"
-        // or a sum with more digits widens its panel instead of losing digits.
-        label->setMinimumWidth(widths[i]);
         setFontSizeOffset(label, 2);
         bar->addWidget(label, i == 5 ? 1 : 0);
         osb[i] = label;

@@ -257,6 +257,34 @@ private Q_SLOTS:
         QVERIFY(!w.bookingPage()->model()->index(0, 0).data(BookingModel::HasAttachmentRole).toBool());
     }
 
+    // A long panel text widens its panel; a window too narrow for all panels cuts their texts
+    // but never lays one panel over the next.
+    void statusPanelsFitTheirTexts()
+    {
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QList<QLabel*> panels;
+        for (int i = 1; i <= 6; ++i)
+            panels << w.findChild<QLabel*>(QStringLiteral("osb%1").arg(i));
+        panels[0]->setText(QStringLiteral(" Buchung 999999 von 1000000"));
+        for (const int width : {1100, 650}) {
+            w.resize(width, 600);
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+            for (int i = 0; i + 1 < panels.size(); ++i)
+                QVERIFY2(panels[i]->geometry().right() < panels[i + 1]->geometry().left(), qPrintable(panels[i]->text()));
+            if (width == 1100) {
+                const int textWidth = panels[0]->fontMetrics().horizontalAdvance(panels[0]->text());
+                QVERIFY(panels[0]->contentsRect().width() >= textWidth);
+                QCOMPARE(panels[1]->width(), 80); // a short text keeps the set width
+            }
+        }
+    }
+
     void rightClickSelectsThenOffersTheAttachment()
     {
         TestHome home;
