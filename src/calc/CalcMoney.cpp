@@ -106,8 +106,9 @@ public:
                 if (v.inPeriod) {
                     v.net = fastvalues::amountOrZero(values[Netto]);
                     v.vat = fastvalues::amountOrZero(values[MWSt]);
-                    // Only the plain "0" marks a booking without VAT; a stored "0,00" does not.
-                    v.withoutVat = values[MWSt] == QByteArrayView("0");
+                    // Without VAT is a VAT amount of zero, however it is written ("0", "0,00",
+                    // nothing): the booking dialog stores "0,00".
+                    v.withoutVat = v.vat == 0;
                 }
             }
             // A row without a Bestand item has a null view.
@@ -327,7 +328,7 @@ CalcResult walkBalance(const TcsvList& table, const SortedBookingList& list, con
     r.texts.lbBestand = QStringLiteral("Summe Brutto: ") + num::formatFixed(current) + QStringLiteral(" Euro");
     if (table.rowCount() > 0) {
         r.texts.osb3 = QStringLiteral(" ") + period.text + QStringLiteral(":");
-        r.texts.osb4 = QStringLiteral(" Netto aus: ") + num::formatGeneral(net) + QStringLiteral(" €");
+        r.texts.osb4 = QStringLiteral(" Netto aus: ") + num::formatFixed(net) + QStringLiteral(" €");
         r.texts.osb5 = QStringLiteral(" MWSt aus: ") + num::formatFixed(vat) + QStringLiteral(" €");
         r.texts.osb6 = QStringLiteral(" Buchungen ohne MWSt: ") + num::formatFixed(netWithoutVat) + QStringLiteral(" €");
     }

@@ -156,32 +156,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("osb5");
         QTest::addColumn<QString>("osb6");
         const QString q1 = QStringLiteral("Datum=31.03.2011|Aus=119,00|Netto=100,00|MWSt=19,00");
-        QTest::newRow("31 March in the first quarter") << QStringList{q1} << "2011" << 1 << " Netto aus: 100 €"
+        QTest::newRow("31 March in the first quarter") << QStringList{q1} << "2011" << 1 << " Netto aus: 100,00 €"
                                                        << " MWSt aus: 19,00 €" << " Buchungen ohne MWSt: 0,00 €";
-        QTest::newRow("31 March in the whole year") << QStringList{q1} << "2011" << 0 << " Netto aus: 100 €"
+        QTest::newRow("31 March in the whole year") << QStringList{q1} << "2011" << 0 << " Netto aus: 100,00 €"
                                                     << " MWSt aus: 19,00 €" << " Buchungen ohne MWSt: 0,00 €";
-        QTest::newRow("31 March not in the second quarter") << QStringList{q1} << "2011" << 2 << " Netto aus: 0 €"
+        QTest::newRow("31 March not in the second quarter") << QStringList{q1} << "2011" << 2 << " Netto aus: 0,00 €"
                                                             << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 0,00 €";
-        QTest::newRow("31 March of another year") << QStringList{q1} << "2012" << 1 << " Netto aus: 0 €"
+        QTest::newRow("31 March of another year") << QStringList{q1} << "2012" << 1 << " Netto aus: 0,00 €"
                                                   << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 0,00 €";
-        QTest::newRow("empty year is the current one") << QStringList{q1} << "" << 1 << " Netto aus: 100 €"
+        QTest::newRow("empty year is the current one") << QStringList{q1} << "" << 1 << " Netto aus: 100,00 €"
                                                        << " MWSt aus: 19,00 €" << " Buchungen ohne MWSt: 0,00 €";
+        // Without VAT is a VAT amount of zero, whatever its text; the booking dialog stores "0,00".
         QTest::newRow("VAT text 0 counts as without VAT")
-            << QStringList{"Datum=01.02.2011|Aus=100,00|Netto=100,00|MWSt=0"} << "2011" << 0 << " Netto aus: 100 €"
-            << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 100,00 €";
-        QTest::newRow("VAT text 0,00 does not")
+            << QStringList{"Datum=01.02.2011|Aus=100,00|Netto=100,00|MWSt=0"} << "2011" << 0
+            << " Netto aus: 100,00 €" << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 100,00 €";
+        QTest::newRow("VAT text 0,00 counts as well")
             << QStringList{"Datum=01.02.2011|Aus=100,00|Netto=100,00|MWSt=0,00"} << "2011" << 0
-            << " Netto aus: 100 €" << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 0,00 €";
-        QTest::newRow("net sum in the shortest form")
-            << QStringList{"Datum=01.02.2011|Aus=1|Netto=100,50", "Datum=02.02.2011|Aus=1|Netto=0,25|MWSt=0,05"}
-            << "2011" << 0 << " Netto aus: 100,75 €" << " MWSt aus: 0,05 €" << " Buchungen ohne MWSt: 0,00 €";
+            << " Netto aus: 100,00 €" << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 100,00 €";
+        QTest::newRow("no VAT text counts as well")
+            << QStringList{"Datum=01.02.2011|Aus=40,00|Netto=40,00"} << "2011" << 0 << " Netto aus: 40,00 €"
+            << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 40,00 €";
+        QTest::newRow("with and without VAT mixed")
+            << QStringList{"Datum=01.02.2011|Aus=119,00|Netto=100,00|MWSt=19,00",
+                           "Datum=02.02.2011|Aus=12,50|Netto=12,50|MWSt=0,00",
+                           "Datum=03.02.2011|Aus=107,00|Netto=100,00|MWSt=7,00",
+                           "Datum=04.02.2011|Aus=3,20|Netto=3,20|MWSt=0"}
+            << "2011" << 0 << " Netto aus: 215,70 €" << " MWSt aus: 26,00 €" << " Buchungen ohne MWSt: 15,70 €";
+        QTest::newRow("net sum with two decimals")
+            << QStringList{"Datum=01.02.2011|Aus=1|Netto=3433,20|MWSt=1", "Datum=02.02.2011|Aus=1|Netto=0,25|MWSt=0,05"}
+            << "2011" << 0 << " Netto aus: 3433,45 €" << " MWSt aus: 1,05 €" << " Buchungen ohne MWSt: 0,00 €";
+        QTest::newRow("a whole net sum with two decimals")
+            << QStringList{"Datum=01.02.2011|Aus=47,60|Netto=40|MWSt=7,60"} << "2011" << 0 << " Netto aus: 40,00 €"
+            << " MWSt aus: 7,60 €" << " Buchungen ohne MWSt: 0,00 €";
         QTest::newRow("unreadable net and VAT count as 0")
-            << QStringList{"Datum=01.02.2011|Aus=5,00|Netto=abc|MWSt=1.00", "Datum=02.02.2011|Aus=5,00|Netto=4,00"}
-            << "2011" << 0 << " Netto aus: 4 €" << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 0,00 €";
+            << QStringList{"Datum=01.02.2011|Aus=5,00|Netto=abc|MWSt=1.00", "Datum=02.02.2011|Aus=5,00|Netto=4,00|MWSt=x"}
+            << "2011" << 0 << " Netto aus: 4,00 €" << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 4,00 €";
         QTest::newRow("no Aus: no sums either")
-            << QStringList{"Datum=01.02.2011|Ein=50,00|Netto=50,00|MWSt=0"} << "2011" << 0 << " Netto aus: 0 €"
+            << QStringList{"Datum=01.02.2011|Ein=50,00|Netto=50,00|MWSt=0"} << "2011" << 0 << " Netto aus: 0,00 €"
             << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 0,00 €";
-        QTest::newRow("split booking with its totals") << QStringList{kSplit} << "2011" << 1 << " Netto aus: 200 €"
+        QTest::newRow("split booking with its totals") << QStringList{kSplit} << "2011" << 1 << " Netto aus: 200,00 €"
                                                        << " MWSt aus: 26,00 €" << " Buchungen ohne MWSt: 0,00 €";
     }
     void periodSums()

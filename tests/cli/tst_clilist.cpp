@@ -101,9 +101,9 @@ private Q_SLOTS:
                                        << "lbBuchung1\tBuchungen gerechnet für 2011, 1. Quartal";
         QTest::newRow("first quarter sums") << QStringList{"--year", "2011", "--period", "1. Quartal"}
                                             << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"}
-                                            << "osb4\t Netto aus: 13,4 €";
+                                            << "osb4\t Netto aus: 13,40 €";
         QTest::newRow("another year") << QStringList{"--year", "2010"}
-                                      << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"} << "osb4\t Netto aus: 0 €";
+                                      << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"} << "osb4\t Netto aus: 0,00 €";
         QTest::newRow("today before the last booking")
             << QStringList{"--today", "01.03.2011"} << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"}
             << "lbBestand\tSumme Brutto: -15,00 Euro";
