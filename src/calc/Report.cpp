@@ -30,6 +30,16 @@ using LineList = QVarLengthArray<int, 2>;
 
 } // namespace
 
+QString withoutFieldText(const ReportData& data)
+{
+    if (data.withoutField <= 0)
+        return QString();
+    const QString sum = num::formatNumber(data.withoutFieldGross) + QStringLiteral(" €");
+    if (data.withoutField == 1)
+        return QStringLiteral("1 Buchung ohne EÜR-Bezugsfeld (%1) ist nicht enthalten.").arg(sum);
+    return QStringLiteral("%1 Buchungen ohne EÜR-Bezugsfeld (%2) sind nicht enthalten.").arg(data.withoutField).arg(sum);
+}
+
 int usefulLife(QStringView afa)
 {
     qint64 y = 0;
@@ -98,9 +108,17 @@ void SetReportData(ReportData& data, const TcsvList& table, const QString& yearT
         const qint64 jd = d.toJulianDay();
         if (jd < firstDay || jd > lastDay)
             return;
-        const LineList& matched = linesFor(rows.value(r, EvaluationRows::EUER));
-        if (matched.isEmpty() || rows.value(r, EvaluationRows::Aus).isEmpty())
+        const QByteArrayView aus = rows.value(r, EvaluationRows::Aus);
+        if (aus.isEmpty())
             return;
+        const LineList& matched = linesFor(rows.value(r, EvaluationRows::EUER));
+        if (matched.isEmpty()) {
+            ++data.withoutField;
+            long double gross = 0;
+            if (num::tryStrToFloat(Utf16Text(aus).view(), gross))
+                data.withoutFieldGross += gross;
+            return;
+        }
 
         // A text that is not a number, or a useful life of 0, ends the row's contribution to a
         // line; what was added before stays.

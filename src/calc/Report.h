@@ -19,7 +19,15 @@ struct ReportData
 {
     QString title;           // lbReport
     QList<QStringList> grid; // 37 rows of 5 cells: header, 34 lines, an empty row, the total
+    // Expenses of the year (split parts one by one) whose EÜR text names no line of the form:
+    // the report leaves them out. Their gross amounts are summed where they can be read.
+    int withoutField = 0;
+    long double withoutFieldGross = 0;
 };
+
+// What the report leaves out, as the user is told it ("16 Buchungen ohne EÜR-Bezugsfeld
+// (1.234,56 €) sind nicht enthalten."); empty when every expense of the year is on a line.
+QString withoutFieldText(const ReportData& data);
 
 // Rebuilds the report for the whole calculation year (yearText empty: today's year).
 // A calculation year or a booking date that cannot be read throws ConvertError. Data then holds

@@ -121,6 +121,10 @@ int report(const QStringList& args)
             printLine(row);
     }
     out().flush();
+    // As the report page says it; on standard error, so that the table stays as it was.
+    const QString left = report::withoutFieldText(data);
+    if (!left.isEmpty())
+        err() << left << '\n';
     err().flush();
     return code;
 }

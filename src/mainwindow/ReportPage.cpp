@@ -89,6 +89,14 @@ ReportPage::ReportPage(QWidget* parent)
         sgReport->setColumnWidth(c, kWidths[c]);
     sgReport->viewport()->installEventFilter(this);
     contentLayout()->addWidget(sgReport, 1);
+
+    lbWithoutField = new QLabel(this);
+    lbWithoutField->setObjectName(QStringLiteral("lbOhneEuerFeld"));
+    lbWithoutField->setWordWrap(true);
+    lbWithoutField->setStyleSheet(QStringLiteral("QLabel { color: #800000; background: #ffffce; "
+                                                 "border-top: 1px solid #a7a7a7; padding: 4px 6px; }"));
+    lbWithoutField->setVisible(false);
+    contentLayout()->addWidget(lbWithoutField);
 }
 
 void ReportPage::SetReportData(const TcsvList& table, const QString& yearText, const QDate& today,
@@ -102,13 +110,21 @@ void ReportPage::SetReportData(const TcsvList& table, const QString& yearText, c
             report::SetReportData(data, table, yearText, today);
     } catch (...) {
         // The grid shows what was built before the error; the caller reports it.
-        m_model->setReport(data);
+        showReport(data);
         lbReport->setText(data.title.isEmpty() ? QStringLiteral("Report") : data.title);
         throw;
     }
+    showReport(data);
+    FormResize();
+}
+
+void ReportPage::showReport(const report::ReportData& data)
+{
     m_model->setReport(data);
     lbReport->setText(data.title);
-    FormResize();
+    const QString left = report::withoutFieldText(data);
+    lbWithoutField->setText(left);
+    lbWithoutField->setVisible(!left.isEmpty());
 }
 
 const report::ReportData& ReportPage::reportData() const

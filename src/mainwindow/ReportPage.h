@@ -37,10 +37,14 @@ public:
     QPushButton* bnAnlagen = nullptr;
     QCheckBox* cbAfAVorjahre = nullptr;
     QTableView* sgReport = nullptr;
+    // Below the grid: the expenses of the year the report leaves out; hidden when there are none.
+    QLabel* lbWithoutField = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ReportModel* m_model = nullptr;
+
+    void showReport(const report::ReportData& data);
 };

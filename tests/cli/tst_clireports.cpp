@@ -75,6 +75,7 @@ private Q_SLOTS:
     void init();
     void report_data();
     void report();
+    void reportNamesExpensesWithoutAField();
     void evaluateDefault();
     void evaluate_data();
     void evaluate();
@@ -162,6 +163,28 @@ void TestCliReports::report()
     QTEST(lines[1 + row], "line");
     QCOMPARE(lines[36], QStringLiteral("\t\t\t\t"));
     QTEST(lines[37], "total");
+}
+
+// What the report leaves out is said on standard error, as the report page says it; the table
+// is the one of the ledger without those bookings.
+void TestCliReports::reportNamesExpensesWithoutAField()
+{
+    TcsvList more = fixtureLedger();
+    QString line;
+    for (const auto& [field, value] : {std::pair{"Beleg", "4"}, {"Datum", "10.08.2011"}, {"Kategorie", "Büro"},
+                                       {"Buchungstext", "ohne Feld"}, {"Aus", "1234,56"}, {"Netto", "1037,44"},
+                                       {"MWSt", "197,12"}, {"ID", "4"}})
+        more.AppendValue(line, QString::fromUtf8(field), QString::fromUtf8(value));
+    more.appendRow(line);
+    QVERIFY(more.SaveToFile(path("ohnefeld.zwk")));
+    const Run complete = cli({"report", path("buch.zwk"), "--year", "2011"});
+    const Run r = cli({"report", path("ohnefeld.zwk"), "--year", "2011"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, complete.out);
+    QCOMPARE(r.err, kNoIdMessage + QStringLiteral("1 Buchung ohne EÜR-Bezugsfeld (1.234,56 €) ist nicht enthalten.\n"));
+    // Another year has none.
+    const Run other = cli({"report", path("ohnefeld.zwk"), "--year", "2010"});
+    QCOMPARE(other.err, kNoIdMessage);
 }
 
 void TestCliReports::evaluateDefault()

@@ -24,12 +24,12 @@ QDateTime fixedNow()
     return QDateTime(QDate(2011, 11, 20), QTime(10, 0));
 }
 
-// Bookings as "Datum|EUER|Aus|Netto|MWSt|AfA".
+// Bookings as "Datum|EUER|Aus|Netto|MWSt|AfA", a split booking with "|Splittbuchung" after them.
 void writeReportLedger(const QString& fileName, const QStringList& bookings)
 {
     TcsvList table;
     ledger::newLedger(table);
-    const QStringList fields{"Datum", "EUER", "Aus", "Netto", "MWSt", "AfA"};
+    const QStringList fields{"Datum", "EUER", "Aus", "Netto", "MWSt", "AfA", "Splittbuchung"};
     int id = 1;
     for (const QString& b : bookings) {
         const QStringList v = b.split(u'|');
@@ -37,7 +37,8 @@ void writeReportLedger(const QString& fileName, const QStringList& bookings)
         for (int i = 0; i < fields.size(); ++i)
             table.AppendValue(line, fields[i], v.value(i));
         table.AppendValue(line, QStringLiteral("Beleg"), QString::number(id));
-        table.AppendValue(line, QStringLiteral("Kategorie"), QStringLiteral("Büro"));
+        table.AppendValue(line, QStringLiteral("Kategorie"),
+                          v.value(6).isEmpty() ? QStringLiteral("Büro") : QStringLiteral("Splittbuchung"));
         table.AppendValue(line, QStringLiteral("ID"), QString::number(id++));
         table.appendRow(line);
     }
@@ -103,6 +104,8 @@ private Q_SLOTS:
     void amountCells();
     void periodChangeOnThePageRebuildsIt();
     void emptyDateIsReported();
+    void expensesWithoutAFieldAreNamed_data();
+    void expensesWithoutAFieldAreNamed();
     void layout();
 };
 
@@ -188,6 +191,64 @@ void TestReportPage::emptyDateIsReported()
     // No line shows a sum that leaves the booking out.
     QCOMPARE(win.cell(31, 2), QString());
     QCOMPARE(win.cell(36, 2), QString());
+}
+
+// The report says which expenses of the year it leaves out for want of an EÜR field: their
+// number and gross sum, split parts counted one by one.
+void TestReportPage::expensesWithoutAFieldAreNamed_data()
+{
+    QTest::addColumn<QStringList>("bookings");
+    QTest::addColumn<QString>("shown"); // empty: no note
+    const auto part = [](const char* text, const char* aus, const char* euer) {
+        return QStringList{QString::fromUtf8(text), QStringLiteral("Büro:Porto"), QString::fromUtf8(aus),
+                           QString::fromUtf8(aus), QString(), QString(), QString::fromUtf8(euer), QString()}
+            .join(QChar(5));
+    };
+    QStringList sixteen = kExamples;
+    for (int i = 0; i < 15; ++i)
+        sixteen << QStringLiteral("%1.05.2011||50,00|42,02|7,98|").arg(i + 1, 2, 10, QLatin1Char('0'));
+    sixteen << QStringLiteral("20.05.2011||484,56|484,56||");
+
+    QTest::newRow("every expense on a line") << kExamples << QString();
+    QTest::newRow("one without") << (kExamples + QStringList{"15.05.2011||11,90|10,00|1,90|"})
+                                 << "1 Buchung ohne EÜR-Bezugsfeld (11,90 €) ist nicht enthalten.";
+    QTest::newRow("sixteen, with a thousands point")
+        << sixteen << "16 Buchungen ohne EÜR-Bezugsfeld (1.234,56 €) sind nicht enthalten.";
+    QTest::newRow("a text of no line counts; another year and no expense do not")
+        << QStringList{"01.02.2011|Irgendwas|20,00|20,00||", "01.02.2010||30,00|30,00||", "01.02.2011|||5,00||"}
+        << "1 Buchung ohne EÜR-Bezugsfeld (20,00 €) ist nicht enthalten.";
+    QTest::newRow("split parts one by one")
+        << QStringList{"01.04.2011|Splitt|175,00|175,00||Splitt|"
+                       + QStringList{part("Steuer", "100,00", "Gewerbesteuer"), part("Marken", "50,00", ""),
+                                     part("Papier", "25,00", "")}
+                             .join(QChar(6))}
+        << "2 Buchungen ohne EÜR-Bezugsfeld (75,00 €) sind nicht enthalten.";
+}
+
+void TestReportPage::expensesWithoutAFieldAreNamed()
+{
+    QFETCH(QStringList, bookings);
+    QFETCH(QString, shown);
+    Window win(bookings);
+    win.enterReport();
+    QLabel* note = win.page()->lbWithoutField;
+    QCOMPARE(note->isVisible(), !shown.isEmpty());
+    QCOMPARE(note->text(), shown);
+    QCOMPARE(report::withoutFieldText(win.page()->reportData()), shown);
+    if (QTest::currentDataTag() == QLatin1String("split parts one by one"))
+        QCOMPARE(win.cell(31, 2), QStringLiteral("100,00")); // the part with a field is on its line
+    QVERIFY(win.prompts.shownTexts().isEmpty());
+
+    // Another year without such expenses: the note goes.
+    win.prompts.answerDialog([](QDialog& d) {
+        auto& dlg = static_cast<Tf_time&>(d);
+        dlg.dtYear2->selectAll();
+        QTest::keyClicks(dlg.dtYear2, QStringLiteral("2009"));
+        QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("bnOk")), Qt::LeftButton);
+        return dlg.result();
+    });
+    QTest::mouseClick(win.page()->bnCalcTime1, Qt::LeftButton);
+    QVERIFY(!note->isVisible());
 }
 
 void TestReportPage::layout()
