@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation and report pages on a generated ledger of 1,000,000 bookings. Goals: entering
 // the report page until it is drawn 0.3 s; an evaluation of the current year for all main
-// categories until table and chart are drawn 0.5 s; the whole span with every booking in the
-// booking table 1 s.
+// categories until table and chart are drawn 0.5 s, also when the page is entered; the whole
+// span with every booking in the booking table 1 s.
 #include "GuiBench.h"
 #include "LedgerGenerator.h"
 #include "ledger/Categories.h"
@@ -79,6 +79,24 @@ void BM_EnterReportPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EnterReportPage)->Unit(benchmark::kMillisecond);
+
+// Entering the evaluation page runs the evaluation of the current year: the goal of a run.
+void BM_EnterEvaluationPage(benchmark::State& state)
+{
+    Tfrm_Main& w = shownWindow();
+    auto* page = w.findChild<EvaluationPage*>();
+    page->cbTime->setCurrentText(QStringLiteral("Aktuelles Jahr"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.showPage(QStringLiteral("Buchungen"));
+        state.ResumeTiming();
+        w.showPage(QStringLiteral("Auswertung"));
+        benchmark::DoNotOptimize(page->sgKatResult->grab());
+        benchmark::DoNotOptimize(page->sgResult->grab());
+        benchmark::DoNotOptimize(page->BarChart1->grab());
+    }
+}
+BENCHMARK(BM_EnterEvaluationPage)->Unit(benchmark::kMillisecond);
 
 // range(0): 0 "Aktuelles Jahr", 1 "Ganzer Zeitraum" (every booking listed).
 void BM_EvaluationRun(benchmark::State& state)

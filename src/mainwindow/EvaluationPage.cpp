@@ -207,8 +207,9 @@ void EvaluationPage::enterPage()
     cbKat->addItems(evaluation::modeChoices(m_book.categories));
     setEntries(evaluation::allMainEntries(m_book.categories));
     cbKat->setCurrentText(evaluation::kAllMain);
-    resizeKatResult();
-    resizeResult();
+    // The page shows the result of what it offers, not the sums and bars of an earlier visit
+    // (another ledger, a category since renamed).
+    runEvaluation();
 }
 
 void EvaluationPage::runEvaluation()

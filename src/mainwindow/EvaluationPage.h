@@ -36,7 +36,7 @@ public:
 
     EvaluationPage(const Book& book, const AppPaths& paths, Prompts& prompts, Clock now, QWidget* parent = nullptr);
 
-    // Entering the page: the category choices are refilled; no evaluation runs.
+    // Entering the page: the category choices are refilled and the evaluation runs.
     void enterPage();
     // The evaluation run with the page's current choices.
     void runEvaluation();

@@ -6,6 +6,7 @@
 #include "dialogs/Fzeitber.h"
 #include "dialogs/fChooseKat.h"
 #include "mainwindow/BookingPage.h"
+#include "mainwindow/CategoryPage.h"
 #include "mainwindow/EvaluationChart.h"
 #include "mainwindow/EvaluationGrids.h"
 #include "mainwindow/EvaluationPage.h"
@@ -33,6 +34,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -163,7 +165,8 @@ class TestEvaluationPage : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void enteringRunsNothing();
+    void enteringShowsTheResult();
+    void chartFollowsACategoryRename();
     void splitPartsCountInTheirOwnCategories();
     void netAndGross();
     void zeroSumHasNoBar();
@@ -181,9 +184,10 @@ private Q_SLOTS:
     void categoryModes();
 };
 
-void TestEvaluationPage::enteringRunsNothing()
+void TestEvaluationPage::enteringShowsTheResult()
 {
     Window win;
+    QCOMPARE(win.page->lbAuswertungSumme->text(), QStringLiteral("Summe:"));
     win.click("bnAusw");
     QCOMPARE(win.w->activePage(), QStringLiteral("Auswertung"));
     QCOMPARE(win.page->cbTime->currentText(), QStringLiteral("Aktuelles Jahr"));
@@ -191,9 +195,40 @@ void TestEvaluationPage::enteringRunsNothing()
     QCOMPARE(win.page->cbKat->currentText(), QStringLiteral("Alle Hauptkategorien"));
     QCOMPARE(win.page->cbKat->count(), 6); // the two modes and four main categories
     QVERIFY(win.page->cbNetto->isChecked());
-    QCOMPARE(win.sums(), (QStringList{"Auto=0", "Büro=0", "Hobby=0", "Reisen=0"}));
-    QCOMPARE(win.page->lbAuswertungSumme->text(), QStringLiteral("Summe:"));
-    QCOMPARE(win.page->sgResult->model()->rowCount(), 0);
+    // The result of these choices, without "Aktualisieren".
+    QCOMPARE(win.sums(), (QStringList{"Auto=50", "Büro=1010", "Hobby=0", "Reisen=120"}));
+    QCOMPARE(win.page->lbAuswertungSumme->text(), QStringLiteral("Summe: 1180,00 €"));
+    QCOMPARE(win.page->sgResult->model()->rowCount(), 5);
+    QCOMPARE(win.bars(), (QStringList{"Auto/#c0dcc0", "Büro/#ffffff", "Reisen/#00ffff"}));
+    QVERIFY(win.prompts.asked.isEmpty());
+}
+
+// A main category renamed on the category page, with its bookings: the chart and the table show
+// the new name when the page is entered again, and nothing under the old one.
+void TestEvaluationPage::chartFollowsACategoryRename()
+{
+    Window win;
+    win.click("bnAusw");
+    QVERIFY(win.bars().contains(QStringLiteral("Büro/#ffffff")));
+
+    win.click("bnKat");
+    auto* categories = win.w->findChild<CategoryPage*>();
+    QTreeWidgetItem* node = categories->findNode(QStringLiteral("Büro"));
+    QVERIFY(node);
+    QTest::mouseClick(categories->tree()->viewport(), Qt::LeftButton, {},
+                      categories->tree()->visualItemRect(node).center());
+    win.prompts.answerText(QStringLiteral("Office"));
+    win.prompts.answerAsk(true); // the bookings follow
+    QTest::mouseClick(win.w->findChild<QPushButton*>(QStringLiteral("bnKatEdit")), Qt::LeftButton);
+    QVERIFY(win.prompts.allAnswered());
+
+    win.click("bnAusw");
+    QCOMPARE(win.sums(), (QStringList{"Auto=50", "Hobby=0", "Office=1010", "Reisen=120"}));
+    const QStringList bars = win.bars();
+    QVERIFY2(bars.contains(QStringLiteral("Office/#ffffff")), qPrintable(bars.join(u' ')));
+    for (const QString& bar : bars)
+        QVERIFY2(!bar.startsWith(QStringLiteral("Büro")), qPrintable(bar));
+    QVERIFY(win.page->chart()->title().startsWith(QStringLiteral("Netto-Ausgaben für: Alle Hauptkategorien")));
 }
 
 void TestEvaluationPage::splitPartsCountInTheirOwnCategories()
@@ -402,7 +437,7 @@ void TestEvaluationPage::badDateKeepsThePartialResultAndSaysSo()
     bookings << "7|31.04.2011|kaputt|Reisen|1,00|1,00|";
     Window win(bookings);
     win.prompts.asked.clear(); // the start-up calculation stops at the same date
-    win.enterAndRun();
+    win.click("bnAusw");       // entering the page runs the evaluation
     QCOMPARE(win.prompts.shownTexts(), QStringList{QStringLiteral("\"31.04.2011\" is not a valid date")});
     // The first entry was summed up to the bad row; what the run did not reach stays as it was.
     QCOMPARE(win.sums(), (QStringList{"Auto=50", "Büro=0", "Hobby=0", "Reisen=0"}));
