@@ -132,8 +132,7 @@ void Tfrm_Main::bnKatDeleteClick()
     if (!node)
         return;
     const int before = m_categoryPage->nodeIndex(node) - 1;
-    if (!m_prompts.ask(this, kConfirmDelete, QStringLiteral("Wollen Sie die gewählte Kategorie wirklich löschen?")))
-        return;
+    // A category in use is refused before the question: a Yes must not end in a refusal.
     const QString category = CategoryPage::toCategory(CategoryPage::pathOf(node));
     if (KatInKonten(category)) {
         m_prompts.message(this, QStringLiteral("Die Kategorie \r\r") + category
@@ -142,6 +141,8 @@ void Tfrm_Main::bnKatDeleteClick()
                                                      "anderen Kategorien."));
         return;
     }
+    if (!m_prompts.ask(this, kConfirmDelete, QStringLiteral("Wollen Sie die gewählte Kategorie wirklich löschen?")))
+        return;
     categories::removeCategory(m_book.categories, category);
     categoriesChanged(QString());
     m_categoryPage->selectNodeAt(before);

@@ -263,21 +263,29 @@ private Q_SLOTS:
                  {{"1", "10.02.2011", "Fahrt", "Kfz:Benzin", "5,00", ""}});
         f.show("bnKat");
 
-        // Kfz is used through Kfz:Benzin: refused with the message, nothing changes.
-        f.clickNode(QStringLiteral("Kfz"));
-        f.prompts.answerAsk(true);
-        f.click("bnKatDelete");
-        QCOMPARE(f.prompts.asked.at(0).title, QStringLiteral("Löschen bestätigen"));
-        QCOMPARE(f.prompts.asked.at(0).text, QStringLiteral("Wollen Sie die gewählte Kategorie wirklich löschen?"));
-        QCOMPARE(f.prompts.shownTexts(),
-                 QStringList{"Die Kategorie \r\rKfz\r\rkann nicht gelöscht werden, da sie noch in Buchungen vorhanden "
-                             "ist. Versehen Sie zunächst diese Buchungen mit anderen Kategorien."});
-        QVERIFY(f.treePaths().contains(QStringLiteral("Kfz")));
+        // Kfz is used through Kfz:Benzin, Kfz:Benzin itself: refused at once with the message,
+        // without asking first whether to delete; nothing changes.
+        for (const QString& used : {QStringLiteral("Kfz"), QStringLiteral("Kfz\\Benzin")}) {
+            f.prompts.asked.clear();
+            f.clickNode(used);
+            f.click("bnKatDelete");
+            QCOMPARE(f.prompts.asked.size(), 1);
+            QCOMPARE(f.prompts.asked.at(0).kind, QStringLiteral("message"));
+            QCOMPARE(f.prompts.asked.at(0).text,
+                     QStringLiteral("Die Kategorie \r\r") + QString(used).replace(u'\\', u':')
+                         + QStringLiteral("\r\rkann nicht gelöscht werden, da sie noch in Buchungen vorhanden ist. "
+                                          "Versehen Sie zunächst diese Buchungen mit anderen Kategorien."));
+            QVERIFY(f.treePaths().contains(used));
+        }
 
-        // No keeps it.
+        // A category in no booking is asked about.
         f.clickNode(QStringLiteral("Reise"));
         f.prompts.answerAsk(false);
         f.click("bnKatDelete");
+        QCOMPARE(f.prompts.asked.last().title, QStringLiteral("Löschen bestätigen"));
+        QCOMPARE(f.prompts.asked.last().text, QStringLiteral("Wollen Sie die gewählte Kategorie wirklich löschen?"));
+
+        // No keeps it.
         QVERIFY(f.treePaths().contains(QStringLiteral("Reise")));
 
         // Reise goes with its subcategories, Dienstreise:Bahn stays; the node before is selected.
