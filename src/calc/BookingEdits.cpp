@@ -10,8 +10,6 @@ namespace bookings {
 
 namespace {
 
-const QString kNotStored = QStringLiteral("Die Änderung wurde nicht gespeichert.");
-
 // Saves the changed ledger; on a failure the rows go back to `before`, which the file holds.
 // False when the save dialog of an unnamed ledger was cancelled.
 bool saveOrRestore(Book& book, const QList<QByteArray>& before, const Env& env)
@@ -21,7 +19,7 @@ bool saveOrRestore(Book& book, const QList<QByteArray>& before, const Env& env)
         saved = ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
     } catch (const FileError& e) {
         book.table.Rows = before;
-        throw FileError(e.text() + QStringLiteral("\n\n") + kNotStored);
+        throw FileError(notStoredText(e.text(), QStringLiteral("\n\n")));
     }
     if (!saved)
         book.table.Rows = before;

@@ -115,7 +115,7 @@ public:
             saved = ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
         } catch (const ZwError& e) {
             restore(book);
-            throw NotStoredError(e.text() + QLatin1Char('\n') + kNotStored);
+            throw NotStoredError(notStoredText(e.text()));
         }
         if (!saved) {
             restore(book);
@@ -228,7 +228,7 @@ Outcome saveWhileWorking(Book& book, const Env& env, const std::function<Outcome
     } catch (const ZwError& e) {
         outcome.wait();
         undo();
-        throw NotStoredError(e.text() + QLatin1Char('\n') + kNotStored);
+        throw NotStoredError(notStoredText(e.text()));
     }
     if (!saved) {
         outcome.wait();

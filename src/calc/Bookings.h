@@ -75,6 +75,12 @@ public:
     using FileError::FileError;
 };
 inline const QString kNotStored = QStringLiteral("Die Änderung wurde nicht gespeichert.");
+// Why a change was not stored, followed by kNotStored unless the reason says so already (a
+// file changed outside, a read-only window).
+inline QString notStoredText(const QString& reason, const QString& separator = QStringLiteral("\n"))
+{
+    return reason.contains(kNotStored) ? reason : reason + separator + kNotStored;
+}
 
 // What the booking dialogs say at OK about an amount that is no number.
 inline const QString kBadAmountMessage = QStringLiteral("Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00.");
