@@ -23,6 +23,12 @@ void WidgetPrompts::message(QWidget* parent, const QString& text, const QString&
     box.exec();
 }
 
+void WidgetPrompts::warning(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Warning, titleOr(title), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 void WidgetPrompts::error(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, titleOr(QString()), text, QMessageBox::Ok, parent);

@@ -22,6 +22,8 @@ public:
 
     // Message box with an OK button.
     virtual void message(QWidget* parent, const QString& text, const QString& title = QString()) = 0;
+    // The same with a warning icon: something the user asked for could not be done.
+    virtual void warning(QWidget* parent, const QString& text, const QString& title = QString()) = 0;
     // The standard error display for a failed command (conversion error, failed write).
     virtual void error(QWidget* parent, const QString& text) = 0;
     // Yes/No question box with a question icon; true for Yes.
@@ -53,6 +55,7 @@ class WidgetPrompts : public Prompts
 {
 public:
     void message(QWidget* parent, const QString& text, const QString& title = QString()) override;
+    void warning(QWidget* parent, const QString& text, const QString& title = QString()) override;
     void error(QWidget* parent, const QString& text) override;
     bool ask(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<QString> inputQuery(QWidget* parent, const QString& caption, const QString& prompt,

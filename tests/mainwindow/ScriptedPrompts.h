@@ -22,7 +22,7 @@ class ScriptedPrompts : public Prompts
 public:
     struct Asked
     {
-        QString kind; // "message", "error", "ask", "input", "open", "save", "folder", "dialog"
+        QString kind; // "message", "warning", "error", "ask", "input", "open", "save", "folder", "dialog"
         QString title;
         QString text;
     };
@@ -42,7 +42,8 @@ public:
     {
         QStringList out;
         for (const Asked& a : asked)
-            if (a.kind == QLatin1String("message") || a.kind == QLatin1String("error"))
+            if (a.kind == QLatin1String("message") || a.kind == QLatin1String("warning")
+                || a.kind == QLatin1String("error"))
                 out << a.text;
         return out;
     }
@@ -50,6 +51,10 @@ public:
     void message(QWidget*, const QString& text, const QString& title = QString()) override
     {
         asked.append({QStringLiteral("message"), title, text});
+    }
+    void warning(QWidget*, const QString& text, const QString& title = QString()) override
+    {
+        asked.append({QStringLiteral("warning"), title, text});
     }
     void error(QWidget*, const QString& text) override { asked.append({QStringLiteral("error"), QString(), text}); }
     bool ask(QWidget*, const QString& title, const QString& text) override
