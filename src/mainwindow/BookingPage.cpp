@@ -84,6 +84,14 @@ BookingPage::BookingPage(Book& book, QWidget* parent)
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     contentLayout()->addWidget(m_grid, 1);
 
+    // Del deletes the selected booking, only while the grid has the focus: on another page the
+    // key belongs to what is shown there.
+    deleteKey = new QAction(QStringLiteral("Buchung Löschen"), m_grid);
+    deleteKey->setObjectName(QStringLiteral("sgBillDelete"));
+    deleteKey->setShortcut(QKeySequence::Delete);
+    deleteKey->setShortcutContext(Qt::WidgetShortcut);
+    m_grid->addAction(deleteKey);
+
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopBuchung"));
     mnu_Att = m_popup->addAction(QStringLiteral("Anlage zeigen"));

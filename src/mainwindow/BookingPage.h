@@ -60,6 +60,7 @@ public:
     QPushButton* sbFind = nullptr;
     QPushButton* sbAtt = nullptr;
     QAction* mnu_Att = nullptr; // popup "Anlage zeigen"
+    QAction* deleteKey = nullptr; // the Del key on the grid: "Buchung Löschen"
 
 Q_SIGNALS:
     void bookingClicked();       // left click on a row, or a right click that selected it

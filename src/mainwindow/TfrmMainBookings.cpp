@@ -12,6 +12,7 @@
 #include "mainwindow/Prompts.h"
 #include "platform/Desktop.h"
 #include "platform/Errors.h"
+#include "platform/Numbers.h"
 
 #include <QLineEdit>
 
@@ -54,6 +55,20 @@ struct Context
         return [user](const QString& page) { desktop::OpenHelpPage(page, user); };
     }
 };
+
+// "03.01.2011   Porto   20,00 €": how a booking is named in a question about it.
+QString bookingSummary(const Book& book, int row)
+{
+    const TcsvList& t = book.table;
+    QString text = t.GetValue(QStringLiteral("Buchungstext"), row);
+    if (text.isEmpty())
+        text = QStringLiteral("(ohne Buchungstext)");
+    const QString stored = t.GetValue(QStringLiteral("Aus"), row);
+    long double amount = 0;
+    const QString shown = num::tryParseAmount(stored, amount) ? num::formatNumber(amount) : stored;
+    return t.GetValue(QStringLiteral("Datum"), row) + QStringLiteral("   ") + text + QStringLiteral("   ") + shown
+           + QLatin1Char(' ') + book.currency;
+}
 
 // The grid row to select after the booking was stored; nothing when nothing changed.
 std::optional<int> newExpense(const Context& c)
@@ -144,7 +159,7 @@ void Tfrm_Main::showChangedBookings(int gridRow)
 
 void Tfrm_Main::sbOutClick()
 {
-    if (m_readOnly)
+    if (!canChangeBookings())
         return;
     const std::optional<int> selected =
         newExpense({m_book, m_prompts, this, now(), m_paths.userName, attachmentsEditor()});
@@ -156,7 +171,7 @@ void Tfrm_Main::sbOutClick()
 
 void Tfrm_Main::bnSplittbuchungClick()
 {
-    if (m_readOnly)
+    if (!canChangeBookings())
         return;
     const std::optional<int> selected = newSplit({m_book, m_prompts, this, now(), m_paths.userName});
     if (!selected)
@@ -166,7 +181,7 @@ void Tfrm_Main::bnSplittbuchungClick()
 
 void Tfrm_Main::MenuItem10Click()
 {
-    if (m_readOnly)
+    if (!canChangeBookings())
         return;
     const int row = GetBillDataPos();
     if (row < 0 || m_book.table.GetValue(QStringLiteral("Aus"), row).isEmpty())
@@ -181,7 +196,7 @@ void Tfrm_Main::MenuItem10Click()
 
 void Tfrm_Main::sbEditClick()
 {
-    if (m_readOnly)
+    if (!canChangeBookings())
         return;
     const int row = GetBillDataPos();
     if (row < 0)
@@ -207,15 +222,18 @@ void Tfrm_Main::sgBillDblClick()
 
 void Tfrm_Main::sbDeleteClick()
 {
-    if (m_readOnly)
+    if (!canChangeBookings())
         return;
     if (m_book.sorted.isEmpty())
         return;
     const int gridRow = m_bookingPage->selectedGridRow();
-    if (gridRow < 0)
+    const int row = GetBillDataPos();
+    if (gridRow < 0 || row < 0)
         return;
+    // The question names the booking, so that a slip of the selection is seen before it is gone.
     if (!m_prompts.ask(this, QStringLiteral("Löschen bestätigen"),
-                       QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?")))
+                       QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?\n\n")
+                           + bookingSummary(m_book, row)))
         return;
     // A failed save leaves the booking where it was, and selected.
     int selected = gridRow;
@@ -228,6 +246,8 @@ void Tfrm_Main::sbDeleteClick()
 
 void Tfrm_Main::Suchen1Click()
 {
+    if (!ledgerOpen())
+        return;
     if (!m_search) {
         Tf_Search::Env env;
         env.settingsFile = m_paths.settingsFile;

@@ -109,6 +109,7 @@ Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget
     connect(bp->bnSplittbuchung, &QPushButton::clicked, this, &Tfrm_Main::bnSplittbuchungClick);
     connect(bp->sbEdit, &QPushButton::clicked, this, &Tfrm_Main::sbEditClick);
     connect(bp->sbDelete, &QPushButton::clicked, this, &Tfrm_Main::sbDeleteClick);
+    connect(bp->deleteKey, &QAction::triggered, this, &Tfrm_Main::sbDeleteClick);
     connect(bp->sbFind, &QPushButton::clicked, this, &Tfrm_Main::Suchen1Click);
     connect(bp->bnCalcTime, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
     connect(m_reportPage->bnCalcTime1, &QPushButton::clicked, this, &Tfrm_Main::bnCalcTimeClick);
@@ -116,7 +117,6 @@ Tfrm_Main::Tfrm_Main(const AppPaths& paths, Prompts& prompts, Clock now, QWidget
     connectReportOptions();
     connect(m_evaluationPage, &EvaluationPage::goToBooking, this, &Tfrm_Main::goToBooking);
     connect(m_reportPage->sbPrint1, &QPushButton::clicked, this, &Tfrm_Main::sbPrint1Click);
-    m_reportPage->sbPrint1->setEnabled(true);
     connect(bp->sbPrint, &QPushButton::clicked, this, &Tfrm_Main::sbPrintClick);
     CategoryPage* cp = m_categoryPage;
     connect(cp->bnAddMainkat, &QPushButton::clicked, this, &Tfrm_Main::bnAddMainkatClick);
@@ -345,6 +345,29 @@ void Tfrm_Main::pageChanged(int)
         rebuildReport();
 }
 
+void Tfrm_Main::refreshActivePage()
+{
+    pageChanged(nbAktion->currentIndex());
+}
+
+void Tfrm_Main::showLedger()
+{
+    m_bookingPage->refreshRows();
+    FormResize();
+    // The position panel starts afresh like the others: nothing of the ledger shown before stays.
+    osb[0]->setText(QString::fromUtf8(kPanelCaptions[0]));
+    if (ledgerOpen())
+        runCalcMoney();
+    else
+        clearTotals();
+    showFileSize();
+    if (!m_book.sorted.isEmpty())
+        m_bookingPage->selectGridRow(m_bookingPage->model()->rowCount() - 1);
+    sgBillClick();
+    m_bookingPage->grid()->viewport()->update();
+    refreshActivePage();
+}
+
 void Tfrm_Main::goToBooking(int bookingRow)
 {
     showPage(QStringLiteral("Buchungen"));
@@ -373,18 +396,25 @@ void Tfrm_Main::EnableDisableButtons(bool enabled)
     // Opening a ledger is the way out of the closed state; saving and changing bookings need
     // an open one, or they would only fail on a file without a name.
     mnu_Open->setEnabled(true);
-    Speichern1->setEnabled(enabled);
-    Speichernunter1->setEnabled(enabled);
-    for (QAction* a : std::as_const(m_bookingCommands))
-        a->setEnabled(enabled);
-    m_bookingPage->bnSplittbuchung->setEnabled(enabled);
-    m_bookingPage->sbEdit->setEnabled(enabled);
-    m_bookingPage->sbDelete->setEnabled(enabled);
-    m_bookingPage->sbOut->setEnabled(enabled);
-    m_bookingPage->sbFind->setEnabled(enabled);
-    Drucken1->setEnabled(enabled);
-    m_bookingPage->sbPrint->setEnabled(enabled);
+    for (QObject* o : ledgerCommands())
+        o->setProperty("enabled", enabled);
     applyReadOnly();
+}
+
+QList<QObject*> Tfrm_Main::ledgerCommands() const
+{
+    // Menus, toolbar and action panels of every page, the pop-up menu and the keys of their own:
+    // whatever saves, prints, exports, searches or changes the bookings of the open ledger.
+    const BookingPage* bp = m_bookingPage;
+    QList<QObject*> commands{Speichern1,     Speichernunter1, Drucken1,         bp->sbOut,    bp->bnSplittbuchung,
+                             bp->sbEdit,     bp->sbDelete,    bp->deleteKey,    bp->sbPrint,  bp->sbFind,
+                             bp->sbAtt,      bp->mnu_Att,     m_reportPage->sbPrint1};
+    for (QAction* a : m_bookingCommands)
+        commands << a;
+    for (const char* name : {"Suchen1", "Exportieren1", "Neuberechnung1", "FeldEditor1", "FeldEditorShortcut"})
+        if (QObject* o = findChild<QObject*>(QString::fromLatin1(name)))
+            commands << o;
+    return commands;
 }
 
 void Tfrm_Main::applyReadOnly()

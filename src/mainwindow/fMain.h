@@ -204,6 +204,16 @@ private:
     void showTexts();
     // The panels and labels of a window without a ledger.
     void clearTotals();
+    // The ledger just made current (or none, after Close) as the start shows it: its rows in
+    // the current order, its totals and file size, the last row selected, the active page
+    // rebuilt.
+    void showLedger();
+    // What a page shows when it becomes active, built again for the ledger now open.
+    void refreshActivePage();
+    // False after Close and after a start whose ledger did not load: no command that reads or
+    // changes bookings may run.
+    bool ledgerOpen() const { return !m_book.fileName.isEmpty(); }
+    bool canChangeBookings() const { return ledgerOpen() && !m_readOnly; }
     // After a booking command: new row count, the given grid row selected, panels updated.
     void showChangedBookings(int gridRow);
     void showFileSize();
@@ -216,6 +226,8 @@ private:
     // Takes the ledger's lock; when another window holds it this one becomes read-only.
     void lockLedger(const QString& fileName);
     void applyReadOnly();
+    // Everything that needs an open ledger, enabled and disabled together.
+    QList<QObject*> ledgerCommands() const;
     bool saveLedger();
     void setCaption(const QString& prefix);
     QDateTime now() const;

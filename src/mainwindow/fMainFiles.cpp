@@ -47,6 +47,14 @@ QString asciiLower(const QString& text)
     return out;
 }
 
+// The file that did not load is named; the known sentence stays as it was.
+QString wrongFormatText(const QString& fileName)
+{
+    return ledger::kWrongFormat + QStringLiteral("\n\nDie Datei \"%1\" ist keine Zettelwerk-Buchungsdatei oder "
+                                                 "beschädigt und wurde nicht geöffnet.")
+                                      .arg(fileName);
+}
+
 } // namespace
 
 void Tfrm_Main::FormCreate()
@@ -76,6 +84,7 @@ void Tfrm_Main::FormCreate()
     m_book.fileName = fileName;
 
     bool usable = true;
+    const bool made = !QFileInfo::exists(fileName);
     // The sorted list is built on a second thread while this one scans the IDs and merges the
     // categories: all three only read the bookings, and nothing else touches them meanwhile.
     // Its outcome is taken over at the place where the list used to be sorted, so that the
@@ -117,15 +126,12 @@ void Tfrm_Main::FormCreate()
             m_book.sorted.SetSortedList(m_book.table, QStringLiteral("Datum"));
     });
     m_book.sorted.downSort = downSort;
-    m_bookingPage->refreshRows();
-    FormResize();
-
-    runCalcMoney();
+    // The ledger made at the first start is a recent file like any made with "Neu".
+    if (usable && made)
+        HandleReopenMenu(fileName);
     categories::cleanCategories(m_book.categories);
-    showFileSize();
     EnableDisableButtons(usable);
-    if (!m_book.sorted.isEmpty())
-        m_bookingPage->selectGridRow(m_bookingPage->model()->rowCount() - 1);
+    showLedger();
 }
 
 QString Tfrm_Main::startFileName() const
@@ -237,7 +243,6 @@ void Tfrm_Main::rebuildReopenMenu()
         QString shown = name;
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* entry = mnu_Reopen->addAction(QStringLiteral("&%1 ").arg(i + 1) + shown);
-        entry->setCheckable(true);
         entry->setData(name);
         connect(entry, &QAction::triggered, this, [this, name] { mnu_ReopenClick(name); });
     }
@@ -250,8 +255,12 @@ void Tfrm_Main::mDateiClick()
 
 void Tfrm_Main::mnu_doReopenClick()
 {
-    for (QAction* entry : mnu_Reopen->actions())
-        entry->setChecked(entry->data().toString() == m_book.fileName);
+    // Only the open file carries a mark; the others are plain entries, not empty check boxes.
+    for (QAction* entry : mnu_Reopen->actions()) {
+        const bool open = entry->data().toString() == m_book.fileName;
+        entry->setCheckable(open);
+        entry->setChecked(open);
+    }
 }
 
 bool Tfrm_Main::loadLedgerFile(const QString& fileName)
@@ -271,7 +280,7 @@ bool Tfrm_Main::loadLedgerFile(const QString& fileName)
                 m_search->ledgerReplaced();
             return true;
         }
-        m_prompts.message(this, ledger::kWrongFormat);
+        m_prompts.warning(this, wrongFormatText(fileName));
     } catch (const ZwError& e) {
         m_prompts.error(this, e.text());
     }
@@ -302,13 +311,8 @@ void Tfrm_Main::reloadLedger()
         return;
     const QString field = m_book.sorted.sortField;
     guarded([this, field] { m_book.sorted.SetSortedList(m_book.table, field); });
-    m_bookingPage->refreshRows();
-    FormResize();
     scanIds();
-    runCalcMoney();
-    showFileSize();
-    sgBillClick();
-    m_bookingPage->grid()->viewport()->update();
+    showLedger();
 }
 
 void Tfrm_Main::showFileSize()
@@ -370,12 +374,27 @@ void Tfrm_Main::Neu1Click()
             this, QStringLiteral("Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen."));
         return;
     }
+    // The new file is written before the window turns to it: a name that cannot be written
+    // (a folder that does not exist) leaves the window on the ledger it had.
+    TcsvList fresh;
+    ledger::newLedger(fresh);
+    QString target = name;
+    bool saved = false;
+    guarded([&] {
+        ledger::SaveCallbacks callbacks = saveCallbacks();
+        callbacks.readOnly = false; // the new file is this window's, whatever it had open
+        saved = ledger::SaveLedger(fresh, target, m_paths.dataDir, callbacks);
+    });
+    if (!saved)
+        return;
     makeEmptyLedger();
-    m_book.fileName = name;
-    lockLedger(name);
+    m_book.table = std::move(fresh); // knows the file it was written to
+    m_book.fileName = target;
+    lockLedger(target);
     setCaption(ledger::kCaptionPrefix);
     EnableDisableButtons(true);
-    guarded([this] { saveLedger(); });
+    HandleReopenMenu(target);
+    showLedger();
 }
 
 void Tfrm_Main::mnu_OpenClick()
@@ -389,17 +408,13 @@ void Tfrm_Main::mnu_OpenClick()
         lockLedger(*chosen);
         HandleReopenMenu(*chosen);
         guarded([this] { m_book.sorted.SetSortedList(m_book.table, QStringLiteral("Datum")); });
-        m_bookingPage->refreshRows();
-        FormResize();
         scanIds();
-        runCalcMoney();
-        showFileSize();
-        sgBillClick();
         categories::mergeFromBookings(m_book.categories, m_book.table);
+        showLedger();
     }
     setCaption(ledger::kCaptionPrefix);
-    m_bookingPage->grid()->viewport()->update();
-    EnableDisableButtons(true);
+    // A file that did not load leaves the window as it was, a closed one closed.
+    EnableDisableButtons(ledgerOpen());
 }
 
 void Tfrm_Main::mnu_ReopenClick(const QString& fileName)
@@ -412,17 +427,12 @@ void Tfrm_Main::mnu_ReopenClick(const QString& fileName)
         HandleReopenMenu(fileName);
         const QString field = m_book.sorted.sortField;
         guarded([this, field] { m_book.sorted.SetSortedList(m_book.table, field); });
-        m_bookingPage->refreshRows();
-        FormResize();
         scanIds();
-        runCalcMoney();
-        showFileSize();
         categories::mergeFromBookings(m_book.categories, m_book.table);
         EnableDisableButtons(true);
-        sgBillClick();
+        showLedger();
     }
     setCaption(ledger::kCaptionPrefixReopen);
-    m_bookingPage->grid()->viewport()->update();
 }
 
 void Tfrm_Main::Speichern1Click()
@@ -449,12 +459,28 @@ void Tfrm_Main::Speichernunter1Click()
             m_lock.tryLock(previous);
         return;
     }
-    // This window now holds the new file, even when it only read the old one.
+    // The window turns to the new file once it holds the ledger: a failed write leaves it on the
+    // file it had, with that file's lock.
+    QString target = name;
+    bool saved = false;
+    guarded([&] {
+        ledger::SaveCallbacks callbacks = saveCallbacks();
+        callbacks.readOnly = false; // the new file is this window's, even when it only read the old one
+        saved = ledger::SaveLedger(m_book.table, target, m_paths.dataDir, callbacks);
+    });
+    if (!saved) {
+        if (previous.isEmpty())
+            m_lock.unlock();
+        else
+            m_lock.tryLock(previous);
+        return;
+    }
     m_readOnly = false;
-    m_book.fileName = name;
+    m_book.fileName = target;
     setCaption(ledger::kCaptionPrefix);
     EnableDisableButtons(true);
-    guarded([this] { saveLedger(); });
+    HandleReopenMenu(target);
+    showFileSize();
 }
 
 void Tfrm_Main::Schliessen1Click()
@@ -465,8 +491,8 @@ void Tfrm_Main::Schliessen1Click()
     m_readOnly = false;
     setCaption(ledger::kCaptionPrefixReopen);
     EnableDisableButtons(false);
-    // Nothing shown may still stem from the ledger that was closed.
-    clearTotals();
+    // Nothing shown may still stem from the ledger that was closed, on any page.
+    showLedger();
 }
 
 void Tfrm_Main::mBeendenClick()

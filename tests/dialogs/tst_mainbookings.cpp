@@ -192,7 +192,8 @@ void TestMainBookings::deleteAsks()
     w.bookingPage()->sbDelete->click();
     QCOMPARE(w.book().table.rowCount(), 1);
     QCOMPARE(prompts.asked.last().title, QStringLiteral("Löschen bestätigen"));
-    QCOMPARE(prompts.asked.last().text, QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?"));
+    QCOMPARE(prompts.asked.last().text,
+             QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?\n\n03.01.2011   Porto   20,00 €"));
 
     prompts.answerAsk(true);
     action(w, "Lschen1")->trigger();

@@ -18,9 +18,11 @@
 #include <QMenu>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -247,7 +249,7 @@ private Q_SLOTS:
         ScriptedPrompts prompts;
         Tfrm_Main w(home.paths, prompts, fixedNow);
         auto* osb1 = w.findChild<QLabel*>(QStringLiteral("osb1"));
-        QCOMPARE(osb1->text(), QStringLiteral("-"));
+        QCOMPARE(osb1->text(), QStringLiteral(" Buchung 3 von 3")); // the start selects the last row
         w.bookingPage()->selectGridRow(1);
         w.sgBillClick();
         QCOMPARE(osb1->text(), QStringLiteral(" Buchung 2 von 3"));
@@ -346,6 +348,130 @@ private Q_SLOTS:
         });
         w.bnCalcTimeClick();
         QCOMPARE(w.book().period.text, QStringLiteral("1. Quartal"));
+    }
+
+    // Del on the grid deletes the selected booking after the question, which names it; the
+    // button asks the same. Del elsewhere deletes nothing.
+    void deleteKeyDeletesTheSelectedBooking_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Del, Ja") << true << true;
+        QTest::newRow("Del, Nein") << true << false;
+        QTest::newRow("button, Ja") << false << true;
+    }
+    void deleteKeyDeletesTheSelectedBooking()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(bool, yes);
+        TestHome home;
+        const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+        writeLedger(file, {{"1", "03.01.2011", "Porto", "Büro:Porto", "20,00", ""},
+                           {"2", "10.02.2011", "Drucker", "Büro:Technik", "1234,50", ""},
+                           {"3", "01.03.2011", "", "Reise:Bahn", "100,00", ""}});
+        const QByteArray before = fileBytes(file);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        w.resize(1000, 600);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTableView* grid = w.bookingPage()->grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(w.bookingPage()->model()->index(1, 3)).center());
+        QCOMPARE(w.GetBillDataPos(), 1);
+        prompts.answerAsk(yes);
+        if (byKey)
+            QTest::keyClick(grid, Qt::Key_Delete);
+        else
+            QTest::mouseClick(w.bookingPage()->sbDelete, Qt::LeftButton);
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.asked.size(), 1);
+        QCOMPARE(prompts.asked.first().title, QStringLiteral("Löschen bestätigen"));
+        QCOMPARE(prompts.asked.first().text,
+                 QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?\n\n10.02.2011   Drucker   1.234,50 €"));
+        if (yes) {
+            QCOMPARE(columnTexts(w, 3), (QStringList{"Porto", ""}));
+            const TcsvList stored = [&] {
+                TcsvList t;
+                ledger::loadLedger(t, file);
+                return t;
+            }();
+            QCOMPARE(stored.rowCount(), 2);
+            QCOMPARE(stored.GetValue(QStringLiteral("Buchungstext"), 1), QString());
+        } else {
+            QCOMPARE(fileBytes(file), before);
+            QCOMPARE(columnTexts(w, 3), (QStringList{"Porto", "Drucker", ""}));
+        }
+
+        // A booking without a text is named as such.
+        w.bookingPage()->selectGridRow(w.bookingPage()->model()->rowCount() - 1);
+        prompts.answerAsk(false);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QVERIFY(prompts.asked.last().text.endsWith(QStringLiteral("01.03.2011   (ohne Buchungstext)   100,00 €")));
+
+        // Del on another page's widgets deletes nothing and asks nothing.
+        const int asked = int(prompts.asked.size());
+        QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("bnKat")), Qt::LeftButton);
+        QTest::keyClick(w.findChild<QWidget*>(QStringLiteral("TVKat")), Qt::Key_Delete);
+        QCOMPARE(prompts.asked.size(), asked);
+    }
+
+    // A save refused because another program changed the file says so once.
+    void deleteOnAFileChangedOutsideSaysItOnce()
+    {
+        TestHome home;
+        const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+        writeLedger(file, kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        writeLedger(file, {kThree.first()});
+        const QByteArray theirs = fileBytes(file);
+        QTableView* grid = w.bookingPage()->grid();
+        grid->setFocus();
+        prompts.answerAsk(true);  // delete
+        prompts.answerAsk(false); // do not load the other version
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QVERIFY(prompts.allAnswered());
+        const QString shown = prompts.asked.last().text;
+        QCOMPARE(prompts.asked.last().kind, QStringLiteral("error"));
+        QVERIFY2(shown.contains(QStringLiteral("außerhalb von Zettelwerk geändert")), qPrintable(shown));
+        QCOMPARE(shown.count(QStringLiteral("Die Änderung wurde nicht gespeichert.")), 1);
+        QCOMPARE(fileBytes(file), theirs);
+        QCOMPARE(w.book().table.rowCount(), 3);
+    }
+
+    // Amounts in the status panels have two decimals, and "Ohne MWSt" counts the bookings whose
+    // VAT is zero however it is written.
+    void statusPanelAmounts()
+    {
+        TestHome home;
+        const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+        TcsvList table;
+        ledger::newLedger(table);
+        const QStringList bookings{"03.01.2011|47,60|40|7,60", "04.01.2011|3433,20|3433,2|0,00",
+                                   "05.01.2011|12,00|12,00|0", "06.01.2011|8,00|8,00|"};
+        int id = 1;
+        for (const QString& b : bookings) {
+            const QStringList v = b.split(u'|');
+            QString line;
+            table.AppendValue(line, QStringLiteral("Datum"), v[0]);
+            table.AppendValue(line, QStringLiteral("Aus"), v[1]);
+            table.AppendValue(line, QStringLiteral("Netto"), v[2]);
+            table.AppendValue(line, QStringLiteral("MWSt"), v[3]);
+            table.AppendValue(line, QStringLiteral("ID"), QString::number(id++));
+            table.appendRow(line);
+        }
+        table.SaveToFile(file);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        const auto text = [&](const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); };
+        QCOMPARE(text("osb4"), QStringLiteral(" Netto aus: 3493,20 €"));
+        QCOMPARE(text("osb5"), QStringLiteral(" MWSt aus: 7,60 €"));
+        QCOMPARE(text("osb6"), QStringLiteral(" Buchungen ohne MWSt: 3453,20 €"));
+        QCOMPARE(w.bookingPage()->lbBestand->text(), QStringLiteral("Summe Brutto: -3500,80 Euro"));
     }
 
     void aBadAmountShowsTheErrorAndKeepsTheTexts()

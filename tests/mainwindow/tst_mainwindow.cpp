@@ -19,7 +19,10 @@
 #include <QScreen>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -33,6 +36,32 @@ const QList<TestBooking> kThree = {
     {"2", "10.02.2011", "Papier", "Büro:Papier", "5,00", ""},
     {"3", "01.03.2011", "Bahn", "Reise:Bahn", "100,00", ""},
 };
+
+// count bookings of 2011, one every few days, with amounts that add up to odd sums.
+QList<TestBooking> bookingsOf2011(int count)
+{
+    QList<TestBooking> out;
+    for (int i = 0; i < count; ++i) {
+        const QDate d = QDate(2011, 1, 1).addDays(i * 3 % 365);
+        out.append({QString::number(i + 1), d.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("Posten %1").arg(i),
+                    QStringLiteral("Büro"), QStringLiteral("%1,%2").arg(10 + i * 7).arg(i % 100, 2, 10, QLatin1Char('0')),
+                    QString()});
+    }
+    return out;
+}
+
+// What the window shows of its ledger: the status panels, the labels of the booking page, the
+// selected row and the row count.
+QStringList shownLedger(Tfrm_Main& w)
+{
+    QStringList out;
+    for (int i = 1; i <= 6; ++i)
+        out << w.findChild<QLabel*>(QStringLiteral("osb%1").arg(i))->text();
+    const BookingPage* page = w.bookingPage();
+    out << page->lbBestand->text() << page->lbBuchung->text() << page->lbBuchung1->text()
+        << QStringLiteral("Zeile %1 von %2").arg(page->selectedGridRow()).arg(page->model()->rowCount());
+    return out;
+}
 
 QString reopenCaption(Tfrm_Main& w, int i)
 {
@@ -111,7 +140,12 @@ private Q_SLOTS:
         ScriptedPrompts prompts;
         {
             Tfrm_Main w(home.paths, prompts, fixedNow);
-            QCOMPARE(prompts.shownTexts(), QStringList{QStringLiteral("Datei hat falsches Datenformat!")});
+            // A warning that names the file.
+            QCOMPARE(prompts.asked.size(), 1);
+            QCOMPARE(prompts.asked.first().kind, QStringLiteral("warning"));
+            QVERIFY(prompts.asked.first().text.startsWith(QStringLiteral("Datei hat falsches Datenformat!")));
+            QVERIFY2(prompts.asked.first().text.contains(QLatin1Char('"') + broken + QLatin1Char('"')),
+                     qPrintable(prompts.asked.first().text));
             QCOMPARE(w.book().fileName, QString());
             QVERIFY(!w.findChild<QWidget*>(QStringLiteral("sbOut"))->isEnabled());
             QVERIFY(w.findChild<QAction*>(QStringLiteral("mnu_Open"))->isEnabled());
@@ -175,6 +209,7 @@ private Q_SLOTS:
         TestHome home;
         const QString a = home.data(QStringLiteral("a.zwk"));
         writeLedger(a, kThree);
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
         ScriptedPrompts prompts;
         Tfrm_Main w(home.paths, prompts, fixedNow);
         auto* menu = w.findChild<QMenu*>(QStringLiteral("mnu_Reopen"));
@@ -191,12 +226,14 @@ private Q_SLOTS:
         QVERIFY(menu->menuAction()->isVisible());
         w.mnu_doReopenClick();
         QCOMPARE(menu->actions().size(), 2);
-        // The check mark needs the exact letter case.
-        QVERIFY(!menu->actions().at(0)->isChecked());
-        QVERIFY(!menu->actions().at(1)->isChecked());
+        // The check mark needs the exact letter case; the other entries are plain, without an
+        // empty check box.
+        for (const QAction* entry : menu->actions())
+            QVERIFY(!entry->isCheckable() && !entry->isChecked());
         w.mnu_ReopenClick(a); // A.ZWK does not exist on a case-sensitive disk, a does
         w.mnu_doReopenClick();
-        QVERIFY(menu->actions().at(0)->isChecked());
+        QVERIFY(menu->actions().at(0)->isCheckable() && menu->actions().at(0)->isChecked());
+        QVERIFY(!menu->actions().at(1)->isCheckable());
 
         // A missing file does nothing and stays in the list.
         w.mnu_ReopenClick(QStringLiteral("/x/andere.zwk"));
@@ -220,15 +257,134 @@ private Q_SLOTS:
         writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
         ScriptedPrompts prompts;
         Tfrm_Main w(home.paths, prompts, fixedNow);
-        const QStringList reopen = w.reopenList();
         prompts.answerText(typed);
-        w.Neu1Click();
+        w.findChild<QAction*>(QStringLiteral("Neu1"))->trigger();
         QCOMPARE(prompts.asked.first().title, QStringLiteral("Neue Datei"));
         QCOMPARE(w.book().fileName, home.data(file));
         QVERIFY(QFile::exists(home.data(file)));
         QCOMPARE(w.windowTitle(), QStringLiteral("EÜR Zettelwerk 2011 - ") + home.data(file));
         QCOMPARE(w.book().table.rowCount(), 0);
-        QCOMPARE(w.reopenList(), reopen);
+        // A made ledger is a recent file.
+        QCOMPARE(w.reopenList(), QStringList{home.data(file)});
+        QCOMPARE(prompts.shownTexts(), QStringList());
+    }
+
+    // A name whose folder does not exist (typed with a "/") cannot be written: the window stays
+    // on the ledger it had, says why, and goes on saving to it.
+    void newLedgerThatCannotBeWrittenKeepsTheLedger_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("relative, folder missing") << "gibtsnicht/Neu";
+        QTest::newRow("absolute, folder missing") << "/gibtsnicht/auch/nicht/Neu";
+    }
+    void newLedgerThatCannotBeWrittenKeepsTheLedger()
+    {
+        QFETCH(QString, typed);
+        TestHome home;
+        const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+        writeLedger(file, kThree);
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        const QString title = w.windowTitle();
+        const QStringList shown = shownLedger(w);
+        prompts.answerText(typed);
+        w.findChild<QAction*>(QStringLiteral("Neu1"))->trigger();
+        QCOMPARE(prompts.asked.last().kind, QStringLiteral("error"));
+        QVERIFY2(prompts.asked.last().text.contains(typed + QStringLiteral(".zwk")), qPrintable(prompts.asked.last().text));
+        QVERIFY(!QFileInfo::exists(typed + QStringLiteral(".zwk")));
+        QCOMPARE(w.book().fileName, file);
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(w.book().table.rowCount(), 3);
+        QCOMPARE(shownLedger(w), shown);
+        QCOMPARE(w.reopenList(), QStringList());
+        QVERIFY(w.findChild<QAction*>(QStringLiteral("Ausgabe1"))->isEnabled());
+        // Its ledger is still the one the window writes.
+        const int before = int(prompts.asked.size());
+        w.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+        QCOMPARE(prompts.asked.size(), before);
+    }
+
+    // "Neu", "Öffnen" and "Wieder öffnen" show the ledger they make current as a start on it
+    // shows it: panels, totals, labels and the selected row, nothing of the one before.
+    void ledgerMadeCurrentIsShownAsAfterStart_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Neu") << "Neu1";
+        QTest::newRow("Öffnen") << "mnu_Open";
+        QTest::newRow("Wieder öffnen") << "mnu_Reopen";
+    }
+    void ledgerMadeCurrentIsShownAsAfterStart()
+    {
+        QFETCH(QString, command);
+        TestHome home;
+        const QString first = home.data(QStringLiteral("Zettelwald.zwk"));
+        writeLedger(first, bookingsOf2011(17));
+        const QString big = home.data(QStringLiteral("Gross.zwk"));
+        writeLedger(big, bookingsOf2011(101));
+        const QString target = command == QLatin1String("Neu1") ? home.data(QStringLiteral("Neu.zwk")) : big;
+
+        QStringList expected;
+        {
+            home.writeSettings("[Optionen]\nLastfile=" + target.toUtf8() + "\n");
+            ScriptedPrompts prompts;
+            Tfrm_Main start(home.paths, prompts, fixedNow);
+            expected = shownLedger(start);
+        }
+        QVERIFY(!QFileInfo::exists(home.data(QStringLiteral("Neu.zwk"))));
+        home.writeSettings("[Files]\nName1=" + big.toUtf8() + "\n");
+
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        QCOMPARE(w.book().fileName, first);
+        w.bookingPage()->selectGridRow(7);
+        w.sgBillClick();
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("osb1"))->text(), QStringLiteral(" Buchung 8 von 17"));
+        if (command == QLatin1String("Neu1")) {
+            prompts.answerText(QStringLiteral("Neu"));
+            w.findChild<QAction*>(command)->trigger();
+        } else if (command == QLatin1String("mnu_Open")) {
+            prompts.answerText(big);
+            w.findChild<QAction*>(command)->trigger();
+        } else {
+            w.mnu_doReopenClick();
+            w.findChild<QMenu*>(command)->actions().first()->trigger();
+        }
+        QCOMPARE(w.book().fileName, target);
+        QCOMPARE(shownLedger(w), expected);
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.shownTexts(), QStringList());
+        if (command == QLatin1String("Neu1")) {
+            QCOMPARE(expected.at(6), QStringLiteral("Summe Brutto: 0,00 Euro"));
+        } else {
+            QCOMPARE(expected.at(0), QStringLiteral(" Buchung 101 von 101"));
+            QCOMPARE(expected.at(9), QStringLiteral("Zeile 100 von 101"));
+        }
+    }
+
+    // Ledgers the user makes are recent files: the one of the first start, "Neu", "Speichern
+    // unter".
+    void madeLedgersAreRecentFiles()
+    {
+        TestHome home;
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        const QString made = home.data(QStringLiteral("Zettelwald.zwk"));
+        QCOMPARE(w.reopenList(), QStringList{made});
+        prompts.answerText(QStringLiteral("Firma"));
+        w.findChild<QAction*>(QStringLiteral("Neu1"))->trigger();
+        prompts.answerText(home.data(QStringLiteral("Kopie")));
+        w.findChild<QAction*>(QStringLiteral("Speichernunter1"))->trigger();
+        QCOMPARE(w.reopenList(), (QStringList{home.data(QStringLiteral("Kopie.zwk")),
+                                              home.data(QStringLiteral("Firma.zwk")), made}));
+        // A Save As that fails leaves the list, the name and the caption as they were.
+        const QString title = w.windowTitle();
+        prompts.answerText(home.data(QStringLiteral("fehlt/Kopie2")));
+        w.findChild<QAction*>(QStringLiteral("Speichernunter1"))->trigger();
+        QCOMPARE(prompts.asked.last().kind, QStringLiteral("error"));
+        QCOMPARE(w.reopenList().size(), 3);
+        QCOMPARE(w.book().fileName, home.data(QStringLiteral("Kopie.zwk")));
+        QCOMPARE(w.windowTitle(), title);
+        QVERIFY(prompts.allAnswered());
     }
 
     void newLedgerRefusesAnExistingName()
@@ -302,7 +458,11 @@ private Q_SLOTS:
 
         prompts.answerText(broken);
         w.mnu_OpenClick();
-        QCOMPARE(prompts.shownTexts(), QStringList{QStringLiteral("Datei hat falsches Datenformat!")});
+        QCOMPARE(prompts.asked.last().kind, QStringLiteral("warning"));
+        QCOMPARE(prompts.shownTexts(),
+                 QStringList{QStringLiteral("Datei hat falsches Datenformat!\n\nDie Datei \"") + broken
+                             + QStringLiteral("\" ist keine Zettelwerk-Buchungsdatei oder beschädigt und wurde nicht "
+                                              "geöffnet.")});
         QCOMPARE(w.book().fileName, first);
         QCOMPARE(w.book().table.rowCount(), 3);
         QCOMPARE(w.reopenList(), QStringList());
@@ -335,6 +495,8 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(file).isEmpty(), false);
     }
 
+    // After Close nothing that needs a ledger is offered on any page: not in the menus, the
+    // action panels or the pop-up menu, nor through its key; nothing shown stems from the ledger.
     void closedLedger()
     {
         TestHome home;
@@ -348,18 +510,39 @@ private Q_SLOTS:
         const auto enabled = [&](const char* name) {
             if (auto* a = w.findChild<QAction*>(QLatin1String(name)))
                 return a->isEnabled();
+            if (auto* key = w.findChild<QShortcut*>(QLatin1String(name)))
+                return key->isEnabled();
             return w.findChild<QWidget*>(QLatin1String(name))->isEnabled();
         };
         const auto text = [&](const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); };
-        const char* const changing[] = {"Speichern1", "Speichernunter1", "Ausgabe1", "Ausgabegesplittet1", "MenuItem10",
-                                        "Bearbeiten2", "Lschen1", "sbOut", "bnSplittbuchung", "sbEdit", "sbDelete"};
+        const char* const needLedger[] = {
+            "Speichern1", "Speichernunter1", "Drucken1", "Exportieren1", "Ausgabe1", "Ausgabegesplittet1",
+            "MenuItem10", "Bearbeiten2", "Lschen1", "Suchen1", "Neuberechnung1", "FeldEditor1", "FeldEditorShortcut",
+            "sbOut", "bnSplittbuchung", "sbEdit", "sbDelete", "sbPrint", "sbFind", "sbAtt", "mnu_Att",
+            "sgBillDelete", "sbPrint1"};
+        // Hidden entries (the field editor has a key of its own) are never enabled.
+        const auto hidden = [&](const char* name) {
+            auto* a = w.findChild<QAction*>(QLatin1String(name));
+            return a && !a->isVisible();
+        };
         QVERIFY(text("osb4").contains(QStringLiteral("125")));
+        for (const char* name : needLedger)
+            QVERIFY2(enabled(name) || hidden(name), name);
 
         w.findChild<QAction*>(QStringLiteral("Schliessen1"))->trigger();
-        // Open is the way on; nothing that saves or changes bookings is offered.
-        QVERIFY(enabled("mnu_Open"));
-        for (const char* name : changing)
-            QVERIFY2(!enabled(name), name);
+        QCOMPARE(w.windowTitle(), QStringLiteral("EÜR Zettelwald 2011 - "));
+        for (const char* page : {"bnKat", "bnEmpf", "bnAusw", "bnReport", "bnBuchung", "bnAusw", "bnBuchung"}) {
+            QTest::mouseClick(w.findChild<QToolButton*>(QLatin1String(page)), Qt::LeftButton);
+            // Open is the way on; nothing that saves, prints, searches or changes bookings is offered.
+            QVERIFY(enabled("mnu_Open"));
+            for (const char* name : needLedger)
+                QVERIFY2(!enabled(name), qPrintable(QLatin1String(page) + QLatin1Char(' ') + QLatin1String(name)));
+            // Nor through the keys (an opened dialog or question would be unscripted).
+            for (const char* keys : {"Ctrl+A", "Ctrl+B", "Ctrl+F", "Ctrl+P", "Ctrl+S", "Ctrl+Shift+F"})
+                QTest::keySequence(&w, QKeySequence(QLatin1String(keys)));
+            QTest::keyClick(w.bookingPage()->grid(), Qt::Key_Delete);
+            QVERIFY2(prompts.asked.isEmpty(), qPrintable(prompts.asked.value(0).title));
+        }
         // Nothing shown stems from the closed ledger.
         QVERIFY(w.book().sorted.isEmpty());
         QCOMPARE(w.bookingPage()->model()->rowCount(), 1); // the one empty row of an empty ledger
@@ -371,19 +554,37 @@ private Q_SLOTS:
         QCOMPARE(text("osb6"), QStringLiteral("Ohne MWSt:"));
         QCOMPARE(w.bookingPage()->lbBestand->text(), QStringLiteral("Aktueller Bestand:"));
         QCOMPARE(w.bookingPage()->lbBuchung1->text(), QStringLiteral("Buchungsliste: "));
-        // The shortcuts of the disabled commands do nothing (an opened dialog would be unscripted).
-        QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(prompts.asked.isEmpty());
 
         // Opening a ledger brings everything back.
         prompts.answerText(file);
         w.findChild<QAction*>(QStringLiteral("mnu_Open"))->trigger();
-        for (const char* name : changing)
-            QVERIFY2(enabled(name), name);
+        for (const char* name : needLedger)
+            QVERIFY2(enabled(name) || hidden(name), name);
         QCOMPARE(w.bookingPage()->model()->rowCount(), 3);
         QVERIFY(text("osb4").contains(QStringLiteral("125")));
         QVERIFY(prompts.allAnswered());
+    }
+
+    // A closed window stays closed when the file chosen in "Öffnen" is no ledger.
+    void closedStaysClosedAfterAFailedOpen()
+    {
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
+        const QString broken = home.data(QStringLiteral("kaputt.zwk"));
+        {
+            QFile f(broken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("nichts\n");
+        }
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        w.findChild<QAction*>(QStringLiteral("Schliessen1"))->trigger();
+        prompts.answerText(broken);
+        w.findChild<QAction*>(QStringLiteral("mnu_Open"))->trigger();
+        QCOMPARE(prompts.asked.last().kind, QStringLiteral("warning"));
+        QCOMPARE(w.book().fileName, QString());
+        QVERIFY(!w.findChild<QAction*>(QStringLiteral("Ausgabe1"))->isEnabled());
+        QVERIFY(!w.findChild<QWidget*>(QStringLiteral("sbOut"))->isEnabled());
     }
 
     void sortDirectionIsWrittenAsDownsortAndReadAsDownSort()
