@@ -30,7 +30,7 @@ void BM_Report(benchmark::State& state)
     const TcsvList& t = ledger(int(state.range(0)));
     report::ReportData data;
     for (auto _ : state) {
-        report::SetReportData(data, t, QStringLiteral("2020"), kNow.date());
+        report::SetReportData(data, t, QStringLiteral("2020"), kNow.date(), assets::Method::Monthly);
         benchmark::DoNotOptimize(data.grid.data());
     }
 }
@@ -41,7 +41,7 @@ void BM_AssetRegister(benchmark::State& state)
     const TcsvList& t = ledger(int(state.range(0)));
     for (auto _ : state) {
         const assets::YearRegister r =
-            assets::registerFor(t, QStringLiteral("2020"), kNow.date(), assets::Method::HalfYear);
+            assets::registerFor(t, QStringLiteral("2020"), kNow.date(), assets::Method::Monthly);
         benchmark::DoNotOptimize(r.rows.size());
     }
 }

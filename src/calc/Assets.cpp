@@ -20,17 +20,6 @@ const QString kBadLife = QStringLiteral("Nutzungsdauer ungültig");
 
 namespace {
 
-    __extension__ typedef __int128 Wide; // products of cents and months or years
-
-    const QString kHalfYearName = QStringLiteral("Halbjahresregel");
-    const QString kMonthlyName = QStringLiteral("Monatsgenau");
-
-    // n / d rounded to the nearest whole number, halves up (n >= 0, d > 0).
-    qint64 roundedQuotient(Wide n, Wide d)
-    {
-        return qint64((2 * n + d) / (2 * d));
-    }
-
     // Which EÜR fields are AfA lines and which is the pool line, found by their descriptions as the
     // report finds them.
     struct FieldKinds
@@ -55,21 +44,6 @@ namespace {
             return k;
         }();
         return kinds;
-    }
-
-    // Cents of a strictly read amount text, rounded as the program shows amounts; false for a text
-    // that is not a number or an amount beyond what cents can hold.
-    bool centsOf(QByteArrayView text, qint64& cents)
-    {
-        long double value = 0;
-        if (!fastvalues::tryAmount(text, value))
-            return false;
-        QByteArray shown;
-        fastvalues::formatFixed2(value, shown);
-        shown.remove(shown.size() - 3, 1); // the decimal comma
-        bool ok = false;
-        cents = shown.toLongLong(&ok);
-        return ok;
     }
 
     int lowestBit(quint64 bits)
@@ -133,64 +107,6 @@ namespace {
     }
 
 } // namespace
-
-QString methodName(Method method)
-{
-    return method == Method::Monthly ? kMonthlyName : kHalfYearName;
-}
-
-Method methodFromName(const QString& name)
-{
-    return name == kMonthlyName ? Method::Monthly : Method::HalfYear;
-}
-
-qint64 Schedule::depreciatedThrough(int year) const
-{
-    const qint64 k = qint64(year) - startYear;
-    if (k < 0)
-        return 0;
-    if (k >= years - 1)
-        return cost;
-    const qint64 magnitude = cost < 0 ? -cost : cost;
-    const qint64 done = std::min<Wide>(magnitude, Wide(first) + Wide(k) * annual);
-    return cost < 0 ? -done : done;
-}
-
-bool Schedule::listedIn(int year) const
-{
-    if (year < startYear)
-        return false;
-    if (year == startYear)
-        return true;
-    return depreciatedThrough(year - 1) != cost;
-}
-
-Schedule scheduleOf(qint64 cost, int life, const QDate& acquired, Method method)
-{
-    Schedule s;
-    s.cost = cost;
-    s.startYear = acquired.year();
-    const Wide magnitude = cost < 0 ? -Wide(cost) : Wide(cost);
-    s.annual = roundedQuotient(magnitude, life);
-    // A first year shorter than a whole one leaves a rest for the year after the useful life.
-    if (method == Method::Monthly) {
-        const int months = 13 - acquired.month();
-        s.first = roundedQuotient(magnitude * months, Wide(12) * life);
-        s.years = months == 12 ? life : qint64(life) + 1;
-    } else if (acquired.month() < 7) {
-        s.first = s.annual;
-        s.years = life;
-    } else {
-        s.first = roundedQuotient(magnitude, Wide(2) * life);
-        s.years = qint64(life) + 1;
-    }
-    return s;
-}
-
-Schedule poolSchedule(qint64 cost, int year)
-{
-    return scheduleOf(cost, 5, QDate(year, 1, 1), Method::HalfYear);
-}
 
 Register collect(const TcsvList& table)
 {
@@ -313,12 +229,12 @@ YearRegister registerFor(const TcsvList& table, const QString& yearText, const Q
     return registerFor(collect(table), year, method);
 }
 
-YearDepreciation depreciationOfYear(const Register& reg, int year, Method method)
+YearDepreciation depreciationOfEarlierYears(const Register& reg, int year, Method method)
 {
     YearDepreciation d;
     d.afa = QList<qint64>(euer::fieldTexts().size(), -1);
     for (const Asset& a : reg.assets) {
-        if (!a.marker.isEmpty())
+        if (!a.marker.isEmpty() || a.date.year() >= year)
             continue;
         const Schedule s = scheduleOf(a.cost, a.life, a.date, method);
         if (!s.listedIn(year))
@@ -329,45 +245,34 @@ YearDepreciation depreciationOfYear(const Register& reg, int year, Method method
             sum = std::max<qint64>(sum, 0) + amount;
         }
     }
-    for (const Pool& p : reg.pools)
-        d.pools += poolSchedule(p.cost, p.year).depreciationIn(year);
+    for (const Pool& p : reg.pools) {
+        if (p.year < year)
+            d.pools += poolSchedule(p.cost, p.year).depreciationIn(year);
+    }
     return d;
 }
 
 void SetReportDataAllYears(
     report::ReportData& data, const TcsvList& table, const QString& yearText, const QDate& today, Method method)
 {
-    report::SetReportData(data, table, yearText, today);
+    report::SetReportData(data, table, yearText, today, method);
     const int year = periods::effectiveYear(yearText, today);
-    const YearDepreciation d = depreciationOfYear(collect(table), year, method);
+    const YearDepreciation d = depreciationOfEarlierYears(collect(table), year, method);
     const FieldKinds& kinds = fieldKinds();
+    // The report's own figures are whole cents, so adding to what its cells show is exact.
+    const auto plus = [](const QString& cell, qint64 earlier) {
+        qint64 own = 0;
+        if (!cell.isEmpty() && !centsOf(cell.toLatin1(), own))
+            own = 0;
+        return formatCents(own + earlier);
+    };
     for (int i = 0; i < kinds.descriptions.size(); ++i) {
         QString& cell = data.grid[i + 1][3];
-        if (kinds.afa >> i & 1)
-            cell = d.afa[i] < 0 ? QString() : formatCents(d.afa[i]);
+        if ((kinds.afa >> i & 1) && d.afa[i] >= 0)
+            cell = plus(cell, d.afa[i]);
         else if (i == kinds.pool)
-            cell = formatCents(d.pools);
+            cell = plus(cell, d.pools);
     }
-}
-
-QString formatCents(qint64 cents)
-{
-    // Written backwards into a buffer: the register formats four amounts per row.
-    char buf[32];
-    char* p = buf + sizeof buf;
-    quint64 m = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
-    *--p = char('0' + m % 10);
-    m /= 10;
-    *--p = char('0' + m % 10);
-    m /= 10;
-    *--p = ',';
-    do {
-        *--p = char('0' + m % 10);
-        m /= 10;
-    } while (m != 0);
-    if (cents < 0)
-        *--p = '-';
-    return QString::fromLatin1(p, buf + sizeof buf - p);
 }
 
 QString shownCell(const Row& row, int column)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/Depreciation.h"
 #include "calc/Report.h"
 #include "tablefile/qm_csv.h"
 
@@ -11,41 +12,13 @@
 
 // The asset register (Anlagenverzeichnis): the depreciation of every asset over its whole
 // useful life and the dissolution of the pools of low-value assets over five years, worked out
-// from the bookings on the AfA lines and the Sammelposten line. All amounts are whole cents.
+// from the bookings on the AfA lines and the Sammelposten line (Depreciation.h). All amounts are
+// whole cents.
 namespace assets {
-
-enum class Method { HalfYear, Monthly };
-
-// The settings texts "Halbjahresregel" and "Monatsgenau"; any other text reads as the half-year rule.
-QString methodName(Method method);
-Method methodFromName(const QString& name);
 
 // Markers of assets that get no depreciation.
 extern const QString kBadAmount; // "Betrag ungültig"
 extern const QString kBadLife; // "Nutzungsdauer ungültig"
-
-// The amounts of one asset or pool, year by year. Every yearly amount is rounded to the cent
-// (halves away from zero) and the last year takes the remainder, so they add up to the cost.
-struct Schedule
-{
-    qint64 cost = 0; // cents
-    int startYear = 0; // year of acquisition
-    qint64 years = 0; // count of years with depreciation
-    qint64 first = 0; // amount of the year of acquisition (magnitude)
-    qint64 annual = 0; // amount of each following year (magnitude)
-
-    // Depreciation of the years up to and including that year.
-    qint64 depreciatedThrough(int year) const;
-    qint64 depreciationIn(int year) const { return depreciatedThrough(year) - depreciatedThrough(year - 1); }
-    // Acquired on or before 31.12. of that year and not fully written off before its 01.01.
-    bool listedIn(int year) const;
-};
-
-// Half-year rule: a year's amount in the year of acquisition, half of it from 01.07. on.
-// Monthly: the months from the month of acquisition on. life must be 1 or more.
-Schedule scheduleOf(qint64 cost, int life, const QDate& acquired, Method method);
-// A pool: a fifth in its year and in each of the four following years.
-Schedule poolSchedule(qint64 cost, int year);
 
 // One evaluation row on an AfA line, or a pool booking whose amount is not a number.
 struct Asset
@@ -110,7 +83,7 @@ struct Row
 struct YearRegister
 {
     int year = 0;
-    Method method = Method::HalfYear;
+    Method method = Method::Monthly;
     QList<Row> rows; // assets, then pools
     Row total; // "Summe": the rows with figures added up
 };
@@ -121,22 +94,22 @@ YearRegister registerFor(const Register& reg, int year, Method method);
 // for a year text or an asset date that cannot be read.
 YearRegister registerFor(const TcsvList& table, const QString& yearText, const QDate& today, Method method);
 
-// Depreciation of the year per EÜR field (by field index; -1 where no asset of the field is
-// listed with figures in that year) and the pools' dissolution in that year.
+// Depreciation in a year of what was acquired before it, per EÜR field (by field index; -1
+// where no such asset of the field is listed with figures in that year), and the dissolution in
+// that year of the pools of earlier years.
 struct YearDepreciation
 {
     QList<qint64> afa;
     qint64 pools = 0;
 };
-YearDepreciation depreciationOfYear(const Register& reg, int year, Method method);
+YearDepreciation depreciationOfEarlierYears(const Register& reg, int year, Method method);
 
-// The EÜR report with the depreciation of all years: the AfA column of the AfA lines and the
-// pool line take the register's figures for the year; everything else is the plain report.
+// The EÜR report with the depreciation of earlier years' acquisitions added: the AfA column of
+// the AfA lines and the pool line add the register's figures of the year for the assets and
+// pools of earlier years to the report's own; everything else is the plain report.
 void SetReportDataAllYears(
     report::ReportData& data, const TcsvList& table, const QString& yearText, const QDate& today, Method method);
 
-// Cents as "1234,56".
-QString formatCents(qint64 cents);
 // A cell as the window and the printout show it: amounts with thousands points ("1.234,56").
 QString shownCell(const Row& row, int column);
 

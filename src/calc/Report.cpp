@@ -22,7 +22,8 @@ struct Line
     QString description;
     bool depreciation = false; // the AfA lines 06, 07 and 08
     bool pool = false;         // the Sammelposten line
-    long double net = 0, gross = 0, afa = 0;
+    long double net = 0, gross = 0;
+    qint64 afaCents = 0;
     bool afaWritten = false;
 };
 
@@ -48,7 +49,8 @@ int usefulLife(QStringView afa)
     return int(y);
 }
 
-void SetReportData(ReportData& data, const TcsvList& table, const QString& yearText, const QDate& today)
+void SetReportData(ReportData& data, const TcsvList& table, const QString& yearText, const QDate& today,
+                   assets::Method method)
 {
     data = ReportData();
     const int year = periods::effectiveYear(yearText, today);
@@ -136,11 +138,12 @@ void SetReportData(ReportData& data, const TcsvList& table, const QString& yearT
             l.gross = hasVat ? l.gross + net + vat : l.gross + net;
             if (!l.depreciation)
                 continue;
+            // A useful life below one year gives no depreciation, as in the asset register.
             const int life = usefulLife(Utf16Text(rows.value(r, EvaluationRows::AfA)).view());
-            if (life == 0)
+            qint64 cost = 0;
+            if (life <= 0 || !assets::centsOf(rows.value(r, EvaluationRows::Netto), cost))
                 continue;
-            // Acquisitions of the second half-year get half a year's depreciation.
-            l.afa += d < QDate(d.year(), 7, 1) ? net / life : net / life / 2;
+            l.afaCents += assets::scheduleOf(cost, life, d, method).depreciatedThrough(d.year());
             l.afaWritten = true;
         }
     });
@@ -155,7 +158,7 @@ void SetReportData(ReportData& data, const TcsvList& table, const QString& yearT
         QStringList& row = data.grid[i + 1];
         row[1] = l.description;
         if (l.afaWritten)
-            row[3] = num::formatFixed(l.afa);
+            row[3] = assets::formatCents(l.afaCents);
         if (l.pool)
             row[3] = num::formatFixed(l.net / 5); // the pool is dissolved over five years
         row[2] = num::formatFixed(l.net);

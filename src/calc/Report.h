@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/Depreciation.h"
 #include "tablefile/qm_csv.h"
 
 #include <QDate>
@@ -29,12 +30,15 @@ struct ReportData
 // (1.234,56 €) sind nicht enthalten."); empty when every expense of the year is on a line.
 QString withoutFieldText(const ReportData& data);
 
-// Rebuilds the report for the whole calculation year (yearText empty: today's year).
+// Rebuilds the report for the whole calculation year (yearText empty: today's year). The AfA
+// lines show the depreciation of the year's acquisitions by the given method, to the cent as the
+// asset register has them; the pool line a fifth of the year's pool.
 // A calculation year or a booking date that cannot be read throws ConvertError. Data then holds
 // what was built before: nothing for a bad year; for a bad date the title, the header row, the
 // "Zeile" column and the description of the first line, and no amounts, because the lines are
 // summed one after the other over all bookings and the first line meets the date first.
-void SetReportData(ReportData& data, const TcsvList& table, const QString& yearText, const QDate& today);
+void SetReportData(ReportData& data, const TcsvList& table, const QString& yearText, const QDate& today,
+                   assets::Method method);
 
 // Useful life in years of an AfA text: an empty or non-integer text means 3.
 int usefulLife(QStringView afa);

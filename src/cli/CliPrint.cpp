@@ -83,7 +83,7 @@ int print(const QStringList& args)
             CalcMoney(table, list, CalcPeriod(), opt.now);
             layout = std::make_unique<PrintBuchungsListe>(table, list, from, to, opt.now);
         } else {
-            report::SetReportData(data, table, yearText, opt.now.date());
+            report::SetReportData(data, table, yearText, opt.now.date(), assets::Method::Monthly);
             layout = std::make_unique<PrintEURListe>(data.grid, yearText, opt.now);
         }
         const std::optional<QByteArray> pdf = renderPdf(*layout, layout->documentName());

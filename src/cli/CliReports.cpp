@@ -21,11 +21,15 @@ namespace cli {
 namespace {
 
 const char kReportUsage[] =
-    "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years [--monthly]] [--today TT.MM.JJJJ]\n";
+    "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--today TT.MM.JJJJ]\n"
+    "  --afa-all-years  AfA und Sammelposten früherer Jahre einbeziehen\n"
+    "  --half-year      Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n";
 const char kEvaluateUsage[] =
     "Aufruf: zettelwerk-cli evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
     "        [--categories TEXT] [--select KAT,KAT,...] [--gross] [--today TT.MM.JJJJ]\n";
-const char kAssetsUsage[] = "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--monthly] [--today TT.MM.JJJJ]\n";
+const char kAssetsUsage[] =
+    "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--half-year] [--today TT.MM.JJJJ]\n"
+    "  --half-year  Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n";
 const char kExportUsage[] = "Aufruf: zettelwerk-cli export BUCHDATEI DATEI [--semicolon] [--today TT.MM.JJJJ]\n";
 
 int failWith(const QString& message)
@@ -38,6 +42,20 @@ int failWith(const QString& message)
 int usageWith(const char* text, const QString& problem = QString())
 {
     return usage(problem + QString::fromUtf8(text));
+}
+
+// The method of the depreciation: by months, or with --half-year the half-year rule for
+// acquisitions before 2004. "--monthly" names the default and is still accepted.
+const QStringList kMethodFlags{QStringLiteral("--half-year"), QStringLiteral("--monthly")};
+
+bool methodOf(const Options& opt, assets::Method& method, QString& problem)
+{
+    if (opt.has(kMethodFlags[0]) && opt.has(kMethodFlags[1])) {
+        problem = QStringLiteral("--half-year und --monthly schließen einander aus\n");
+        return false;
+    }
+    method = opt.has(kMethodFlags[0]) ? assets::Method::HalfYear : assets::Method::Monthly;
+    return true;
 }
 
 void printLine(const QStringList& cells)
@@ -91,12 +109,12 @@ int report(const QStringList& args)
 {
     Options opt;
     QString problem;
-    if (!parseOptions(args, {QStringLiteral("--year")},
-                      {QStringLiteral("--afa-all-years"), QStringLiteral("--monthly")}, 1, opt, problem))
+    assets::Method method;
+    if (!parseOptions(args, {QStringLiteral("--year")}, kMethodFlags + QStringList{QStringLiteral("--afa-all-years")},
+                      1, opt, problem)
+        || !methodOf(opt, method, problem))
         return usageWith(kReportUsage, problem);
     const bool allYears = opt.has(QStringLiteral("--afa-all-years"));
-    if (opt.has(QStringLiteral("--monthly")) && !allYears)
-        return usageWith(kReportUsage, QStringLiteral("--monthly gehört zu --afa-all-years\n"));
     TcsvList table;
     if (!loadLedgerFile(opt.positional[0], table))
         return 1;
@@ -105,11 +123,9 @@ int report(const QStringList& args)
     try {
         const QString year = opt.value(QStringLiteral("--year"));
         if (allYears)
-            assets::SetReportDataAllYears(data, table, year, opt.now.date(),
-                                          opt.has(QStringLiteral("--monthly")) ? assets::Method::Monthly
-                                                                               : assets::Method::HalfYear);
+            assets::SetReportDataAllYears(data, table, year, opt.now.date(), method);
         else
-            report::SetReportData(data, table, year, opt.now.date());
+            report::SetReportData(data, table, year, opt.now.date(), method);
     } catch (const ZwError& e) {
         err() << e.text() << '\n';
         code = 1;
@@ -191,16 +207,16 @@ int assets(const QStringList& args)
 {
     Options opt;
     QString problem;
-    if (!parseOptions(args, {QStringLiteral("--year")}, {QStringLiteral("--monthly")}, 1, opt, problem))
+    assets::Method method;
+    if (!parseOptions(args, {QStringLiteral("--year")}, kMethodFlags, 1, opt, problem)
+        || !methodOf(opt, method, problem))
         return usageWith(kAssetsUsage, problem);
     TcsvList table;
     if (!loadLedgerFile(opt.positional[0], table))
         return 1;
     assets::YearRegister reg;
     try {
-        reg = assets::registerFor(table, opt.value(QStringLiteral("--year")), opt.now.date(),
-                                  opt.has(QStringLiteral("--monthly")) ? assets::Method::Monthly
-                                                                       : assets::Method::HalfYear);
+        reg = assets::registerFor(table, opt.value(QStringLiteral("--year")), opt.now.date(), method);
     } catch (const ZwError& e) {
         return failWith(e.text());
     }

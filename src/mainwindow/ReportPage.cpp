@@ -100,14 +100,14 @@ ReportPage::ReportPage(QWidget* parent)
 }
 
 void ReportPage::SetReportData(const TcsvList& table, const QString& yearText, const QDate& today,
-                               std::optional<assets::Method> allYears)
+                               assets::Method method, bool earlierYears)
 {
     report::ReportData data;
     try {
-        if (allYears)
-            assets::SetReportDataAllYears(data, table, yearText, today, *allYears);
+        if (earlierYears)
+            assets::SetReportDataAllYears(data, table, yearText, today, method);
         else
-            report::SetReportData(data, table, yearText, today);
+            report::SetReportData(data, table, yearText, today, method);
     } catch (...) {
         // The grid shows what was built before the error; the caller reports it.
         showReport(data);

@@ -5,8 +5,6 @@
 #include "calc/Report.h"
 #include "mainwindow/PageFrame.h"
 
-#include <optional>
-
 class QCheckBox;
 class QDate;
 class QPushButton;
@@ -22,10 +20,11 @@ public:
     explicit ReportPage(QWidget* parent = nullptr);
 
     // Rebuilds the report for the calculation year and shows it. A date that cannot be read
-    // throws ConvertError after the page shows what was built up to it.
-    // With a method, the AfA and pool lines show the asset register's figures of the year.
-    void SetReportData(const TcsvList& table, const QString& yearText, const QDate& today,
-                       std::optional<assets::Method> allYears = std::nullopt);
+    // throws ConvertError after the page shows what was built up to it. The AfA lines take the
+    // asset register's method; with earlierYears they add the depreciation of the year of
+    // earlier years' acquisitions and pools.
+    void SetReportData(const TcsvList& table, const QString& yearText, const QDate& today, assets::Method method,
+                       bool earlierYears);
     // What the grid shows: title, header row, 34 lines, the empty row and the total.
     const report::ReportData& reportData() const;
     // Column 1 takes the width the other columns leave.

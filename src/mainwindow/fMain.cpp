@@ -379,10 +379,8 @@ void Tfrm_Main::goToBooking(int bookingRow)
 void Tfrm_Main::rebuildReport()
 {
     guarded([this] {
-        std::optional<assets::Method> allYears;
-        if (m_reportPage->cbAfAVorjahre->isChecked())
-            allYears = storedAfaMethod(m_paths.settingsFile);
-        m_reportPage->SetReportData(m_book.table, m_book.period.yearText, now().date(), allYears);
+        m_reportPage->SetReportData(m_book.table, m_book.period.yearText, now().date(),
+                                    storedAfaMethod(m_paths.settingsFile), m_reportPage->cbAfAVorjahre->isChecked());
     });
 }
 

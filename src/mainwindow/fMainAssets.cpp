@@ -28,8 +28,8 @@ void Tfrm_Main::AnlagenverzeichnisClick()
             Drucken1Click(layout);
         });
         const int result = m_prompts.execDialog(dlg);
-        // The method may have changed in the window.
-        if (activePage() == QLatin1String("Report") && m_reportPage->cbAfAVorjahre->isChecked())
+        // The method may have changed in the window; the report follows it.
+        if (activePage() == QLatin1String("Report"))
             rebuildReport();
         if (result != QDialog::Accepted || dlg.chosenBooking() < 0)
             return;

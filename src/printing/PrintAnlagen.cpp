@@ -49,7 +49,7 @@ void PrintAnlagen::paginate(const PageGeometry& geometry)
 void PrintAnlagen::drawPage(PageCanvas& canvas, int page) const
 {
     drawFrame(canvas, page,
-        QStringLiteral("Anlagenverzeichnis %1 (%2), %3").arg(m_year).arg(assets::methodName(m_method), m_stamp));
+        QStringLiteral("Anlagenverzeichnis %1 (%2), %3").arg(m_year).arg(assets::methodCaption(m_method), m_stamp));
     const int count = int(m_rows.size());
     const int first = (page - 1) * m_perPage + 1;
     const int last = std::min(count, first + m_perPage - 1);

@@ -45,8 +45,13 @@ Tf_Anlagen::Tf_Anlagen(const TcsvList& table, int year, const QString& settingsF
     auto* lbMethode = new QLabel(QStringLiteral("AfA-Methode:"), this);
     cbMethode = new QComboBox(this);
     cbMethode->setObjectName(QStringLiteral("cbMethode"));
-    cbMethode->addItems({ assets::methodName(assets::Method::HalfYear), assets::methodName(assets::Method::Monthly) });
-    cbMethode->setCurrentIndex(storedAfaMethod(settingsFile) == assets::Method::Monthly ? 1 : 0);
+    cbMethode->addItem(assets::methodCaption(assets::Method::Monthly), int(assets::Method::Monthly));
+    cbMethode->addItem(assets::methodCaption(assets::Method::HalfYear), int(assets::Method::HalfYear));
+    cbMethode->setCurrentIndex(cbMethode->findData(int(storedAfaMethod(settingsFile))));
+    cbMethode->setToolTip(QStringLiteral("Im Jahr der Anschaffung wird seit 2004 monatsgenau abgeschrieben, der "
+                                         "Anschaffungsmonat zählt voll. Für Anschaffungen vor 2004 kann die "
+                                         "Halbjahresregel gelten: bis 30.06. die volle Jahres-AfA, ab 01.07. die "
+                                         "Hälfte. Der EÜR-Report rechnet ebenso."));
     lbMethode->setBuddy(cbMethode);
 
     m_model = new AssetModel(this);
@@ -92,7 +97,7 @@ Tf_Anlagen::Tf_Anlagen(const TcsvList& table, int year, const QString& settingsF
 
 void Tf_Anlagen::cbMethodeChange()
 {
-    const assets::Method method = cbMethode->currentIndex() == 1 ? assets::Method::Monthly : assets::Method::HalfYear;
+    const auto method = assets::Method(cbMethode->currentData().toInt());
     m_model->setRegister(assets::registerFor(m_register, m_year, method));
     IniFile ini(m_settingsFile);
     ini.writeString(kSection, kKey, assets::methodName(method));

@@ -13,9 +13,10 @@ class QModelIndex;
 class QPushButton;
 class QTableView;
 
-// The window "Anlagenverzeichnis": the asset register of the calculation year. The method is
-// chosen here and kept in the settings ("Report"/"AfAMethode"); a double click on an asset
-// closes the window with that booking chosen.
+// The window "Anlagenverzeichnis": the asset register of the calculation year. The method for
+// acquisitions before 2004 is chosen here and kept in the settings ("Report"/"AfAMethode"), where
+// the EÜR report reads it too; a double click on an asset closes the window with that booking
+// chosen.
 class Tf_Anlagen : public QDialog
 {
     Q_OBJECT
@@ -51,5 +52,5 @@ private:
     int m_chosen = -1;
 };
 
-// The method stored in the settings; the half-year rule when none is stored.
+// The method stored in the settings; by months when none is stored.
 assets::Method storedAfaMethod(const QString& settingsFile);

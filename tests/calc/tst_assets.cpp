@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DepreciationCases.h"
 #include "LedgerBuilder.h"
 #include "calc/Assets.h"
 #include "platform/Errors.h"
@@ -33,7 +34,7 @@ TcsvList ledgerFromLines(const QStringList& bookings)
     return table;
 }
 
-YearRegister registerOf(const TcsvList& table, int year, Method method = Method::HalfYear)
+YearRegister registerOf(const TcsvList& table, int year, Method method = Method::Monthly)
 {
     return assets::registerFor(table, QString::number(year), kToday, method);
 }
@@ -46,6 +47,8 @@ class TestAssets : public QObject
 private Q_SLOTS:
     void wholeLife_data();
     void wholeLife();
+    void noDepreciation_data();
+    void noDepreciation();
     void registerOfAYear();
     void reportWithEarlierYears();
     void badDateOfAnAssetStops();
@@ -56,98 +59,92 @@ void TestAssets::wholeLife_data()
 {
     QTest::addColumn<TcsvList>("table");
     QTest::addColumn<Method>("method");
+    QTest::addColumn<int>("row");
     QTest::addColumn<int>("firstYear");
     QTest::addColumn<QStringList>("amounts"); // "AfA im Jahr" from firstYear on, one per year
-    QTest::addColumn<QString>("marker");
-
-    const Method half = Method::HalfYear;
-    const Method monthly = Method::Monthly;
-    QTest::newRow("first half-year: three whole years")
-        << ledgerFromLines({ "30.06.2010|" + kMovable + "|1428,00|1200,00|3" }) << half << 2010
-        << QStringList { "400,00", "400,00", "400,00" } << QString();
-    QTest::newRow("from 01.07. half a year first, the rest in year four")
-        << ledgerFromLines({ "01.07.2010|" + kMovable + "|1428,00|1200,00|3" }) << half << 2010
-        << QStringList { "200,00", "400,00", "400,00", "200,00" } << QString();
-    QTest::newRow("monthly from March: ten twelfths first")
-        << ledgerFromLines({ "15.03.2010|" + kMovable + "|1428,00|1200,00|3" }) << monthly << 2010
-        << QStringList { "333,33", "400,00", "400,00", "66,67" } << QString();
-    QTest::newRow("monthly from January: no fourth year")
-        << ledgerFromLines({ "15.01.2010|" + kMovable + "|1428,00|1200,00|3" }) << monthly << 2010
-        << QStringList { "400,00", "400,00", "400,00" } << QString();
-    QTest::newRow("each year rounded, the last takes the remainder")
-        << ledgerFromLines({ "10.02.2010|" + kIntangible + "|1190,00|1000,00|3" }) << half << 2010
-        << QStringList { "333,33", "333,33", "333,34" } << QString();
-    QTest::newRow("rounded-up years end early instead of going below zero")
-        << ledgerFromLines({ "10.02.2010|" + kMovable + "|0,15|0,15|10" }) << half << 2010
-        << QStringList { "0,02", "0,02", "0,02", "0,02", "0,02", "0,02", "0,02", "0,01" } << QString();
-    QTest::newRow("one year from 01.07.: two halves")
-        << ledgerFromLines({ "01.07.2010|" + kMovable + "|1000,00|1000,00|1" }) << half << 2010
-        << QStringList { "500,00", "500,00" } << QString();
-    QTest::newRow("empty useful life means 3 years")
-        << ledgerFromLines({ "05.05.2009|AfA unbewegl. Wirtschaftsgüter|900,00|900,00|" }) << half << 2009
-        << QStringList { "300,00", "300,00", "300,00" } << QString();
-    QTest::newRow("a pool: a fifth in five years")
-        << ledgerFromLines({ "20.11.2010|" + kPool + "|1190,00|600,00|", "03.02.2010|" + kPool + "|476,00|400,00|" })
-        << half << 2010 << QStringList { "200,00", "200,00", "200,00", "200,00", "200,00" } << QString();
-    QTest::newRow("older pool name, the fifth year takes the remainder")
-        << ledgerFromLines({ "20.11.2010|GWG-Sammelposten (150-1000)|1190,00|1000,01|" }) << half << 2010
-        << QStringList { "200,00", "200,00", "200,00", "200,00", "200,01" } << QString();
-
-    TcsvList split = ledgerOf({});
-    addBooking(split,
-        { { "Datum", "01.09.2010" }, { "Kategorie", "Splittbuchung" }, { "Aus", "1071,00" },
-            { "Splittbuchung",
-                partsOf({ { "Papier", "Büro", "119,00", "100,00", "19,00", "19",
-                              "Übrige unbeschränkt abziehbare Betriebsausgaben", "" },
-                    { "Drucker", "EDV", "952,00", "800,00", "152,00", "19", kMovable, "4" } }) } });
-    QTest::newRow("a split part as an asset")
-        << split << half << 2010 << QStringList { "100,00", "200,00", "200,00", "200,00", "100,00" } << QString();
-
-    QTest::newRow("useful life 0: listed without depreciation")
-        << ledgerFromLines({ "10.02.2010|" + kMovable + "|1000,00|1000,00|0" }) << half << 2010
-        << QStringList { "", "", "", "", "" } << assets::kBadLife;
-    QTest::newRow("negative useful life: listed without depreciation")
-        << ledgerFromLines({ "10.02.2010|" + kMovable + "|1000,00|1000,00|-2" }) << monthly << 2010
-        << QStringList { "", "", "" } << assets::kBadLife;
-    QTest::newRow("net amount that is no number")
-        << ledgerFromLines({ "10.02.2010|" + kMovable + "|1000,00|1000.00|3" }) << half << 2010
-        << QStringList { "", "", "", "" } << assets::kBadAmount;
-    QTest::newRow("pool booking whose net amount is no number")
-        << ledgerFromLines({ "10.02.2010|" + kPool + "|1000,00|x|" }) << half << 2010 << QStringList { "", "" }
-        << assets::kBadAmount;
+    for (const DepreciationCase& c : depreciation_cases::all())
+        QTest::newRow(c.name) << c.table << c.method << c.row << c.firstYear << c.amounts;
 }
 
+// Every year from the one before the acquisition to the one after the last amount, through the
+// register and through the report with and without the earlier years.
 void TestAssets::wholeLife()
 {
     QFETCH(TcsvList, table);
     QFETCH(Method, method);
+    QFETCH(int, row);
     QFETCH(int, firstYear);
     QFETCH(QStringList, amounts);
-    QFETCH(QString, marker);
+    const bool pool = row == 12;
 
-    QVERIFY(registerOf(table, firstYear - 1, method).rows.isEmpty());
     QString bookValue;
-    for (int i = 0; i < amounts.size(); ++i) {
-        const YearRegister r = registerOf(table, firstYear + i, method);
+    for (int year = firstYear - 1; year <= firstYear + amounts.size(); ++year) {
+        const int i = year - firstYear;
+        const QString amount = i >= 0 && i < amounts.size() ? amounts[i] : QString();
+        const QString yearText = QString::number(year);
+        const YearRegister r = registerOf(table, year, method);
+        if (amount.isEmpty()) {
+            QVERIFY(r.rows.isEmpty());
+        } else {
+            QCOMPARE(r.rows.size(), 1);
+            const assets::Row& asset = r.rows[0];
+            QVERIFY(asset.marker.isEmpty());
+            QCOMPARE(asset.cells[assets::AfaImJahr], amount);
+            QCOMPARE(r.total.cells[assets::AfaImJahr], amount);
+            // The book values carry on from year to year, down to nothing.
+            if (i == 0)
+                bookValue = asset.cells[assets::Anschaffungskosten];
+            QCOMPARE(asset.cells[assets::BuchwertAnfang], bookValue);
+            bookValue = asset.cells[assets::BuchwertEnde];
+        }
+
+        // The report counts the year's acquisitions; with the earlier years, every year's.
+        report::ReportData plain;
+        report::SetReportData(plain, table, yearText, kToday, method);
+        const QString nothing = pool ? QStringLiteral("0,00") : QString();
+        QCOMPARE(plain.grid[row][3], i == 0 ? amount : nothing);
+        report::ReportData all;
+        assets::SetReportDataAllYears(all, table, yearText, kToday, method);
+        QCOMPARE(all.grid[row][3], amount.isEmpty() ? nothing : amount);
+        all.grid[row][3] = plain.grid[row][3];
+        QCOMPARE(all.grid, plain.grid);
+    }
+    QCOMPARE(bookValue, QStringLiteral("0,00"));
+}
+
+void TestAssets::noDepreciation_data()
+{
+    QTest::addColumn<TcsvList>("table");
+    QTest::addColumn<int>("years"); // listed from 2010 on
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("useful life 0") << ledgerFromLines({"10.02.2010|" + kMovable + "|1000,00|1000,00|0"}) << 3
+                                   << assets::kBadLife;
+    QTest::newRow("negative useful life") << ledgerFromLines({"10.02.2010|" + kMovable + "|1000,00|1000,00|-2"}) << 3
+                                          << assets::kBadLife;
+    QTest::newRow("net amount that is no number")
+        << ledgerFromLines({"10.02.2010|" + kMovable + "|1000,00|1000.00|3"}) << 4 << assets::kBadAmount;
+    QTest::newRow("pool booking whose net amount is no number")
+        << ledgerFromLines({"10.02.2010|" + kPool + "|1000,00|x|"}) << 2 << assets::kBadAmount;
+}
+
+// Listed with the marker, so that the booking gets mended, and depreciated nowhere.
+void TestAssets::noDepreciation()
+{
+    QFETCH(TcsvList, table);
+    QFETCH(int, years);
+    QFETCH(QString, marker);
+    QVERIFY(registerOf(table, 2009).rows.isEmpty());
+    for (int year = 2010; year < 2010 + years; ++year) {
+        const YearRegister r = registerOf(table, year);
         QCOMPARE(r.rows.size(), 1);
         const assets::Row& row = r.rows[0];
         QCOMPARE(row.marker, marker);
-        QCOMPARE(row.cells[assets::AfaImJahr], amounts[i]);
-        if (i == 0)
-            bookValue = row.cells[assets::Anschaffungskosten];
-        if (marker.isEmpty()) {
-            // The book values carry on from year to year.
-            QCOMPARE(row.cells[assets::BuchwertAnfang], bookValue);
-            bookValue = row.cells[assets::BuchwertEnde];
-        } else {
-            QCOMPARE(row.cells[assets::BuchwertAnfang], QString());
-            QCOMPARE(row.cells[assets::BuchwertEnde], QString());
-            QVERIFY(row.cells.contains(marker));
-        }
-    }
-    if (marker.isEmpty()) {
-        QCOMPARE(bookValue, QStringLiteral("0,00"));
-        QVERIFY(registerOf(table, firstYear + int(amounts.size()), method).rows.isEmpty());
+        QVERIFY(row.cells.contains(marker));
+        for (int c : {assets::BuchwertAnfang, assets::AfaImJahr, assets::BuchwertEnde})
+            QCOMPARE(row.cells[c], QString());
+        report::ReportData all;
+        assets::SetReportDataAllYears(all, table, QString::number(year), kToday, Method::Monthly);
+        QCOMPARE(all.grid[8][3], QString());
     }
 }
 
@@ -167,15 +164,15 @@ void TestAssets::registerOfAYear()
     QCOMPARE(r.year, 2011);
     QCOMPARE(r.rows.size(), 3);
     QCOMPARE(r.rows[0].cells,
-        (QStringList { "20.03.2009", "3", "Laptop", "28,130", "1000,00", "4", "500,00", "250,00", "250,00" }));
+        (QStringList { "20.03.2009", "3", "Laptop", "28,130", "1000,00", "4", "541,67", "250,00", "291,67" }));
     QCOMPARE(r.rows[0].bookingRow, 1);
     QCOMPARE(r.rows[1].cells,
-        (QStringList { "01.08.2011", "12", "Lizenz", "27,131", "100,00", "2", "100,00", "25,00", "75,00" }));
+        (QStringList { "01.08.2011", "12", "Lizenz", "27,131", "100,00", "2", "100,00", "20,83", "79,17" }));
     QCOMPARE(r.rows[1].bookingRow, 0);
     QCOMPARE(r.rows[2].cells,
         (QStringList { "", "", "Sammelposten 2010", "34,137", "500,00", "5", "400,00", "100,00", "300,00" }));
     QCOMPARE(r.rows[2].bookingRow, -1);
-    QCOMPARE(r.total.cells, (QStringList { "", "", "Summe", "", "1600,00", "", "1000,00", "375,00", "625,00" }));
+    QCOMPARE(r.total.cells, (QStringList { "", "", "Summe", "", "1600,00", "", "1041,67", "370,83", "670,84" }));
 }
 
 void TestAssets::reportWithEarlierYears()
@@ -191,30 +188,23 @@ void TestAssets::reportWithEarlierYears()
         "10.10.2011|" + kPool + "|1190,00|1000,00|",
     });
     report::ReportData plain;
-    report::SetReportData(plain, table, QStringLiteral("2011"), kToday);
-    // Without earlier years only the bookings of 2011 count.
+    report::SetReportData(plain, table, QStringLiteral("2011"), kToday, Method::Monthly);
+    // Without earlier years only the bookings of 2011 count: eleven twelfths of 20,00.
     QCOMPARE(plain.grid[7][3], QString());
-    QCOMPARE(plain.grid[8][3], QStringLiteral("20,00"));
+    QCOMPARE(plain.grid[8][3], QStringLiteral("18,33"));
     QCOMPARE(plain.grid[12][3], QStringLiteral("200,00"));
 
-    struct Case
-    {
-        Method method;
-        QString movable, intangible;
-    };
-    // Movable 2011: 400,00 (2009) + 200,00 (2010) + 20,00 or monthly 18,33 (2011, 11/12);
-    // monthly 2009: 333,33 + 400,00 in 2010, 400,00 in 2011. Intangible 100,00 or, monthly, 3/12 of
-    // 2010 is 25,00, then 100,00.
-    for (const Case& c :
-        { Case { Method::HalfYear, "620,00", "100,00" }, Case { Method::Monthly, "618,33", "100,00" } }) {
+    // Movable 2011: 400,00 (2009) + 200,00 (2010) + 18,33 (2011); intangible 100,00 (2010);
+    // pools 100,00 (2009) + 200,00 (2011). All acquired after 2003: both methods agree.
+    for (const Method method : {Method::Monthly, Method::HalfYear}) {
         report::ReportData all;
-        assets::SetReportDataAllYears(all, table, QStringLiteral("2011"), kToday, c.method);
-        QCOMPARE(all.grid[8][3], c.movable);
-        QCOMPARE(all.grid[7][3], c.intangible);
+        assets::SetReportDataAllYears(all, table, QStringLiteral("2011"), kToday, method);
+        QCOMPARE(all.grid[8][3], QStringLiteral("618,33"));
+        QCOMPARE(all.grid[7][3], QStringLiteral("100,00"));
         QCOMPARE(all.grid[6][3], QString());
-        QCOMPARE(all.grid[12][3], QStringLiteral("300,00")); // 2009: 100,00, 2011: 200,00
+        QCOMPARE(all.grid[12][3], QStringLiteral("300,00"));
         // Everything but those cells is the plain report.
-        for (int row : { 6, 7, 8, 12 })
+        for (int row : {6, 7, 8, 12})
             all.grid[row][3] = plain.grid[row][3];
         QCOMPARE(all.grid, plain.grid);
         QCOMPARE(all.title, plain.title);
@@ -237,8 +227,11 @@ void TestAssets::methodNames()
     QCOMPARE(assets::methodName(Method::Monthly), QStringLiteral("Monatsgenau"));
     QCOMPARE(assets::methodFromName(QStringLiteral("Monatsgenau")), Method::Monthly);
     QCOMPARE(assets::methodFromName(QStringLiteral("Halbjahresregel")), Method::HalfYear);
-    QCOMPARE(assets::methodFromName(QStringLiteral("monatsgenau")), Method::HalfYear);
-    QCOMPARE(assets::methodFromName(QString()), Method::HalfYear);
+    // Nothing stored, or anything else: by months, as the law has it since 2004.
+    QCOMPARE(assets::methodFromName(QStringLiteral("halbjahresregel")), Method::Monthly);
+    QCOMPARE(assets::methodFromName(QString()), Method::Monthly);
+    QCOMPARE(assets::methodCaption(Method::HalfYear), QStringLiteral("Halbjahresregel vor 2004"));
+    QCOMPARE(assets::methodCaption(Method::Monthly), QStringLiteral("Monatsgenau"));
 }
 
 QTEST_GUILESS_MAIN(TestAssets)

@@ -29,7 +29,7 @@ TcsvList ledgerFromLines(const QStringList& bookings)
 ReportData build(const TcsvList& table, const QString& year = QStringLiteral("2011"))
 {
     ReportData data;
-    report::SetReportData(data, table, year, kToday);
+    report::SetReportData(data, table, year, kToday, assets::Method::Monthly);
     return data;
 }
 
@@ -56,25 +56,35 @@ void TestReport::lines_data()
     QTest::addColumn<QStringList>("total"); // net and gross of the total row
 
     const QString afaMovable = QStringLiteral("AfA bewegl. Wirtschaftsgüter");
-    QTest::newRow("first half-year: a whole year's depreciation")
+    // The year of acquisition goes by months, the month of acquisition counting fully.
+    QTest::newRow("June: seven months' depreciation")
         << QStringList{"30.06.2011|" + afaMovable + "|1428,00|1200,00|228,00|3"} << 8
-        << QStringList{"1200,00", "400,00", "1428,00"} << QStringList{"1200,00", "1428,00"};
-    QTest::newRow("from 01.07. half a year's depreciation")
+        << QStringList{"1200,00", "233,33", "1428,00"} << QStringList{"1200,00", "1428,00"};
+    QTest::newRow("July: six months' depreciation")
         << QStringList{"01.07.2011|" + afaMovable + "|1428,00|1200,00|228,00|3"} << 8
         << QStringList{"1200,00", "200,00", "1428,00"} << QStringList{"1200,00", "1428,00"};
     QTest::newRow("empty useful life means 3 years")
-        << QStringList{"30.06.2011|AfA immater. Wirtschaftsgüter|1428,00|1200,00|228,00|"} << 7
+        << QStringList{"02.01.2011|AfA immater. Wirtschaftsgüter|1428,00|1200,00|228,00|"} << 7
         << QStringList{"1200,00", "400,00", "1428,00"} << QStringList{"1200,00", "1428,00"};
     QTest::newRow("non-integer useful life means 3 years")
-        << QStringList{"30.06.2011|AfA unbewegl. Wirtschaftsgüter|1428,00|1200,00|228,00|2,5"} << 6
+        << QStringList{"02.01.2011|AfA unbewegl. Wirtschaftsgüter|1428,00|1200,00|228,00|2,5"} << 6
         << QStringList{"1200,00", "400,00", "1428,00"} << QStringList{"1200,00", "1428,00"};
     QTest::newRow("useful life 0 keeps net and gross and adds no depreciation")
         << QStringList{"30.06.2011|" + afaMovable + "|1428,00|1200,00|228,00|0"} << 8
         << QStringList{"1200,00", "", "1428,00"} << QStringList{"1200,00", "1428,00"};
     QTest::newRow("useful life 0 keeps the depreciation of earlier bookings")
-        << QStringList{"01.02.2011|" + afaMovable + "|119,00|100,00|19,00|4",
+        << QStringList{"01.01.2011|" + afaMovable + "|119,00|100,00|19,00|4",
                        "30.06.2011|" + afaMovable + "|1428,00|1200,00|228,00|0"}
         << 8 << QStringList{"1300,00", "25,00", "1547,00"} << QStringList{"1300,00", "1547,00"};
+    QTest::newRow("a negative useful life adds no depreciation")
+        << QStringList{"01.01.2011|" + afaMovable + "|119,00|100,00|19,00|4",
+                       "30.06.2011|" + afaMovable + "|1428,00|1200,00|228,00|-2"}
+        << 8 << QStringList{"1300,00", "25,00", "1547,00"} << QStringList{"1300,00", "1547,00"};
+    QTest::newRow("each booking's depreciation is rounded to the cent before adding")
+        << QStringList{"01.01.2011|" + afaMovable + "|0,01|0,01|0,01|2",
+                       "01.01.2011|" + afaMovable + "|0,01|0,01|0,01|2",
+                       "01.01.2011|" + afaMovable + "|0,01|0,01|0,01|2"}
+        << 8 << QStringList{"0,03", "0,03", "0,06"} << QStringList{"0,03", "0,06"};
     QTest::newRow("older pool name: a fifth of the net sum")
         << QStringList{"10.05.2011|GWG-Sammelposten (150-1000)|1190,00|1000,00|190,00|"} << 12
         << QStringList{"1000,00", "200,00", "1190,00"} << QStringList{"1000,00", "1190,00"};
@@ -102,7 +112,7 @@ void TestReport::lines_data()
     QTest::newRow("two depreciation lines keep their own depreciation")
         << QStringList{"10.05.2011|" + afaMovable + "|300,00|300,00|0,00|3",
                        "10.05.2011|AfA unbewegl. Wirtschaftsgüter|500,00|500,00|0,00|5"}
-        << 6 << QStringList{"500,00", "100,00", "500,00"} << QStringList{"800,00", "800,00"};
+        << 6 << QStringList{"500,00", "66,67", "500,00"} << QStringList{"800,00", "800,00"};
     QTest::newRow("a line without bookings")
         << QStringList{"10.05.2011|Gewerbesteuer|300,00|250,00|50,00|"} << 1 << QStringList{"0,00", "", "0,00"}
         << QStringList{"250,00", "300,00"};
@@ -146,7 +156,8 @@ void TestReport::splitPartsCountOnTheirOwnLines()
                    {"Kabel", "Büro:Material", "119,00", "100,00", "19,00", "19", "Aufwend. f. geringw. WG", ""}})}},
     });
     const ReportData data = build(table);
-    QCOMPARE(data.grid[8].mid(2), (QStringList{"1000,00", "250,00", "1190,00"}));
+    // Four months (September to December) of 500,00 a year.
+    QCOMPARE(data.grid[8].mid(2), (QStringList{"1000,00", "166,67", "1190,00"}));
     QCOMPARE(data.grid[11].mid(2), (QStringList{"100,00", "", "119,00"}));
     QCOMPARE(data.grid[36][2], QStringLiteral("1100,00"));
 }
@@ -171,7 +182,7 @@ void TestReport::badDateStopsTheReport()
     data.title = QStringLiteral("alt");
     QString thrown;
     try {
-        report::SetReportData(data, table, QStringLiteral("2011"), kToday);
+        report::SetReportData(data, table, QStringLiteral("2011"), kToday, assets::Method::Monthly);
     } catch (const ConvertError& e) {
         thrown = e.text();
     }
@@ -187,7 +198,7 @@ void TestReport::badYear()
 {
     ReportData data;
     data.title = QStringLiteral("alt");
-    QVERIFY_THROWS_EXCEPTION(ConvertError, report::SetReportData(data, ledgerFromLines({}), "20x1", kToday));
+    QVERIFY_THROWS_EXCEPTION(ConvertError, report::SetReportData(data, ledgerFromLines({}), "20x1", kToday, assets::Method::Monthly));
     QVERIFY(data.title.isEmpty());
     QVERIFY(data.grid.isEmpty());
 }

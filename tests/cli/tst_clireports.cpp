@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs zettelwerk-cli report, evaluate and export on a small ledger with a split booking, with HOME
 // pointing at a folder that holds the user's category list.
+#include "../calc/DepreciationCases.h"
 #include "../calc/LedgerBuilder.h"
 #include "platform/Cp1252.h"
 
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void assets();
     void reportWithEarlierYears_data();
     void reportWithEarlierYears();
+    void depreciationCases_data();
+    void depreciationCases();
     void exportFile();
     void exportStopsAtCalculationError();
     void wrongArguments_data();
@@ -272,24 +275,20 @@ void TestCliReports::assets_data()
     QTest::addColumn<QString>("output");
     const QString header = "Datum\tBeleg\tBuchungstext\tEÜR-Zeile\tAnschaffungskosten\tNutzungsdauer\t"
                            "Buchwert 01.01.\tAfA im Jahr\tBuchwert 31.12.\n";
-    QTest::newRow("half-year rule")
-        << QStringList{"--year", "2011"}
-        << header + "15.03.2009\t1\tLaptop\t28,130\t1200,00\t3\t400,00\t400,00\t0,00\n"
-                    "01.07.2010\t2\tRegal\t28,130\t600,00\t3\t500,00\t200,00\t300,00\n"
-                    "10.10.2010\t3\tLizenz\t27,131\t200,00\t2\t150,00\t100,00\t50,00\n"
-                    "10.02.2011\t5\tDrucker\t28,130\t100,00\t5\t100,00\t20,00\t80,00\n"
-                    "20.05.2011\t6\tTablet\t28,130\t300,00\tNutzungsdauer ungültig\t\t\t\n"
-                    "\t\tSammelposten 2009\t34,137\t500,00\t5\t300,00\t100,00\t200,00\n"
-                    "\t\tSumme\t\t2600,00\t\t1450,00\t820,00\t630,00\n";
-    QTest::newRow("monthly, year of today")
-        << QStringList{"--monthly", "--today", "31.12.2011"}
-        << header + "15.03.2009\t1\tLaptop\t28,130\t1200,00\t3\t466,67\t400,00\t66,67\n"
-                    "01.07.2010\t2\tRegal\t28,130\t600,00\t3\t500,00\t200,00\t300,00\n"
-                    "10.10.2010\t3\tLizenz\t27,131\t200,00\t2\t175,00\t100,00\t75,00\n"
-                    "10.02.2011\t5\tDrucker\t28,130\t100,00\t5\t100,00\t18,33\t81,67\n"
-                    "20.05.2011\t6\tTablet\t28,130\t300,00\tNutzungsdauer ungültig\t\t\t\n"
-                    "\t\tSammelposten 2009\t34,137\t500,00\t5\t300,00\t100,00\t200,00\n"
-                    "\t\tSumme\t\t2600,00\t\t1541,67\t818,33\t723,34\n";
+    // By months: the laptop ten twelfths in 2009, the shelf six in 2010, the licence three, the
+    // printer eleven twelfths of 20,00 in 2011.
+    const QString byMonths2011 = header
+        + "15.03.2009\t1\tLaptop\t28,130\t1200,00\t3\t466,67\t400,00\t66,67\n"
+          "01.07.2010\t2\tRegal\t28,130\t600,00\t3\t500,00\t200,00\t300,00\n"
+          "10.10.2010\t3\tLizenz\t27,131\t200,00\t2\t175,00\t100,00\t75,00\n"
+          "10.02.2011\t5\tDrucker\t28,130\t100,00\t5\t100,00\t18,33\t81,67\n"
+          "20.05.2011\t6\tTablet\t28,130\t300,00\tNutzungsdauer ungültig\t\t\t\n"
+          "\t\tSammelposten 2009\t34,137\t500,00\t5\t300,00\t100,00\t200,00\n"
+          "\t\tSumme\t\t2600,00\t\t1541,67\t818,33\t723,34\n";
+    QTest::newRow("by months") << QStringList{"--year", "2011"} << byMonths2011;
+    QTest::newRow("the half-year rule leaves acquisitions from 2004 on by months, year of today")
+        << QStringList{"--half-year", "--today", "31.12.2011"} << byMonths2011;
+    QTest::newRow("--monthly names the default") << QStringList{"--monthly", "--year", "2011"} << byMonths2011;
     QTest::newRow("a year before the first asset")
         << QStringList{"--year", "2008"} << header + "\t\tSumme\t\t0,00\t\t0,00\t0,00\t0,00\n";
 }
@@ -306,19 +305,18 @@ void TestCliReports::assets()
 void TestCliReports::reportWithEarlierYears_data()
 {
     QTest::addColumn<QString>("method");
-    QTest::addColumn<QString>("movable");
-    QTest::newRow("half-year rule") << QString() << "620,00";
-    QTest::newRow("monthly") << "--monthly" << "618,33";
+    QTest::newRow("by months") << QString();
+    QTest::newRow("half-year rule") << "--half-year";
 }
 
 void TestCliReports::reportWithEarlierYears()
 {
     QFETCH(QString, method);
     QStringList options{"report", path("anlagen.zwk"), "--year", "2011"};
-    const Run plain = cli(options);
-    options << "--afa-all-years";
     if (!method.isEmpty())
         options << method;
+    const Run plain = cli(options);
+    options << "--afa-all-years";
     const Run all = cli(options);
     QCOMPARE(plain.code, 0);
     QCOMPARE(all.code, 0);
@@ -327,13 +325,46 @@ void TestCliReports::reportWithEarlierYears()
     QCOMPARE(plainLines.size(), 39);
     // Without the option only the bookings of 2011 count: the printer part and the useful life 0.
     QCOMPARE(plainLines[1 + 7], QStringLiteral("27,131\tAfA immater. Wirtschaftsgüter\t0,00\t\t0,00"));
-    QCOMPARE(plainLines[1 + 8], QStringLiteral("28,130\tAfA bewegl. Wirtschaftsgüter\t400,00\t20,00\t476,00"));
+    QCOMPARE(plainLines[1 + 8], QStringLiteral("28,130\tAfA bewegl. Wirtschaftsgüter\t400,00\t18,33\t476,00"));
     QCOMPARE(plainLines[1 + 12], QStringLiteral("34,137\tAuflösung Sammelposten § 6 A 2a EStG\t0,00\t0,00\t0,00"));
-    QFETCH(QString, movable);
+    // With it the register's figures of 2011 for the earlier assets are added.
     plainLines[1 + 7] = QStringLiteral("27,131\tAfA immater. Wirtschaftsgüter\t0,00\t100,00\t0,00");
-    plainLines[1 + 8] = "28,130\tAfA bewegl. Wirtschaftsgüter\t400,00\t" + movable + "\t476,00";
+    plainLines[1 + 8] = QStringLiteral("28,130\tAfA bewegl. Wirtschaftsgüter\t400,00\t618,33\t476,00");
     plainLines[1 + 12] = QStringLiteral("34,137\tAuflösung Sammelposten § 6 A 2a EStG\t0,00\t100,00\t0,00");
     QCOMPARE(allLines, plainLines);
+}
+
+void TestCliReports::depreciationCases_data()
+{
+    QTest::addColumn<int>("caseIndex");
+    const QList<DepreciationCase> cases = depreciation_cases::all();
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases[i].name) << i;
+}
+
+// The figures worked out by hand, year by year, as "assets" and "report --afa-all-years" print
+// them; the plain report has them in the year of acquisition.
+void TestCliReports::depreciationCases()
+{
+    QFETCH(int, caseIndex);
+    const DepreciationCase c = depreciation_cases::all().at(caseIndex);
+    QVERIFY(c.table.SaveToFile(path("fall.zwk")));
+    const QStringList method
+        = c.method == assets::Method::HalfYear ? QStringList{"--half-year"} : QStringList{};
+    const auto afaCell = [&](const QStringList& command, int line, int column) {
+        const Run r = cli(command + method);
+        if (r.code != 0)
+            return QStringLiteral("exit %1: %2").arg(r.code).arg(r.err);
+        return r.out.split(u'\n').value(line).split(u'\t').value(column);
+    };
+    for (int i = 0; i < c.amounts.size(); ++i) {
+        const QString year = QString::number(c.firstYear + i);
+        QCOMPARE(afaCell({"assets", path("fall.zwk"), "--year", year}, 1, 7), c.amounts[i]);
+        QCOMPARE(afaCell({"report", path("fall.zwk"), "--year", year, "--afa-all-years"}, 1 + c.row, 3),
+                 c.amounts[i]);
+    }
+    QCOMPARE(afaCell({"report", path("fall.zwk"), "--year", QString::number(c.firstYear)}, 1 + c.row, 3),
+             c.amounts[0]);
 }
 
 void TestCliReports::exportFile()
@@ -378,7 +409,8 @@ void TestCliReports::wrongArguments_data()
         << QStringList{"evaluate", "buch.zwk", "--categories", "Büro", "--select", "Reise"} << 2;
     QTest::newRow("export file without folder") << QStringList{"export", "buch.zwk", "liste.csv"} << 2;
     QTest::newRow("export without file") << QStringList{"export", "buch.zwk"} << 2;
-    QTest::newRow("monthly without earlier years") << QStringList{"report", "buch.zwk", "--monthly"} << 2;
+    QTest::newRow("half-year rule and by months at once")
+        << QStringList{"report", "buch.zwk", "--half-year", "--monthly"} << 2;
     QTest::newRow("assets without ledger") << QStringList{"assets"} << 2;
     QTest::newRow("assets with an unknown option") << QStringList{"assets", "buch.zwk", "--afa-all-years"} << 2;
     QTest::newRow("assets of a bad year") << QStringList{"assets", "buch.zwk", "--year", "20x1"} << 1;

@@ -119,10 +119,10 @@ void TestReportPage::enteringShowsTheYearsLines()
     QCOMPARE(win.page()->lbReport->text(), QStringLiteral("Report EÜR-Betriebsausgaben ( 2011 )"));
     QCOMPARE(win.page()->sgReport->model()->rowCount(), 36);
     QCOMPARE(win.page()->sgReport->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Summe Brutto"));
-    // Depreciation of a first-half-year purchase over three years, and the pool over five.
+    // Depreciation of a purchase in June over three years, seven months of it this year, and the pool over five.
     QCOMPARE(win.cell(8, 1), QStringLiteral("AfA bewegl. Wirtschaftsgüter"));
     QCOMPARE(win.cell(8, 2), QStringLiteral("1200,00"));
-    QCOMPARE(win.cell(8, 3), QStringLiteral("400,00"));
+    QCOMPARE(win.cell(8, 3), QStringLiteral("233,33"));
     QCOMPARE(win.cell(8, 4), QStringLiteral("1428,00"));
     QCOMPARE(win.cell(12, 0), QStringLiteral("34,137"));
     QCOMPARE(win.cell(12, 2), QStringLiteral("1000,00"));
@@ -133,7 +133,7 @@ void TestReportPage::enteringShowsTheYearsLines()
     QCOMPARE(win.cell(36, 2), QStringLiteral("2200,00"));
     QCOMPARE(win.cell(36, 4), QStringLiteral("2618,00"));
     QCOMPARE(win.page()->reportData().grid.size(), 37);
-    QCOMPARE(win.page()->reportData().grid[8][3], QStringLiteral("400,00"));
+    QCOMPARE(win.page()->reportData().grid[8][3], QStringLiteral("233,33"));
     QVERIFY(win.prompts.asked.isEmpty());
 }
 

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void menuOpensItAndJumpsToTheBooking();
     void printsWhatTheWindowShows();
     void reportPageIncludesEarlierYears();
+    void reportPageAndRegisterAgree();
 };
 
 void TestFAnlagen::showsTheRegisterOfTheYear()
@@ -95,7 +96,7 @@ void TestFAnlagen::showsTheRegisterOfTheYear()
     Tf_Anlagen dlg(table, 2011, home.paths.settingsFile, prompts);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Anlagenverzeichnis"));
     QCOMPARE(dlg.lbTitel->text(), QStringLiteral("Anlagenverzeichnis 2011"));
-    QCOMPARE(dlg.cbMethode->currentText(), QStringLiteral("Halbjahresregel"));
+    QCOMPARE(dlg.cbMethode->currentText(), QStringLiteral("Monatsgenau"));
 
     const QTableView* view = dlg.sgAnlagen;
     QCOMPARE(view->model()->rowCount(), 4);
@@ -104,13 +105,13 @@ void TestFAnlagen::showsTheRegisterOfTheYear()
         titles << view->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(titles, assets::columnTitles());
     QCOMPARE(rowTexts(view, 0),
-        (QStringList { "15.03.2010", "4", "Laptop", "28,130", "1.200,00", "3", "800,00", "400,00", "400,00" }));
+        (QStringList { "15.03.2010", "4", "Laptop", "28,130", "1.200,00", "3", "866,67", "400,00", "466,67" }));
     QCOMPARE(rowTexts(view, 1),
         (QStringList { "01.05.2011", "7", "Tisch", "28,130", "500,00", "Nutzungsdauer ungültig", "", "", "" }));
     QCOMPARE(rowTexts(view, 2),
         (QStringList { "", "", "Sammelposten 2011", "34,137", "4.000,00", "5", "4.000,00", "800,00", "3.200,00" }));
     QCOMPARE(
-        rowTexts(view, 3), (QStringList { "", "", "Summe", "", "5.200,00", "", "4.800,00", "1.200,00", "3.600,00" }));
+        rowTexts(view, 3), (QStringList { "", "", "Summe", "", "5.200,00", "", "4.866,67", "1.200,00", "3.666,67" }));
     const QModelIndex amount = view->model()->index(0, assets::AfaImJahr);
     QCOMPARE(amount.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(view->model()->index(0, assets::Buchungstext).data(Qt::TextAlignmentRole).value<Qt::Alignment>()
@@ -125,20 +126,21 @@ void TestFAnlagen::methodChosenInTheWindowIsKept()
 {
     TestHome home;
     ScriptedPrompts prompts;
-    const TcsvList table = assetLedger();
+    // Bought in September 2003: four twelfths by months, half a year by the half-year rule.
+    const TcsvList table = ledgerOf({ { { "Beleg", "1" }, { "Datum", "15.09.2003" }, { "Buchungstext", "Laptop" },
+        { "Aus", "1392,00" }, { "Netto", "1200,00" }, { "EUER", kMovable }, { "AfA", "3" }, { "ID", "1" } } });
     {
-        Tf_Anlagen dlg(table, 2010, home.paths.settingsFile, prompts);
+        Tf_Anlagen dlg(table, 2003, home.paths.settingsFile, prompts);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QCOMPARE(dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("400,00"));
-        chooseFromPopup(dlg.cbMethode, QStringLiteral("Monatsgenau"));
-        // Ten months of 2010.
-        QCOMPARE(dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("333,33"));
-        QVERIFY2(home.settings().contains("AfAMethode=Monatsgenau"), home.settings().constData());
+        QCOMPARE(dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("133,33"));
+        chooseFromPopup(dlg.cbMethode, QStringLiteral("Halbjahresregel vor 2004"));
+        QCOMPARE(dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("200,00"));
+        QVERIFY2(home.settings().contains("AfAMethode=Halbjahresregel"), home.settings().constData());
     }
-    Tf_Anlagen again(table, 2010, home.paths.settingsFile, prompts);
-    QCOMPARE(again.cbMethode->currentText(), QStringLiteral("Monatsgenau"));
-    QCOMPARE(again.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("333,33"));
+    Tf_Anlagen again(table, 2003, home.paths.settingsFile, prompts);
+    QCOMPARE(again.cbMethode->currentText(), QStringLiteral("Halbjahresregel vor 2004"));
+    QCOMPARE(again.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("200,00"));
     QVERIFY(prompts.shownTexts().isEmpty());
 }
 
@@ -202,7 +204,7 @@ void TestFAnlagen::printsWhatTheWindowShows()
         dlg.show();
         if (!QTest::qWaitForWindowExposed(&dlg))
             return int(QDialog::Rejected);
-        chooseFromPopup(dlg.cbMethode, QStringLiteral("Monatsgenau"));
+        chooseFromPopup(dlg.cbMethode, QStringLiteral("Halbjahresregel vor 2004"));
         QTest::mouseClick(dlg.bnDrucken, Qt::LeftButton);
         stillOpen = dlg.isVisible();
         QTest::mouseClick(dlg.bnSchliessen, Qt::LeftButton);
@@ -222,8 +224,9 @@ void TestFAnlagen::printsWhatTheWindowShows()
     QVERIFY(prompts.allAnswered());
     QVERIFY(prompts.shownTexts().isEmpty());
     QCOMPARE(status, QStringLiteral("Seite 1 von 1"));
-    // The method chosen in the window: ten months of 2010 for the laptop, then a whole year.
-    QVERIFY2(printed.contains(QLatin1String("Anlagenverzeichnis 2011 (Monatsgenau)")), qPrintable(printed));
+    // The method chosen in the window; the laptop of 2010 goes by months whatever it is: ten
+    // months of 2010, then a whole year.
+    QVERIFY2(printed.contains(QLatin1String("Anlagenverzeichnis 2011 (Halbjahresregel vor 2004)")), qPrintable(printed));
     QVERIFY2(
         printed.contains(QRegularExpression(QStringLiteral("Laptop +28,130 +1.200,00 +3 +866,67 +400,00 +466,67"))),
         qPrintable(printed));
@@ -269,6 +272,51 @@ void TestFAnlagen::reportPageIncludesEarlierYears()
     prompts.answerDialog([](QDialog& d) { return d.objectName() == QLatin1String("f_Anlagen") ? 0 : 1; });
     QTest::mouseClick(page->bnAnlagen, Qt::LeftButton);
     QVERIFY(prompts.allAnswered());
+}
+
+void TestFAnlagen::reportPageAndRegisterAgree()
+{
+    // One laptop of September 2003, in the calculation year 2003.
+    TestHome home;
+    QVERIFY(ledgerOf({ { { "Beleg", "1" }, { "Datum", "15.09.2003" }, { "Buchungstext", "Laptop" },
+                         { "Aus", "1392,00" }, { "Netto", "1200,00" }, { "EUER", kMovable }, { "AfA", "3" },
+                         { "ID", "1" } } })
+                .SaveToFile(home.data(QStringLiteral("Zettelwald.zwk"))));
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, [] { return QDateTime(QDate(2003, 12, 15), QTime(12, 0)); });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showPage(QStringLiteral("Report"));
+    ReportPage* page = w.reportPage();
+    const auto afa = [&] { return page->reportData().grid[8][3]; };
+    QCOMPARE(afa(), QStringLiteral("133,33"));
+    // The year's own acquisitions are the same with the earlier years.
+    QTest::mouseClick(page->cbAfAVorjahre, Qt::LeftButton, {}, QPoint(8, page->cbAfAVorjahre->height() / 2));
+    QVERIFY(page->cbAfAVorjahre->isChecked());
+    QCOMPARE(afa(), QStringLiteral("133,33"));
+
+    // The register opened from the page shows the same; the half-year rule chosen there is the
+    // report's as well, with or without the earlier years.
+    QStringList shown;
+    prompts.answerDialog([&](QDialog& d) {
+        auto& dlg = dynamic_cast<Tf_Anlagen&>(d);
+        dlg.show();
+        if (!QTest::qWaitForWindowExposed(&dlg))
+            return int(QDialog::Rejected);
+        shown << dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString();
+        chooseFromPopup(dlg.cbMethode, QStringLiteral("Halbjahresregel vor 2004"));
+        shown << dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString();
+        QTest::mouseClick(dlg.bnSchliessen, Qt::LeftButton);
+        return dlg.result();
+    });
+    QTest::mouseClick(page->bnAnlagen, Qt::LeftButton);
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(shown, (QStringList { "133,33", "200,00" }));
+    QCOMPARE(afa(), QStringLiteral("200,00"));
+    QTest::mouseClick(page->cbAfAVorjahre, Qt::LeftButton, {}, QPoint(8, page->cbAfAVorjahre->height() / 2));
+    QVERIFY(!page->cbAfAVorjahre->isChecked());
+    QCOMPARE(afa(), QStringLiteral("200,00"));
+    QVERIFY(prompts.shownTexts().isEmpty());
 }
 
 QTEST_MAIN(TestFAnlagen)
