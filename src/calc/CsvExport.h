@@ -12,16 +12,21 @@
 namespace csvexport {
 
 inline const QString kNoFileName = QStringLiteral("Bitte geben Sie einen Dateinamen an.");
-inline const QString kNoFolder = QStringLiteral("Bitte geben Sie einen Dateipfad an.");
 
-// The message for a file name the export refuses (empty, or without a folder), else empty.
+// The message for a file name the export refuses (empty), else empty.
 QString checkFileName(const QString& fileName);
+// A plain file name (without "/") lies in that folder; a name with a folder stays as it is.
+QString inFolder(const QString& fileName, const QString& folder);
 // The name written: the extension replaced by ".csv", or ".csv" appended.
 QString csvFileName(const QString& fileName);
 
 // The file's bytes. Every value, the field names included, is followed by the separator; a
 // value holding the separator, a double quote or a line break is put in double quotes with its
-// quotes doubled, so that it stays one column.
+// quotes doubled, so that it stays one column. A text that a spreadsheet would take for a formula
+// (starting with "=", "+", "-", "@", a tab or a carriage return, and not a plain number such as
+// "-119,00") gets a leading apostrophe. No other control characters are written: a split
+// booking's parts follow it as rows of their own, marked in the column "Splittbuchung" ("Teil 1
+// von 2"), with the booking's Beleg, Datum, ID and Empfaenger; the attachments are joined by " | ".
 QByteArray csvText(const TcsvList& table, const SortedBookingList& list, char separator);
 
 struct ExportResult

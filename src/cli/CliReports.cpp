@@ -234,10 +234,11 @@ int exportCsv(const QStringList& args)
     QString problem;
     if (!parseOptions(args, {}, {QStringLiteral("--semicolon")}, 2, opt, problem))
         return usageWith(kExportUsage, problem);
-    const QString target = opt.positional[1];
-    const QString refused = csvexport::checkFileName(target);
+    const QString refused = csvexport::checkFileName(opt.positional[1]);
     if (!refused.isEmpty())
         return usageWith(kExportUsage, refused + QLatin1Char('\n'));
+    // As any command line program: a name without a folder is in the current folder.
+    const QString target = csvexport::inFolder(opt.positional[1], QDir::currentPath());
 
     TcsvList table;
     if (!loadLedgerFile(opt.positional[0], table))

@@ -19,7 +19,7 @@
 
 void Tfrm_Main::Exportieren1Click()
 {
-    Tf_Export dialog(m_book.table, m_book.sorted, m_prompts, this);
+    Tf_Export dialog(m_book.table, m_book.sorted, m_paths.dataDir, m_prompts, this);
     m_prompts.execDialog(dialog);
 }
 

@@ -14,10 +14,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-Tf_Export::Tf_Export(const TcsvList& table, const SortedBookingList& list, Prompts& prompts, QWidget* parent)
+Tf_Export::Tf_Export(const TcsvList& table, const SortedBookingList& list, const QString& dataDir, Prompts& prompts,
+                     QWidget* parent)
     : QDialog(parent)
     , m_table(table)
     , m_list(list)
+    , m_dataDir(dataDir)
     , m_prompts(prompts)
 {
     setObjectName(QStringLiteral("f_Export"));
@@ -26,7 +28,12 @@ Tf_Export::Tf_Export(const TcsvList& table, const SortedBookingList& list, Promp
     Label1 = new QLabel(QStringLiteral("Dateiname:"), this);
     edFile = new QLineEdit(this);
     edFile->setObjectName(QStringLiteral("edFile"));
+    edFile->setToolTip(QStringLiteral("Ein Dateiname ohne Ordner wird im Datenordner %1 angelegt.").arg(dataDir));
     Label1->setBuddy(edFile);
+    bnFile = new QPushButton(QStringLiteral("..."), this);
+    bnFile->setObjectName(QStringLiteral("bnFile"));
+    bnFile->setToolTip(QStringLiteral("Datei auswählen"));
+    bnFile->setAccessibleName(QStringLiteral("Datei auswählen"));
     Label2 = new QLabel(QStringLiteral("Trennung der Datensätze durch:"), this);
     rbSemi = new QRadioButton(QStringLiteral("Semikola"), this);
     rbSemi->setObjectName(QStringLiteral("rbSemi"));
@@ -41,7 +48,10 @@ Tf_Export::Tf_Export(const TcsvList& table, const SortedBookingList& list, Promp
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
-    layout->addWidget(edFile);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(edFile, 1);
+    fileRow->addWidget(bnFile);
+    layout->addLayout(fileRow);
     layout->addSpacing(8);
     layout->addWidget(Label2);
     auto* choice = new QHBoxLayout;
@@ -58,16 +68,18 @@ Tf_Export::Tf_Export(const TcsvList& table, const SortedBookingList& list, Promp
 
     connect(BitBtn1, &QPushButton::clicked, this, &Tf_Export::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bnFile, &QPushButton::clicked, this, &Tf_Export::bnFileClick);
     AdjustFormFonts(this);
     edFile->setMinimumWidth(380);
+    bnFile->setFixedWidth(bnFile->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     setFixedSize(sizeHint());
 }
 
 void Tf_Export::BitBtn1Click()
 {
     const char separator = rbSemi->isChecked() ? ';' : '\t';
-    const QString fileName = edFile->text();
-    const QString refused = csvexport::checkFileName(fileName);
+    const QString fileName = csvexport::inFolder(edFile->text(), m_dataDir);
+    const QString refused = csvexport::checkFileName(edFile->text());
     if (!refused.isEmpty()) {
         m_prompts.message(this, refused);
         return;
@@ -81,4 +93,14 @@ void Tf_Export::BitBtn1Click()
     }
     m_prompts.message(this, result.message);
     accept();
+}
+
+void Tf_Export::bnFileClick()
+{
+    const QString named = edFile->text();
+    const QString start = named.isEmpty() ? m_dataDir : csvexport::inFolder(named, m_dataDir);
+    const std::optional<QString> chosen = m_prompts.saveFileName(
+        this, QStringLiteral("Exportieren als csv-Datei"), start, QStringLiteral("CSV-Dateien (*.csv)"));
+    if (chosen && !chosen->isEmpty())
+        edFile->setText(*chosen);
 }

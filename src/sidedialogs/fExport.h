@@ -12,15 +12,18 @@ class SortedBookingList;
 class TcsvList;
 
 // "Datensätze exportieren...": asks for the file name and the separator and writes every
-// booking, in the order of the booking list, as a CSV file.
+// booking, in the order of the booking list, as a CSV file. A file name without a folder goes
+// into the data folder; "..." chooses the file in a save dialog.
 class Tf_Export : public QDialog
 {
     Q_OBJECT
 public:
-    Tf_Export(const TcsvList& table, const SortedBookingList& list, Prompts& prompts, QWidget* parent = nullptr);
+    Tf_Export(const TcsvList& table, const SortedBookingList& list, const QString& dataDir, Prompts& prompts,
+              QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLineEdit* edFile = nullptr;
+    QPushButton* bnFile = nullptr; // "..."
     QLabel* Label2 = nullptr;
     QRadioButton* rbSemi = nullptr;
     QRadioButton* rbTab = nullptr;
@@ -30,9 +33,12 @@ public:
 public Q_SLOTS:
     // Runs the export; a refused name or a failed write keeps the dialog open.
     void BitBtn1Click();
+    // "...": the save dialog, starting at the file named so far or in the data folder.
+    void bnFileClick();
 
 private:
     const TcsvList& m_table;
     const SortedBookingList& m_list;
+    QString m_dataDir;
     Prompts& m_prompts;
 };

@@ -369,21 +369,28 @@ void TestCliReports::depreciationCases()
 
 void TestCliReports::exportFile()
 {
-    const Run r = cli({"export", path("buch.zwk"), path("aus.txt"), "--semicolon", "--today", "15.12.2011"});
+    // A name without a folder is written into the current folder.
+    const Run r = cli({"export", path("buch.zwk"), "aus.txt", "--semicolon", "--today", "15.12.2011"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("Es wurden 3 Buchungen nach %1 exportiert.\n").arg(path("aus.csv")));
     QFile f(path("aus.csv"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
-    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.size(), 7);
     QCOMPARE(lines[0], QByteArray("Beleg;Datum;Kategorie;Buchungstext;Aus;Netto;MWSt;MWStProz;Bestand;ID;EUER;AfA;"
                                   "Splittbuchung;Datalink;Bildliste;Empfaenger;"));
     // Date order, with the running balance the start-up calculation writes.
     QCOMPARE(lines[1], QByteArray("3;20.06.2010;Auto;ohne ID;50,00;50,00;0;;-50,00;x;Gewerbesteuer;;;;;;"));
     QCOMPARE(lines[2], cp1252::fromUnicode(u"1;05.03.2011;Büro:Porto;Briefmarken;11,90;10,00;1,90;;-61,90;1;"
                                            u"Porto, Telefon, Büromaterial;;;;;;"));
-    QVERIFY(lines[3].startsWith("2;01.07.2011;Splittbuchung;Einkauf;1309,00;1100,00;209,00;;-1370,90;2;Splitt;;"));
-    QVERIFY(lines[4].isEmpty());
+    QCOMPARE(lines[3], QByteArray("2;01.07.2011;Splittbuchung;Einkauf;1309,00;1100,00;209,00;;-1370,90;2;Splitt;;"
+                                  "Splittbuchung mit 2 Teilen;;;;"));
+    // Its parts follow it, readable and marked.
+    QCOMPARE(lines[4], cp1252::fromUnicode(u"2;01.07.2011;Büro:Technik;Rechner;1190,00;1000,00;190,00;19;;2;"
+                                           u"AfA bewegl. Wirtschaftsgüter;2;Teil 1 von 2;;;;"));
+    QCOMPARE(lines[5], QByteArray("2;01.07.2011;Auto:Sprit;Benzin;119,00;100,00;19,00;19;;2;"
+                                  "Tats\xe4" "chliche KfZ-Kosten und andere Fahrkosten;;Teil 2 von 2;;;;"));
+    QVERIFY(lines[6].isEmpty());
 }
 
 void TestCliReports::exportStopsAtCalculationError()
@@ -407,7 +414,7 @@ void TestCliReports::wrongArguments_data()
         << QStringList{"evaluate", "buch.zwk", "--from", "01.01.2011", "--to", "31.01.2011"} << 2;
     QTest::newRow("selection with a main category")
         << QStringList{"evaluate", "buch.zwk", "--categories", "Büro", "--select", "Reise"} << 2;
-    QTest::newRow("export file without folder") << QStringList{"export", "buch.zwk", "liste.csv"} << 2;
+    QTest::newRow("export to an empty file name") << QStringList{"export", "buch.zwk", ""} << 2;
     QTest::newRow("export without file") << QStringList{"export", "buch.zwk"} << 2;
     QTest::newRow("half-year rule and by months at once")
         << QStringList{"report", "buch.zwk", "--half-year", "--monthly"} << 2;

@@ -105,27 +105,28 @@ class TestSideDialogs : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void exportAsksForAPathAndWrites()
+    void exportAsksForAFileAndWrites()
     {
         Window f;
         const QString target = f.home.data(QStringLiteral("liste.txt"));
         const QString written = f.home.data(QStringLiteral("liste.csv"));
         bool tabAtStart = false;
         bool openAfterFailure = false;
-        int firstResult = -1;
+        QString chosenShown;
         f.prompts.answerDialog([&](QDialog& d) {
             auto& dlg = static_cast<Tf_Export&>(d);
             showDialog(dlg);
             tabAtStart = dlg.rbTab->isChecked() && dlg.edFile->text().isEmpty();
             QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
-            QTest::keyClicks(dlg.edFile, QStringLiteral("liste.txt"));
-            QTest::keyClick(dlg.edFile, Qt::Key_Return);
-            firstResult = dlg.result();
             // A folder that does not exist: the write fails and the dialog stays.
             retype(dlg.edFile, f.home.data(QStringLiteral("weg/liste.txt")));
             QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
             openAfterFailure = dlg.isVisible();
-            retype(dlg.edFile, target);
+            // "..." chooses the file in the save dialog, which starts at the name typed so far.
+            retype(dlg.edFile, QString());
+            f.prompts.answerText(target);
+            QTest::mouseClick(dlg.bnFile, Qt::LeftButton);
+            chosenShown = dlg.edFile->text();
             QTest::mouseClick(dlg.rbSemi, Qt::LeftButton);
             QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
             return dlg.result();
@@ -134,13 +135,16 @@ private Q_SLOTS:
         QVERIFY(f.prompts.allAnswered());
         QVERIFY(tabAtStart);
         QVERIFY(openAfterFailure);
-        QCOMPARE(firstResult, int(QDialog::Rejected));
+        QCOMPARE(chosenShown, target);
         const QStringList shown = f.prompts.shownTexts();
-        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.size(), 3);
         QCOMPARE(shown.at(0), QStringLiteral("Bitte geben Sie einen Dateinamen an."));
-        QCOMPARE(shown.at(1), QStringLiteral("Bitte geben Sie einen Dateipfad an."));
-        QCOMPARE(f.prompts.asked.at(3).kind, QStringLiteral("error"));
-        QCOMPARE(shown.at(3), QStringLiteral("Es wurden 2 Buchungen nach ") + written + QStringLiteral(" exportiert."));
+        QCOMPARE(f.prompts.asked.at(2).kind, QStringLiteral("error"));
+        const ScriptedPrompts::Asked& save = f.prompts.asked.at(3);
+        QCOMPARE(save.kind, QStringLiteral("save"));
+        QCOMPARE(save.title, QStringLiteral("Exportieren als csv-Datei"));
+        QCOMPARE(save.text, f.home.paths.dataDir + QStringLiteral("|CSV-Dateien (*.csv)"));
+        QCOMPARE(shown.at(2), QStringLiteral("Es wurden 2 Buchungen nach ") + written + QStringLiteral(" exportiert."));
         const QList<QByteArray> lines = fileBytes(written).split('\n');
         QVERIFY(lines.at(0).startsWith("Beleg;Datum;Kategorie;Buchungstext;Aus;"));
         QVERIFY(lines.at(0).endsWith(";"));
@@ -148,6 +152,24 @@ private Q_SLOTS:
         QVERIFY(lines.at(1).startsWith("1;03.01.2011;B\xfcro:Porto;Porto;20,00;"));
         QVERIFY(lines.at(2).startsWith("2;10.02.2011;B\xfcro:Papier;\"Papier; A4\";5,00;"));
         QVERIFY(!QFile::exists(target));
+    }
+
+    void exportOfAPlainNameGoesIntoTheDataFolder()
+    {
+        Window f;
+        f.prompts.answerDialog([&](QDialog& d) {
+            auto& dlg = static_cast<Tf_Export&>(d);
+            showDialog(dlg);
+            QTest::keyClicks(dlg.edFile, QStringLiteral("buchungen"));
+            QTest::keyClick(dlg.edFile, Qt::Key_Return);
+            return dlg.result();
+        });
+        f.trigger("Exportieren1");
+        QVERIFY(f.prompts.allAnswered());
+        const QString written = f.home.data(QStringLiteral("buchungen.csv"));
+        QCOMPARE(f.prompts.shownTexts(),
+                 QStringList(QStringLiteral("Es wurden 2 Buchungen nach ") + written + QStringLiteral(" exportiert.")));
+        QVERIFY(fileBytes(written).startsWith("Beleg\tDatum\t"));
     }
 
     void optionsFirstOpeningAndCancel()
