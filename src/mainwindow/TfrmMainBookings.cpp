@@ -51,6 +51,8 @@ struct Context
     }
     std::function<void(const QString&)> helpOpener() const
     {
+        if (auto* main = qobject_cast<Tfrm_Main*>(window))
+            return [main](const QString& page) { main->openHelpPage(page); };
         const QString user = userName;
         return [user](const QString& page) { desktop::OpenHelpPage(page, user); };
     }

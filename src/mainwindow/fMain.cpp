@@ -26,6 +26,7 @@
 #include "printing/fDrucken.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -499,7 +500,17 @@ void Tfrm_Main::bnCalcTimeClick()
 
 void Tfrm_Main::Inhalt1Click()
 {
-    desktop::OpenHelpPage(QStringLiteral("index.htm"), m_paths.userName);
+    openHelpPage(QStringLiteral("index.htm"));
+}
+
+void Tfrm_Main::openHelpPage(const QString& page)
+{
+    const QString failure = desktop::openHelp(m_paths.resourcesDir, page, m_desktop);
+    if (failure.isEmpty())
+        return;
+    // Asked from a dialog, the message belongs on top of it.
+    QWidget* over = QApplication::activeModalWidget();
+    m_prompts.message(over ? over : this, failure, QStringLiteral("Hilfe"));
 }
 
 void Tfrm_Main::Info1Click()

@@ -4,6 +4,7 @@
 #include "calc/Book.h"
 #include "ledger/Ledger.h"
 #include "ledger/LedgerLock.h"
+#include "platform/Desktop.h"
 #include "platform/Paths.h"
 
 #include <QDate>
@@ -78,6 +79,11 @@ public:
     ledger::SaveCallbacks saveCallbacks();
     // Loads the current ledger file again (after the user chose to, when it changed outside).
     void reloadLedger();
+    // Opens a help page of the resources folder ("Buchungsdialog.htm", "EURTexte.htm#07"); a page
+    // that is not installed or a missing opener is reported in a message box.
+    void openHelpPage(const QString& page);
+    // What starts the desktop's opener; tests put a recording one in.
+    void setDesktopEnv(const desktop::DesktopEnv& env) { m_desktop = env; }
 
 public Q_SLOTS:
     // File menu.
@@ -150,6 +156,7 @@ private:
     LedgerLock m_lock;
     bool m_readOnly = false;
     QList<QPointer<QObject>> m_disabledForReading;
+    desktop::DesktopEnv m_desktop = desktop::DesktopEnv::system();
 
     QToolBar* ToolBar1 = nullptr;
     QStackedWidget* nbAktion = nullptr;

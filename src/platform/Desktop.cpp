@@ -86,4 +86,31 @@ void OpenHelpPage(const QString& page, const QString& userName, const DesktopEnv
     OpenDocument(helpPageAddress(userName, page), env);
 }
 
+QString helpPageFile(const QString& resourcesDir, const QString& page)
+{
+    const qsizetype anchor = page.indexOf(QLatin1Char('#'));
+    return resourcesDir + QStringLiteral("/html/") + (anchor < 0 ? page : page.left(anchor));
+}
+
+QString openHelp(const QString& resourcesDir, const QString& page, const DesktopEnv& env)
+{
+    const QString file = helpPageFile(resourcesDir, page);
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("Die Hilfeseite \"%1\" ist nicht installiert: %2 fehlt.\n\n"
+                              "Installieren Sie Zettelwerk mit \"bash scripts/run.sh\" oder \"cmake --install build\"; "
+                              "die Hilfeseiten kommen dann in den Ordner %3/html.")
+            .arg(QFileInfo(file).fileName(), file, resourcesDir);
+    const QString address = QStringLiteral("file://") + resourcesDir + QStringLiteral("/html/") + page;
+    const std::optional<OpenCommand> command = openCommand(address, env);
+    if (!command || !env.installed(command->program))
+        return QStringLiteral("Zum Öffnen der Hilfe wurde kein Programm gefunden (%1 fehlt; unter Debian im Paket "
+                              "xdg-utils).\n\nSie können die Hilfeseite %2 auch selbst im Browser öffnen.")
+            .arg(command ? command->program : QStringLiteral("xdg-open"), file);
+    if (!env.starter(command->program, command->arguments))
+        return QStringLiteral("Die Hilfeseite konnte nicht geöffnet werden: %1 ließ sich nicht starten.\n\n"
+                              "Sie können die Hilfeseite %2 auch selbst im Browser öffnen.")
+            .arg(command->program, file);
+    return {};
+}
+
 } // namespace desktop

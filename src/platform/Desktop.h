@@ -44,4 +44,12 @@ void OpenDocument(const QString& target, const DesktopEnv& env = DesktopEnv::sys
 QString helpPageAddress(const QString& userName, const QString& page);
 void OpenHelpPage(const QString& page, const QString& userName, const DesktopEnv& env = DesktopEnv::system());
 
+// The file of a help page ("EURTexte.htm#07") in the folder "html" of the resources folder,
+// without its anchor.
+QString helpPageFile(const QString& resourcesDir, const QString& page);
+// Opens a help page of the resources folder as "file://" + its file and anchor. Returns a German
+// message for the user when the page is not installed, no opener is installed or the opener
+// could not be started; an empty text when the opener was started.
+QString openHelp(const QString& resourcesDir, const QString& page, const DesktopEnv& env = DesktopEnv::system());
+
 } // namespace desktop
