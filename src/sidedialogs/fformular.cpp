@@ -45,6 +45,20 @@ Tf_formular::Tf_formular(const QString& resourcesDir, const QString& settingsFil
     Image1->setMinimumSize(1, 1);
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
+    if (flb->count() == 0) {
+        // Zettelwerk ships no form pages: say where they go instead of showing an empty window.
+        Image1->setWordWrap(true);
+        Image1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_hint = QStringLiteral("Es sind keine Formularseiten vorhanden.\n\n"
+                                "Legen Sie die Seiten der Anlage EÜR als JPEG-Bilder mit Namen, die mit "
+                                "\"EUR2010\" beginnen und auf \".jpg\" enden (zum Beispiel "
+                                "EUR2010_Seite1.jpg, EUR2010_Seite2.jpg), in den Ordner\n\n%1\n\n"
+                                "Beim nächsten Öffnen dieses Fensters erscheinen sie links in der Liste.")
+                     .arg(QDir::toNativeSeparators(resourcesDir));
+        Image1->setText(m_hint);
+        Image1->setMargin(24);
+    }
+
     auto* body = new QHBoxLayout;
     body->addWidget(flb);
     body->addWidget(Image1, 1);
@@ -99,7 +113,7 @@ void Tf_formular::resizeEvent(QResizeEvent* event)
 void Tf_formular::fitPicture()
 {
     if (m_picture.isNull()) {
-        Image1->clear();
+        Image1->setText(m_hint);
         return;
     }
     Image1->setPixmap(m_picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -37,6 +37,7 @@ private:
     QString m_settingsFile;
     QString m_hostName;
     QPixmap m_picture;
+    QString m_hint; // where the pictures go, while there are none
 
     void fitPicture();
 };

@@ -371,6 +371,12 @@ private Q_SLOTS:
             QCOMPARE(empty.windowTitle(), QStringLiteral("Formular-Ansichten..."));
             QCOMPARE(empty.flb->count(), 0);
             QVERIFY(empty.picture().isNull());
+            // Instead of an empty window: where the pictures go, also after a resize.
+            empty.resize(empty.size() + QSize(40, 40));
+            QCoreApplication::processEvents();
+            const QString hint = empty.Image1->text();
+            QVERIFY2(hint.contains(QStringLiteral("EUR2010")), qPrintable(hint));
+            QVERIFY2(hint.contains(QStringLiteral("\n") + home.paths.resourcesDir + QStringLiteral("\n")), qPrintable(hint));
         }
         QVERIFY(home.settings().contains("Formular="));
 
@@ -383,6 +389,7 @@ private Q_SLOTS:
         Tf_formular viewer(home.paths.resourcesDir, home.paths.settingsFile, home.paths.hostName);
         showDialog(viewer);
         QCOMPARE(viewer.flb->count(), 2);
+        QCOMPARE(viewer.Image1->text(), QString());
         QCOMPARE(viewer.flb->currentItem()->text(), QStringLiteral("EUR2010_1.jpg"));
         QCOMPARE(viewer.picture().width(), 30);
         QListWidgetItem* second = viewer.flb->item(1);
