@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/DateEdit.h"
 
+#include "mainwindow/GuiRoutines.h"
 #include "platform/Numbers.h"
 
 #include <QCalendarWidget>
@@ -25,6 +26,8 @@ DateEdit::DateEdit(QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,10}")), m_edit));
     m_edit->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
     m_edit->installEventFilter(this);
+    // The field opens with a date in it: a date typed on entering replaces it.
+    selectTextOnEntry(m_edit);
 
     m_button = new QToolButton(this);
     m_button->setObjectName(QStringLiteral("calendarButton"));

@@ -33,6 +33,7 @@ Tf_time::Tf_time(QWidget* parent)
     dtYear2->setObjectName(QStringLiteral("dtYear2"));
     dtYear2->setRange(1980, 3000);
     dtYear2->setValue(2011);
+    selectTextOnEntry(dtYear2);
     form->addRow(QStringLiteral("Jahr:"), dtYear2);
     lbQuartal2 = new QComboBox(this);
     lbQuartal2->setObjectName(QStringLiteral("lbQuartal2"));

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -102,4 +103,51 @@ void markInvalid(QWidget* field, bool invalid, const QString& tooltip)
     field->setProperty("zwInvalid", invalid);
     field->setToolTip(invalid ? tooltip : QString());
     field->setStyleSheet(invalid ? QStringLiteral("border: 1px solid red;") : QString());
+}
+
+namespace {
+
+class SelectTextOnEntry : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::InputMethod:
+            m_untouched = false;
+            break;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool opening = reason == Qt::ActiveWindowFocusReason || reason == Qt::OtherFocusReason;
+            const bool select = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                                || reason == Qt::ShortcutFocusReason || (m_untouched && opening);
+            if (!select)
+                break;
+            // The field takes the focus first; some place their caret on the way.
+            watched->event(event);
+            if (auto* line = qobject_cast<QLineEdit*>(watched))
+                line->selectAll();
+            else if (auto* spin = qobject_cast<QAbstractSpinBox*>(watched))
+                spin->selectAll();
+            return true;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool m_untouched = true;
+};
+
+} // namespace
+
+void selectTextOnEntry(QWidget* field)
+{
+    field->installEventFilter(new SelectTextOnEntry(field));
 }

@@ -20,3 +20,10 @@ void AdjustFormFonts(QWidget* window);
 // Marks an input field whose text cannot be used yet: red frame and the tooltip, instead of a
 // message that would interrupt the typing. The property "zwInvalid" tells whether it is marked.
 void markInvalid(QWidget* field, bool invalid, const QString& tooltip);
+
+// For a field that opens filled (a date, a year): when it gets the focus by Tab, by its label's
+// Alt shortcut, or as its window opens, its whole text is selected, so that typing replaces it
+// instead of being refused by a full field. A click puts the caret where it points, and once
+// the user has worked in the field, coming back to the window leaves the caret where it was.
+// For line edits and spin boxes.
+void selectTextOnEntry(QWidget* field);

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void typing_data();
     void typing();
     void typingOverSelectedDate();
+    void selectedOnEntry_data();
+    void selectedOnEntry();
     void shownAfterLeaving();
     void calendarByMouse();
     void calendarByKeys();
@@ -94,6 +98,70 @@ void TestDateEdit::typingOverSelectedDate()
     // An invalid date empties the field.
     s.edit->setDate(QDate());
     QCOMPARE(s.edit->lineEdit()->text(), QString());
+}
+
+void TestDateEdit::selectedOnEntry_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("as the dialog opens") << "open" << true;
+    QTest::newRow("by Tab") << "tab" << true;
+    QTest::newRow("by Shift+Tab") << "backtab" << true;
+    QTest::newRow("by its label's Alt shortcut") << "shortcut" << true;
+    QTest::newRow("a click puts the caret where it points") << "click" << false;
+    QTest::newRow("back in the window after typing, the caret stays") << "reactivated" << false;
+}
+
+// A dialog opens with the date filled in: a date typed on entering the field replaces it,
+// instead of being refused by the full field.
+void TestDateEdit::selectedOnEntry()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, selected);
+    QDialog dialog;
+    auto* label = new QLabel(QStringLiteral("&Datum:"), &dialog);
+    auto* edit = new DateEdit(&dialog);
+    auto* other = new QLineEdit(&dialog);
+    label->setBuddy(edit);
+    edit->move(60, 0);
+    other->move(0, 40);
+    dialog.resize(300, 100);
+    edit->setDate(QDate(2011, 5, 2));
+    QWidget::setTabOrder(edit, other);
+    if (entry != QLatin1String("open"))
+        other->setFocus();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit* line = edit->lineEdit();
+    QWidget* focus = QApplication::focusWidget();
+    if (entry == QLatin1String("tab")) {
+        QTest::keyClick(focus, Qt::Key_Tab);
+    } else if (entry == QLatin1String("backtab")) {
+        QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+    } else if (entry == QLatin1String("shortcut")) {
+        QTest::keyClick(focus, Qt::Key_D, Qt::AltModifier);
+    } else if (entry == QLatin1String("click")) {
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+    } else if (entry == QLatin1String("reactivated")) {
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Tab);
+        QTest::keyClick(line, Qt::Key_End);
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QWidget elsewhere;
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+    QCOMPARE(QApplication::focusWidget(), line);
+    QCOMPARE(line->hasSelectedText(), selected);
+    if (!selected)
+        return;
+    QCOMPARE(line->selectedText(), QStringLiteral("02.05.2011"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("03.02.2026"));
+    QCOMPARE(edit->date(), QDate(2026, 2, 3));
 }
 
 void TestDateEdit::shownAfterLeaving()

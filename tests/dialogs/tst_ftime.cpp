@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/ftime.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QTest>
@@ -26,6 +27,19 @@ private Q_SLOTS:
         Tf_time dialog;
         dialog.setYearText(given, 2026);
         QCOMPARE(dialog.yearText(), shown);
+    }
+
+    // The dialog opens with the year in the field: a year typed at once replaces it.
+    void yearTypedAsTheDialogOpens()
+    {
+        Tf_time dialog;
+        dialog.setYearText(QStringLiteral("2011"), 2026);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), dialog.dtYear2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2012"));
+        QCOMPARE(dialog.yearText(), QStringLiteral("2012"));
     }
 
     void periods()
