@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace search {
@@ -271,12 +272,19 @@ void findBookings(const TcsvList& table, const QString& text, const QString& mod
     const Needle needle(text);
     if (needle.isEmpty())
         return;
+    // An amount typed as the program shows it ("1.428,00") is stored without its thousands
+    // points: the bookings of that amount are found as well as the text as typed.
+    const QString plain = num::plainAmountText(text);
+    std::optional<Needle> plainNeedle;
+    if (plain != text)
+        plainNeedle.emplace(plain);
     const TcsvList::FieldRef amountRef = table.fieldRef(amountField(mode));
     const TcsvList::FieldRef idRef = table.fieldRef(QStringLiteral("ID"));
     const int rows = table.rowCount();
     for (int row = 0; row < rows; ++row) {
         const QByteArray& line = table.Rows.at(row);
-        if (!needle.matchesLine(line, table.ItemSeparator, table.ValueSeparator))
+        if (!needle.matchesLine(line, table.ItemSeparator, table.ValueSeparator)
+            && !(plainNeedle && plainNeedle->matchesLine(line, table.ItemSeparator, table.ValueSeparator)))
             continue;
         const QByteArrayView amount = table.lineValueView(amountRef, line);
         if (amount.isEmpty())

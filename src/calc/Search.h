@@ -72,7 +72,8 @@ struct Result
 };
 
 // Searches every booking, in table order, for the text (upper-cased; an empty text finds
-// nothing). A match with an empty amount field of the mode is not listed; the others are
+// nothing). An amount typed with thousands points ("1.428,00") finds its stored form
+// ("1428,00") too. A match with an empty amount field of the mode is not listed; the others are
 // listed and their amounts added up. A matching booking whose amount is not a number stops the
 // search with ConvertError; result then holds what was found before it.
 void findBookings(const TcsvList& table, const QString& text, const QString& mode, Result& result);

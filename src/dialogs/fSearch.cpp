@@ -282,7 +282,8 @@ void Tf_Search::bnStartClick()
     const int found = int(result.hits.size());
     m_model->setHits(std::move(result.hits));
     lbResult->setText(QStringLiteral("Gefunden: %1").arg(found));
-    lbSumme->setText(QStringLiteral("Summe: ") + num::formatGeneral(result.sum));
+    // Two decimals and thousands points, as amounts are shown everywhere else.
+    lbSumme->setText(QStringLiteral("Summe: ") + num::formatNumber(result.sum));
 }
 
 void Tf_Search::Button2Click()

@@ -240,7 +240,14 @@ bool withoutThousands(QStringView text, QString& plain)
 bool tryParseAmount(QStringView text, long double& value)
 {
     QString plain;
-    return withoutThousands(text, plain) && parseDecimal(plain, value);
+    if (!withoutThousands(text, plain))
+        return false;
+    // Cents are the smallest unit: a third decimal would be rounded away without a word, and
+    // net and VAT would no longer add up to the stored amount.
+    const qsizetype comma = plain.indexOf(u',');
+    if (comma >= 0 && trimmed(QStringView(plain).sliced(comma + 1)).size() > 2)
+        return false;
+    return parseDecimal(plain, value);
 }
 
 long double strToAmount(const QString& text)
@@ -253,9 +260,8 @@ long double strToAmount(const QString& text)
 
 QString plainAmountText(const QString& text)
 {
-    QString plain;
     long double value = 0;
-    if (!withoutThousands(text, plain) || !parseDecimal(plain, value))
+    if (!tryParseAmount(text, value))
         return text;
     // Only the points go; blanks and signs stay as typed.
     return text.contains(u'.') ? QString(text).remove(u'.') : text;

@@ -18,7 +18,7 @@ long double strToFloatDef(QStringView text, long double def = 0);
 
 // An amount as the user types it: the strict form, or with thousands points in groups of three
 // ("1.428,00", "12.000"). A point that does not group thousands ("12.50") is refused: it could
-// as well be meant as a decimal point.
+// as well be meant as a decimal point. So is a third decimal ("12,345"): amounts are in cents.
 bool tryParseAmount(QStringView text, long double& value);
 // The same, throwing ConvertError("\"text\" is an invalid float") for what it refuses.
 long double strToAmount(const QString& text);

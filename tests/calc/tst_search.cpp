@@ -65,6 +65,20 @@ void TestSearch::finds_data()
     QTest::newRow("12 matches the receipt number only") << numbers << "12" << "Ausgaben" << QList<qint64>{6} << "7";
     QTest::newRow("an amount as the grid shows it") << numbers << "19,90" << "Ausgaben" << QList<qint64>{7} << "19,9";
 
+    // Amounts are stored without thousands points, and typed with them.
+    const QStringList large = {
+        "ID=11|Buchungstext=Laptop|Aus=1428,00",
+        "ID=12|Buchungstext=Angebot 1.428,00 netto|Aus=1,00",
+        "ID=13|Buchungstext=Tisch|Aus=428,00",
+    };
+    QTest::newRow("an amount typed with a thousands point finds the stored amount and the text")
+        << large << "1.428,00" << "Ausgaben" << QList<qint64>{11, 12} << "1429";
+    QTest::newRow("the stored form finds the stored amount only")
+        << large << "1428,00" << "Ausgaben" << QList<qint64>{11} << "1428";
+    QTest::newRow("a date is no amount")
+        << QStringList{"ID=14|Datum=01.02.2011|Aus=1,00", "ID=15|Buchungstext=1022011|Aus=2,00"} << "01.02.2011"
+        << "Ausgaben" << QList<qint64>{14} << "1";
+
     const QString parts = partsOf({{"Toner schwarz", "Büro:Druck", "20,00", "16,81", "3,19", "19", "", ""},
                                    {"Toner farbig", "Büro:Druck", "10,00", "8,40", "1,60", "19", "", ""}});
     const QStringList split = {

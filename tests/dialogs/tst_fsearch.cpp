@@ -75,6 +75,8 @@ private Q_SLOTS:
     void findsAndSelects();
     void resultsSurviveChangedBookings();
     void badAmountKeepsTheLabels();
+    void amountsAsShown_data();
+    void amountsAsShown();
 };
 
 void TestSearchWindow::findsAndSelects()
@@ -101,7 +103,7 @@ void TestSearchWindow::findsAndSelects()
         // büro finds Büro in the text and BÜRO in the category, of every date.
         searchFor(s, QStringLiteral("büro"));
         QCOMPARE(s->lbResult->text(), QStringLiteral("Gefunden: 2"));
-        QCOMPARE(s->lbSumme->text(), QStringLiteral("Summe: 40"));
+        QCOMPARE(s->lbSumme->text(), QStringLiteral("Summe: 40,00"));
         QCOMPARE(s->resultTexts(0), (QStringList{"Büromaterial", "03.01.2011", "10,00"}));
         QCOMPARE(s->resultTexts(1), (QStringList{"Toner", "07.01.2011", "30,00"}));
         QVERIFY(s->isVisible());
@@ -130,7 +132,7 @@ void TestSearchWindow::findsAndSelects()
         searchFor(s, QString());
         QCOMPARE(s->resultCount(), 0);
         QCOMPARE(s->lbResult->text(), QStringLiteral("Gefunden: 0"));
-        QCOMPARE(s->lbSumme->text(), QStringLiteral("Summe: 0"));
+        QCOMPARE(s->lbSumme->text(), QStringLiteral("Summe: 0,00"));
 
         // Reset empties the list and keeps the labels.
         searchFor(s, QStringLiteral("o"));
@@ -203,6 +205,39 @@ void TestSearchWindow::badAmountKeepsTheLabels()
     QCOMPARE(s->resultCount(), 1);
     QCOMPARE(s->lbResult->text(), QStringLiteral("Gefunden: 0"));
     QCOMPARE(s->lbSumme->text(), QStringLiteral("Summe:"));
+}
+
+void TestSearchWindow::amountsAsShown_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<QString>("sum");
+    QTest::newRow("an amount typed with a thousands point") << "1.428,00" << 1 << "Summe: 1.428,00";
+    QTest::newRow("a sum with one significant decimal") << "porto" << 2 << "Summe: 84,30";
+    QTest::newRow("a whole sum above a thousand") << "büro" << 2 << "Summe: 1.512,00";
+}
+
+// The search takes amounts as the window shows them, and shows its sum the same way.
+void TestSearchWindow::amountsAsShown()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, found);
+    TestHome home;
+    writeLedger(home.data(QStringLiteral("Zettelwald.zwk")),
+                {{"1", "03.01.2011", "Laptop", "Büro", "1428,00", ""},
+                 {"2", "04.01.2011", "Porto", "Büro:Porto", "84,00", ""},
+                 {"3", "05.01.2011", "Porto", "Post", "0,30", ""}});
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, fixedNow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+    Tf_Search* s = w.searchWindow();
+    QVERIFY(s);
+    searchFor(s, typed);
+    QCOMPARE(s->resultCount(), found);
+    QCOMPARE(s->lbResult->text(), QStringLiteral("Gefunden: %1").arg(found));
+    QTEST(s->lbSumme->text(), "sum");
 }
 
 QTEST_MAIN(TestSearchWindow)

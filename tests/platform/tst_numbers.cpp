@@ -193,6 +193,10 @@ void TestNumbers::typedAmounts_data()
     QTest::newRow("two thousands points") << "-1.234.567,5" << true << -1234567.5 << "-1234567,5";
     QTest::newRow("thousands point without decimals") << "12.000" << true << 12000.0 << "12000";
     QTest::newRow("a point as decimal point is ambiguous") << "12.50" << false << 0.0 << "12.50";
+    QTest::newRow("one decimal") << "12,5" << true << 12.5 << "12,5";
+    QTest::newRow("a third decimal is refused") << "12,345" << false << 0.0 << "12,345";
+    QTest::newRow("a third decimal after thousands points") << "1.234,567" << false << 0.0 << "1.234,567";
+    QTest::newRow("a third decimal that is zero") << "12,340" << false << 0.0 << "12,340";
     QTest::newRow("a point among the decimals") << "1,428.00" << false << 0.0 << "1,428.00";
     QTest::newRow("group of four") << "1.4280,00" << false << 0.0 << "1.4280,00";
     QTest::newRow("leading group of four") << "1428.000" << false << 0.0 << "1428.000";
