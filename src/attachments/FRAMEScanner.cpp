@@ -4,6 +4,7 @@
 #include "attachments/ReceiptPreview.h"
 #include "mainwindow/GuiRoutines.h"
 #include "mainwindow/Prompts.h"
+#include "mainwindow/TextCleaning.h"
 #include "mainwindow/WindowPlacement.h"
 #include "platform/Desktop.h"
 
@@ -473,6 +474,9 @@ void TFrame_Scanner::mnu_RenameClick()
         return;
     const QString name = answer->trimmed();
     if (name.isEmpty() || name == info.fileName())
+        return;
+    // The new name goes into the booking's attachment list, which is stored in Windows-1252.
+    if (!isStorableText(name, this, m_prompts))
         return;
     // Only the name changes: the file stays in its folder.
     if (name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String("..")) {

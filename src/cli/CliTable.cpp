@@ -3,6 +3,7 @@
 #include "Cli.h"
 
 #include "ledger/LedgerLock.h"
+#include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/SafeSave.h"
 #include "tablefile/qm_csv.h"
@@ -160,6 +161,14 @@ int table(const QStringList& args)
             out() << t.GetValue(args.at(2), row) << '\n';
             out().flush();
             return 0;
+        }
+        // The file holds Windows-1252: any other character would be written as "?".
+        const QStringList unstorable = cp1252::unencodableCharacters(args.at(4));
+        if (!unstorable.isEmpty()) {
+            err() << cp1252::unencodableMessage(unstorable) << QStringLiteral(" Die Datei wurde nicht geändert.")
+                  << '\n';
+            err().flush();
+            return 2;
         }
         try {
             t.SetValue(args.at(2), args.at(4), row);

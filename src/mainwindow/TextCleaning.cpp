@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/TextCleaning.h"
 
+#include "mainwindow/Prompts.h"
+#include "platform/Cp1252.h"
+
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTextEdit>
 
 namespace {
@@ -137,3 +144,105 @@ void installTextCleaning()
 }
 
 Q_COREAPP_STARTUP_FUNCTION(installTextCleaning)
+
+namespace {
+
+// Takes the characters out of a line edit; the caret stays behind what was kept before it.
+// Returns what was taken out.
+QStringList keepStorable(QLineEdit* edit)
+{
+    const QString text = edit->text();
+    const QStringList bad = cp1252::unencodableCharacters(text);
+    if (bad.isEmpty())
+        return bad;
+    const int pos = int(cp1252::withoutUnencodable(QStringView(text).left(edit->cursorPosition())).size());
+    edit->setText(cp1252::withoutUnencodable(text));
+    edit->setCursorPosition(pos);
+    return bad;
+}
+
+QStringList keepStorable(QPlainTextEdit* edit)
+{
+    const QString text = edit->toPlainText();
+    const QStringList bad = cp1252::unencodableCharacters(text);
+    if (bad.isEmpty())
+        return bad;
+    const int pos = int(cp1252::withoutUnencodable(QStringView(text).left(edit->textCursor().position())).size());
+    edit->setPlainText(cp1252::withoutUnencodable(text));
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(std::min(pos, int(edit->toPlainText().size())));
+    edit->setTextCursor(cursor);
+    return bad;
+}
+
+void tellRefused(QWidget* field, Prompts& prompts, const QStringList& refused)
+{
+    if (refused.isEmpty())
+        return;
+    prompts.message(field->window(), cp1252::unencodableMessage(refused)
+                                         + (refused.size() == 1 ? QStringLiteral(" Es wurde nicht übernommen.")
+                                                                : QStringLiteral(" Sie wurden nicht übernommen.")));
+}
+
+void guardLineEdit(QLineEdit* edit, Prompts& prompts)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [edit, &prompts] { tellRefused(edit, prompts, keepStorable(edit)); });
+}
+
+// Cell editors of an item view get the guard as they are made.
+class StorableTextDelegate : public QStyledItemDelegate
+{
+public:
+    StorableTextDelegate(Prompts& prompts, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_prompts(prompts)
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            keepStorableText(editor, m_prompts);
+        return editor;
+    }
+
+private:
+    Prompts& m_prompts;
+};
+
+} // namespace
+
+void keepStorableText(QWidget* field, Prompts& prompts)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        if (combo->lineEdit())
+            guardLineEdit(combo->lineEdit(), prompts);
+    } else if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        guardLineEdit(line, prompts);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+        QObject::connect(plain, &QPlainTextEdit::textChanged, plain,
+                         [plain, &prompts] { tellRefused(plain, prompts, keepStorable(plain)); });
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(field)) {
+        view->setItemDelegate(new StorableTextDelegate(prompts, view));
+        // Items filled in some other way than through an editor.
+        if (auto* table = qobject_cast<QTableWidget*>(view)) {
+            QObject::connect(table, &QTableWidget::itemChanged, table, [table, &prompts](QTableWidgetItem* item) {
+                const QStringList bad = cp1252::unencodableCharacters(item->text());
+                if (bad.isEmpty())
+                    return;
+                item->setText(cp1252::withoutUnencodable(item->text()));
+                tellRefused(table, prompts, bad);
+            });
+        }
+    }
+}
+
+bool isStorableText(const QString& text, QWidget* parent, Prompts& prompts)
+{
+    const QStringList bad = cp1252::unencodableCharacters(text);
+    if (bad.isEmpty())
+        return true;
+    prompts.message(parent, cp1252::unencodableMessage(bad) + QStringLiteral(" Bitte ändern Sie den Namen."));
+    return false;
+}

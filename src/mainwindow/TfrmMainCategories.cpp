@@ -9,6 +9,7 @@
 #include "mainwindow/CategoryPage.h"
 #include "mainwindow/PayeePage.h"
 #include "mainwindow/Prompts.h"
+#include "mainwindow/TextCleaning.h"
 #include "platform/Routines.h"
 
 #include <QTreeWidget>
@@ -54,7 +55,7 @@ bool Tfrm_Main::acceptCategoryName(const std::optional<QString>& name)
     case categories::NameCheck::Ok:
         break;
     }
-    return true;
+    return isStorableText(*name, this, m_prompts);
 }
 
 void Tfrm_Main::bnAddMainkatClick()
@@ -162,7 +163,7 @@ void Tfrm_Main::SpeedButton2Click()
 {
     const auto name =
         m_prompts.inputQuery(this, QStringLiteral("Neuer Empfänger"), QStringLiteral("Bitte Namen eingeben"), QString());
-    if (!name)
+    if (!name || !isStorableText(*name, this, m_prompts))
         return;
     // A payee already in the list is selected instead of being added a second time.
     for (const QString& p : std::as_const(m_book.payees)) {
@@ -182,7 +183,7 @@ void Tfrm_Main::SpeedButton3Click()
         return;
     const auto name =
         m_prompts.inputQuery(this, QStringLiteral("Empfänger ändern"), QStringLiteral("Bitte Namen ändern"), *selected);
-    if (!name)
+    if (!name || !isStorableText(*name, this, m_prompts))
         return;
     QStringList shown = m_payeePage->entries();
     shown.removeAt(m_payeePage->selectedRow());

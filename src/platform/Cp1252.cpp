@@ -21,6 +21,33 @@ char16_t decodeByte(unsigned char b)
     return b;
 }
 
+bool isEncodable(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return true;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return true;
+    return false;
+}
+
+// Calls f(position, length, code point) for each character; a lone surrogate is a character
+// of its own.
+template<typename F>
+void forEachCharacter(QStringView text, F f)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            length = 2;
+        }
+        f(i, length, c);
+        i += length - 1;
+    }
+}
+
 char encodeChar(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
@@ -230,6 +257,52 @@ void appendFromUtf8(QByteArray& out, QByteArrayView utf8)
     out.resize(start + utf8.size());
     char* const end = writeFromUtf8(out.data() + start, utf8);
     out.resize(end - out.constData());
+}
+
+QStringList unencodableCharacters(QStringView text)
+{
+    QStringList found;
+    forEachCharacter(text, [&](qsizetype at, qsizetype length, char32_t c) {
+        if (isEncodable(c))
+            return;
+        const QString character = text.mid(at, length).toString();
+        if (!found.contains(character))
+            found.append(character);
+    });
+    return found;
+}
+
+QString withoutUnencodable(QStringView text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    forEachCharacter(text, [&](qsizetype at, qsizetype length, char32_t c) {
+        if (isEncodable(c))
+            kept += text.mid(at, length);
+    });
+    return kept;
+}
+
+QString unencodableMessage(const QStringList& characters)
+{
+    if (characters.isEmpty())
+        return {};
+    QStringList named;
+    for (const QString& character : characters) {
+        const char32_t c = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1])
+                                                 : char32_t(character[0].unicode());
+        const QString code = QString::number(c, 16).toUpper().rightJustified(4, u'0');
+        named.append(QStringLiteral("„%1“ (U+%2)").arg(character, code));
+    }
+    QString list = named.last();
+    if (named.size() > 1)
+        list = named.mid(0, named.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + list;
+    // Said in the user's terms: what the files can hold, and that "€" and umlauts are fine.
+    return (characters.size() == 1 ? QStringLiteral("Das Zeichen %1 kann nicht gespeichert werden")
+                                   : QStringLiteral("Die Zeichen %1 können nicht gespeichert werden"))
+               .arg(list)
+           + QStringLiteral(": Zettelwerk-Dateien kennen nur die Zeichen des westeuropäischen Zeichensatzes "
+                            "Windows-1252 (Buchstaben mit Umlauten und Akzenten, „€“ und die üblichen Satzzeichen).");
 }
 
 } // namespace cp1252

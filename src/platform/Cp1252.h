@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 // Windows-1252 on disk, Unicode in memory. The five bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value, so that every byte
@@ -25,6 +26,14 @@ char* writeUtf8(char* out, QByteArrayView bytes);
 constexpr qsizetype kLineRoom = 32;
 qsizetype writeUtf8UntilLineEnd(char*& out, const char* limit, QByteArrayView bytes);
 QByteArray fromUnicode(QStringView text);
+// The characters of the text that the code page cannot represent, each once, in the order they
+// first occur (a surrogate pair counts as one character). Empty when the text can be stored.
+QStringList unencodableCharacters(QStringView text);
+// The text without those characters.
+QString withoutUnencodable(QStringView text);
+// The German message that names them ("Das Zeichen „→“ (U+2192) kann nicht gespeichert
+// werden: ..."); empty for an empty list.
+QString unencodableMessage(const QStringList& characters);
 // Appends the Windows-1252 form of UTF-8 text to out.
 void appendFromUtf8(QByteArray& out, QByteArrayView utf8);
 // The same into room of at least utf8.size() bytes; returns the end.

@@ -3,6 +3,7 @@
 
 #include "mainwindow/GuiRoutines.h"
 #include "mainwindow/Prompts.h"
+#include "mainwindow/TextCleaning.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
 #include "platform/Routines.h"
@@ -107,6 +108,8 @@ Tfrm_Options::Tfrm_Options(const QString& settingsFile, const QString& dataDir, 
     auto* currencyLayout = new QVBoxLayout(currency);
     edWaehrung = new QLineEdit(currency);
     edWaehrung->setObjectName(QStringLiteral("edWaehrung"));
+    // Stored in Windows-1252 like the program's other files.
+    keepStorableText(edWaehrung, m_prompts);
     currencyLayout->addWidget(edWaehrung);
     currencyLayout->addStretch(1);
     QWidget* design = addPage(QStringLiteral("Oberflächendesign"));

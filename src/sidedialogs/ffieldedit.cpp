@@ -4,6 +4,7 @@
 #include "calc/BookingEdits.h"
 #include "mainwindow/GuiRoutines.h"
 #include "mainwindow/Prompts.h"
+#include "mainwindow/TextCleaning.h"
 #include "platform/Errors.h"
 
 #include <QHBoxLayout>
@@ -36,6 +37,8 @@ Tfieldedit::Tfieldedit(Book& book, int row, Prompts& prompts, const bookings::En
     sgFields->setColumnWidth(2, 388);
     sgFields->horizontalHeader()->setStretchLastSection(true);
     sgFields->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // The values go into the ledger.
+    keepStorableText(sgFields, m_prompts);
     for (int k = 0; k < int(table.FieldDefs.size()); ++k) {
         const TCSVFieldDef& def = table.FieldDefs[size_t(k)];
         const QStringList cells{def.Nr, def.Name, table.GetValue(def.Name, row)};

@@ -117,6 +117,13 @@ void TestCliTable::run_data()
         << "Der Wert für das Feld \"Notiz\" enthält einen Zeilenumbruch";
     QTest::newRow("set refuses separators that would make the ID read 999")
         << QStringList{"set", "@/t.zwk", "Beleg", "0", "x\x01" "10\x08" "999"} << 2 << QByteArray() << "Trennzeichen";
+    // The file would hold "?" where the value has a character Windows-1252 lacks.
+    QTest::newRow("set refuses an arrow")
+        << QStringList{"set", "@/t.zwk", "Notiz", "0", "Porto → Büro"} << 2 << QByteArray()
+        << "Das Zeichen „→“ (U+2192) kann nicht gespeichert werden";
+    QTest::newRow("set refuses an emoji and Chinese, naming each")
+        << QStringList{"set", "@/t.zwk", "Notiz", "0", "Kaffee 😀 发票 €"} << 2 << QByteArray()
+        << "Die Zeichen „😀“ (U+1F600), „发“ (U+53D1) und „票“ (U+7968) können nicht gespeichert werden";
 }
 
 void TestCliTable::run()

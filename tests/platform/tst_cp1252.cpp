@@ -81,6 +81,9 @@ private Q_SLOTS:
     void fromUtf8();
     void randomFromUtf8();
     void lineByLine();
+    void unencodable_data();
+    void unencodable();
+    void unencodableAgreesWithTheSave();
 };
 
 void TestCp1252::toUtf8_data()
@@ -185,6 +188,47 @@ void TestCp1252::lineByLine()
             at = end + 1;
         }
     }
+}
+
+void TestCp1252::unencodable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("characters");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("umlauts, euro sign and dashes are stored")
+        << QStringLiteral("Büro – 100 € „Ärger“ …") << QStringList() << QStringLiteral("Büro – 100 € „Ärger“ …");
+    QTest::newRow("an arrow") << QStringLiteral("A→B") << QStringList{"→"} << QStringLiteral("AB");
+    QTest::newRow("an emoji is one character, each named once")
+        << QStringLiteral("😀x😀") << QStringList{"😀"} << QStringLiteral("x");
+    QTest::newRow("Chinese") << QStringLiteral("发票 1") << QStringList{"发", "票"} << QStringLiteral(" 1");
+    const QString lone(QChar(0xD83D));
+    QTest::newRow("a lone surrogate") << lone + QStringLiteral("a") << QStringList{lone} << QStringLiteral("a");
+}
+
+void TestCp1252::unencodable()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, characters);
+    QCOMPARE(cp1252::unencodableCharacters(text), characters);
+    QTEST(cp1252::withoutUnencodable(text), "kept");
+    QCOMPARE(cp1252::unencodableMessage(characters).isEmpty(), characters.isEmpty());
+}
+
+// A character is refused exactly when the save could not write it: it would come back changed.
+void TestCp1252::unencodableAgreesWithTheSave()
+{
+    for (char32_t c = 0; c <= 0x10FFFF; c += c < 0x10000 ? 1 : 0x101) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString text = QString::fromUcs4(&c, 1);
+        const bool stored = cp1252::toUnicode(cp1252::fromUnicode(text)) == text;
+        if (cp1252::unencodableCharacters(text).isEmpty() != stored)
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0'))));
+    }
+    QCOMPARE(cp1252::unencodableMessage({QStringLiteral("→")}),
+             QStringLiteral("Das Zeichen „→“ (U+2192) kann nicht gespeichert werden: Zettelwerk-Dateien kennen nur die "
+                            "Zeichen des westeuropäischen Zeichensatzes Windows-1252 (Buchstaben mit Umlauten und "
+                            "Akzenten, „€“ und die üblichen Satzzeichen)."));
 }
 
 QTEST_GUILESS_MAIN(TestCp1252)
