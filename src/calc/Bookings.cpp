@@ -351,6 +351,60 @@ QString AddBillData(Book& book, const BillData& data, bool newBooking)
     return line;
 }
 
+QString editedRecordLine(Book& book, int row, const BillData& data)
+{
+    const TcsvList& t = book.table;
+    const char itemSep = t.ItemSeparator;
+    const char valueSep = t.ValueSeparator;
+    const QByteArray built = AddBillData(book, data, false).toUtf8();
+    // The dialog's fields, by number, with their new values (absent: empty).
+    static const char* const kCarried[] = {"Beleg", "Datum", "Buchungstext", "Empfaenger", "EUER", "AfA", "Netto",
+                                           "MWStProz", "MWSt", "Kategorie", "Aus", "Bestand", "Bildliste", "ID"};
+    QList<QByteArray> carried;
+    for (const char* name : kCarried) {
+        const QByteArray nr = t.FieldNumber(QLatin1String(name)).toUtf8();
+        if (!nr.isEmpty())
+            carried.append(nr);
+    }
+    QList<QByteArray> builtItems = built.isEmpty() ? QList<QByteArray>() : built.split(itemSep);
+    const auto numberOf = [&](const QByteArray& item) {
+        const qsizetype at = item.indexOf(valueSep);
+        return at < 0 ? item : item.left(at);
+    };
+    const auto newValue = [&](const QByteArray& nr) {
+        for (const QByteArray& item : std::as_const(builtItems))
+            if (numberOf(item) == nr)
+                return item.mid(nr.size() + 1);
+        return QByteArray();
+    };
+    const QByteArray& stored = t.Rows.at(row);
+    QList<QByteArray> out;
+    QList<QByteArray> placed;
+    if (!stored.isEmpty()) {
+        for (const QByteArray& item : stored.split(itemSep)) {
+            const QByteArray nr = numberOf(item);
+            if (!carried.contains(nr) || item.size() == nr.size()) {
+                out.append(item);
+                continue;
+            }
+            // Only the first item of a number counts when the line is read; a later one of a
+            // field the dialog sets would come to light once the first is emptied.
+            if (placed.contains(nr))
+                continue;
+            placed.append(nr);
+            const QByteArray value = newValue(nr);
+            if (item.mid(nr.size() + 1) == value)
+                out.append(item);
+            else if (!value.isEmpty())
+                out.append(nr + valueSep + value);
+        }
+    }
+    for (const QByteArray& item : std::as_const(builtItems))
+        if (!placed.contains(numberOf(item)))
+            out.append(item);
+    return QString::fromUtf8(out.join(itemSep));
+}
+
 int storeNewBooking(Book& book, const BillData& data, const Env& env)
 {
     const QByteArray line = AddBillData(book, data, true).toUtf8();
@@ -375,7 +429,7 @@ int storeNewBooking(Book& book, const BillData& data, const Env& env)
 
 int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env)
 {
-    const QByteArray line = AddBillData(book, data, false).toUtf8();
+    const QByteArray line = editedRecordLine(book, row, data).toUtf8();
     const QByteArray before = book.table.Rows.at(row);
     const QString field = book.sorted.sortField;
     // A date list that matches the table follows the changed row without a rebuild.

@@ -96,6 +96,11 @@ qint64 nextReceiptNumber(const TcsvList& table);
 // The record line of a booking. A new booking takes the last ID + 1 (and raises the last ID);
 // an edited one keeps data.id. ConvertError for a bad amount or rate.
 QString AddBillData(Book& book, const BillData& data, bool newBooking);
+// The record line that replaces table row `row` after editing: the fields the booking dialog
+// carries are built as AddBillData builds them and take the places their items had; every other
+// item of the stored line (Ein, Datalink, parts, fields the program does not know) stays as it
+// was, so a booking confirmed unchanged keeps its line (Bestand aside).
+QString editedRecordLine(Book& book, int row, const BillData& data);
 
 // The commands below write the ledger at once. When that fails they throw NotStoredError and
 // leave the book as it was before the command (only the last ID stays raised, so that no ID is

@@ -8,6 +8,7 @@
 #include "ledger/EuerFields.h"
 #include "mainwindow/GuiRoutines.h"
 #include "mainwindow/Prompts.h"
+#include "mainwindow/TextCleaning.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "platform/Routines.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -47,6 +49,19 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return {QStyledItemDelegate::sizeHint(option, index).width(), 14};
+    }
+};
+
+// Combo lists as a plain scrolling list under the field, whatever the application style does.
+class PlainComboListStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -165,8 +180,17 @@ void Tf_Beleg::buildForm()
     cbEUR = new QComboBox(this);
     named(cbEUR, "cbEUR");
     cbEUR->setMaxVisibleItems(10);
-    // Some styles ignore the visible row count unless the list is a plain scrolling popup.
-    cbEUR->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // A plain scrolling list of ten rows: some styles open a list of every item around the
+    // current one instead. (A style sheet would do it too, but would draw the field flat and
+    // grey, as if it were disabled.)
+    auto* listStyle = new PlainComboListStyle;
+    listStyle->setParent(cbEUR);
+    cbEUR->setStyle(listStyle);
+    // White like the fields beside it: it is chosen from, not typed into, but it is no button.
+    QPalette euerPal = cbEUR->palette();
+    euerPal.setColor(QPalette::Button, euerPal.color(QPalette::Base));
+    euerPal.setColor(QPalette::ButtonText, euerPal.color(QPalette::Text));
+    cbEUR->setPalette(euerPal);
     cbEUR->setItemDelegate(new EuerItemDelegate(cbEUR));
     lbHelpEUR = new QLabel(QStringLiteral(" ? "), this);
     named(lbHelpEUR, "lbHelpEUR");
@@ -219,11 +243,8 @@ void Tf_Beleg::buildForm()
     grid->addWidget(edBuchung, 2, 1, 1, 4);
     grid->addWidget(labelFor(QStringLiteral("&Empfänger:"), cbEmpfaenger, this), 3, 0);
     grid->addWidget(cbEmpfaenger, 3, 1);
-    grid->addWidget(labelFor(QStringLiteral("&EÜR-Bezugsfeld:"), cbEUR, this), 3, 3);
-    auto* euerRow = new QHBoxLayout;
-    euerRow->addWidget(cbEUR, 1);
-    euerRow->addWidget(lbHelpEUR);
-    grid->addLayout(euerRow, 3, 4);
+    grid->addWidget(labelFor(QStringLiteral("&AFA-Dauer (Anzahl):"), cbAFA, this), 3, 3);
+    grid->addWidget(cbAFA, 3, 4);
     grid->addWidget(lbBetrag, 4, 0);
     grid->addWidget(edBetrag, 4, 1);
     grid->addWidget(labelFor(QStringLiteral("&MWSt in %:"), cbMWStProz, this), 4, 3);
@@ -232,8 +253,13 @@ void Tf_Beleg::buildForm()
     grid->addWidget(lbNetto, 5, 1);
     grid->addWidget(new QLabel(QStringLiteral("MWSt:"), this), 5, 3);
     grid->addWidget(lbUSt, 5, 4);
-    grid->addWidget(labelFor(QStringLiteral("&AFA-Dauer (Anzahl):"), cbAFA, this), 6, 0);
-    grid->addWidget(cbAFA, 6, 1);
+    // The field texts are long ("Kraftfahrkosten für Wege zwischen Wohnung und Betriebsstätte"):
+    // the field takes the whole width, so that the chosen one is read in full.
+    grid->addWidget(labelFor(QStringLiteral("&EÜR-Bezugsfeld:"), cbEUR, this), 6, 0);
+    auto* euerRow = new QHBoxLayout;
+    euerRow->addWidget(cbEUR, 1);
+    euerRow->addWidget(lbHelpEUR);
+    grid->addLayout(euerRow, 6, 1, 1, 4);
     // Both field columns equally wide.
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
@@ -280,6 +306,16 @@ void Tf_Beleg::buildForm()
     // or the keys, or a name typed.
     connect(cbKat, &QComboBox::editTextChanged, this, &Tf_Beleg::cbKatCloseUp);
     connect(cbAFA, &QLineEdit::textChanged, this, &Tf_Beleg::UpdateOK);
+    // Only what the user does proposes an EÜR field: a booking opened for editing keeps its own.
+    for (QComboBox* c : {cbKat, cbUKat}) {
+        connect(c, &QComboBox::activated, this, &Tf_Beleg::proposeEuer);
+        connect(c->lineEdit(), &QLineEdit::textEdited, this, &Tf_Beleg::proposeEuer);
+    }
+    connect(cbEUR, &QComboBox::activated, this, [this] { m_euerProposed = false; });
+    // Every text typed here goes into the ledger or the payee list.
+    for (QWidget* field : std::initializer_list<QWidget*>{cbKat, cbUKat, edBuchung, cbEmpfaenger, edBetrag,
+                                                          cbMWStProz, edBeleg, cbAFA})
+        keepStorableText(field, m_prompts);
 
     for (QComboBox* c : {cbKat, cbUKat, cbEmpfaenger}) {
         c->installEventFilter(this);
@@ -409,7 +445,28 @@ void Tf_Beleg::setCategory(const QString& main, const QString& sub)
 
 void Tf_Beleg::chooseEuer(const QString& text)
 {
-    cbEUR->setCurrentIndex(text.isEmpty() ? -1 : cbEUR->findText(text, Qt::MatchExactly));
+    m_euerProposed = false;
+    if (text.isEmpty()) {
+        cbEUR->setCurrentIndex(-1);
+        return;
+    }
+    const int index = cbEUR->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        cbEUR->setCurrentIndex(index);
+        return;
+    }
+    // Dropping it would lose the booking's line in the report: it stays, as an item of its own.
+    // An older field name keeps the help page of the field it is counted on.
+    const int current = cbEUR->findText(euer::applyOlderNames(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QVariant number = current >= 0 ? cbEUR->itemData(current) : QVariant();
+    if (m_extraEuerItem) {
+        cbEUR->setItemText(0, text);
+        cbEUR->setItemData(0, number);
+    } else {
+        cbEUR->insertItem(0, text, number);
+        m_extraEuerItem = true;
+    }
+    cbEUR->setCurrentIndex(0);
 }
 
 QString Tf_Beleg::euerText() const
@@ -478,6 +535,7 @@ void Tf_Beleg::bnOKClick()
         // The booking is stored; only the payee list could not be written.
         m_prompts.error(this, e.text());
     }
+    rememberCategory();
     accept();
 }
 
@@ -528,29 +586,63 @@ void Tf_Beleg::lbHelpEURClick()
 {
     if (cbEUR->currentIndex() < 0 || !openHelpPage)
         return;
-    openHelpPage(QStringLiteral("EURTexte.htm#") + TwoDigits(cbEUR->currentData().toInt()));
+    // A text from outside the list has no field of its own: the page from its start.
+    const QVariant number = cbEUR->currentData();
+    openHelpPage(number.isValid() ? QStringLiteral("EURTexte.htm#") + TwoDigits(number.toInt())
+                                  : QStringLiteral("EURTexte.htm"));
+}
+
+const Tf_Beleg::CategoryHistory& Tf_Beleg::history()
+{
+    // Gathered once, so that following each typed letter costs no pass over a large ledger.
+    if (m_history)
+        return *m_history;
+    m_history.emplace();
+    CategoryHistory& h = *m_history;
+    const TcsvList& t = m_book.table;
+    const TcsvList::FieldRef fields[2] = {t.fieldRef(QStringLiteral("Kategorie")),
+                                          t.fieldRef(QStringLiteral("EUER"))};
+    const TcsvList::FieldRef partsField = t.fieldRef(QStringLiteral("Splittbuchung"));
+    // Many bookings share few categories: each text is converted once.
+    QHash<QByteArray, QString> mainOf;
+    const auto remember = [&](QByteArrayView kat, QByteArrayView euer) {
+        if (kat.isEmpty() || euer.isEmpty())
+            return;
+        const QString text = QString::fromUtf8(kat);
+        const QString field = QString::fromUtf8(euer);
+        h.euerByCategory.insert(text, field);
+        h.euerByMain.insert(mainPart(text), field);
+    };
+    for (int row = 0; row < t.rowCount(); ++row) {
+        QByteArrayView v[2];
+        t.lineValueViews(t.Rows.at(row), fields, 2, v);
+        const QByteArrayView kat = v[0];
+        if (kat == QByteArrayView("Splittbuchung")) {
+            // Each part has a category and an EÜR field of its own.
+            for (const QStringList& cells : bookings::splitParts(QString::fromUtf8(t.valueView(partsField, row))))
+                remember(cells[1].toUtf8(), cells[6].toUtf8());
+            continue;
+        }
+        remember(kat, v[1]);
+        const qsizetype colon = kat.indexOf(':');
+        if (colon < 0)
+            continue;
+        QByteArrayView sub = kat.sliced(colon + 1);
+        const qsizetype second = sub.indexOf(':');
+        if (second >= 0)
+            sub = sub.first(second);
+        const QByteArray main = kat.first(colon).toByteArray();
+        auto it = mainOf.find(main);
+        if (it == mainOf.end())
+            it = mainOf.insert(main, QString::fromUtf8(main));
+        h.subs[*it].append(QString::fromUtf8(sub));
+    }
+    return h;
 }
 
 void Tf_Beleg::cbKatCloseUp()
 {
-    // The bookings do not change while the dialog is open: their subcategories are gathered
-    // once, so that following each typed letter costs no pass over a large ledger.
-    if (!m_bookingSubs) {
-        m_bookingSubs.emplace();
-        const TcsvList& t = m_book.table;
-        const TcsvList::FieldRef katField = t.fieldRef(QStringLiteral("Kategorie"));
-        for (int row = 0; row < t.rowCount(); ++row) {
-            const QByteArrayView kat = t.valueView(katField, row);
-            const qsizetype colon = kat.indexOf(':');
-            if (colon < 0)
-                continue;
-            QByteArrayView sub = kat.sliced(colon + 1);
-            const qsizetype second = sub.indexOf(':');
-            if (second >= 0)
-                sub = sub.first(second);
-            (*m_bookingSubs)[QString::fromUtf8(kat.first(colon))].append(QString::fromUtf8(sub));
-        }
-    }
+    const CategoryHistory& h = history();
     const QString keep = cbUKat->currentText();
     const QString main = cbKat->currentText();
     QStringList subs;
@@ -562,7 +654,7 @@ void Tf_Beleg::cbKatCloseUp()
             subs.append(sub);
         }
     };
-    for (const QString& sub : m_bookingSubs->value(main))
+    for (const QString& sub : h.subs.value(main))
         addSub(sub);
     for (const QString& entry : m_book.categories.entries()) {
         const qsizetype colon = entry.indexOf(QLatin1Char(':'));
@@ -574,8 +666,10 @@ void Tf_Beleg::cbKatCloseUp()
     cbUKat->setEditText(keep);
 }
 
-void Tf_Beleg::cbKatExit()
+void Tf_Beleg::rememberCategory()
 {
+    // Not on leaving the field: what was typed and then corrected or cancelled would stay in
+    // the list for good.
     const QString text = cbKat->currentText();
     if (!text.isEmpty() && !m_book.categories.contains(text))
         m_book.categories.add(text);
@@ -586,6 +680,28 @@ void Tf_Beleg::cbUKatExit()
     const QString text = cbUKat->currentText();
     if (!text.isEmpty())
         comboitems::addSorted(cbUKat, text);
+}
+
+void Tf_Beleg::proposeEuer()
+{
+    if (cbEUR->currentIndex() >= 0 && !m_euerProposed)
+        return;
+    const CategoryHistory& h = history();
+    const QString main = cbKat->currentText();
+    const QString sub = cbUKat->currentText();
+    QString used;
+    if (!sub.isEmpty())
+        used = h.euerByCategory.value(main + QLatin1Char(':') + sub);
+    if (used.isEmpty())
+        used = h.euerByMain.value(main);
+    // Only a field of the list: an older name is proposed as the field it counts on today.
+    const int index = used.isEmpty() ? -1
+                                     : cbEUR->findText(euer::applyOlderNames(used),
+                                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && cbEUR->currentIndex() < 0)
+        return;
+    cbEUR->setCurrentIndex(index);
+    m_euerProposed = index >= 0;
 }
 
 void Tf_Beleg::edBuchungKeyUp()
@@ -660,18 +776,16 @@ bool Tf_Beleg::eventFilter(QObject* watched, QEvent* event)
         if (watched != c && watched != c->lineEdit())
             continue;
         if (event->type() == QEvent::KeyPress && c->currentText().isEmpty()) {
-            // The first letter of a name is a capital.
+            // The first letter of a name is a capital. Ctrl+V and the like are no letters.
             const auto* key = static_cast<QKeyEvent*>(event);
             const QString typed = key->text();
-            if (typed.size() == 1 && typed[0] >= QLatin1Char('a') && typed[0] <= QLatin1Char('z')) {
+            const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!command && typed.size() == 1 && typed[0] >= QLatin1Char('a') && typed[0] <= QLatin1Char('z')) {
                 c->lineEdit()->insert(typed.toUpper());
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut && watched == c) {
-            if (c == cbKat)
-                cbKatExit();
-            else if (c == cbUKat)
-                cbUKatExit();
+        } else if (event->type() == QEvent::FocusOut && watched == c && c == cbUKat) {
+            cbUKatExit();
         }
         return false;
     }

@@ -46,7 +46,8 @@ public:
 
     // Main and subcategory from a stored Kategorie ("Main" or "Main:Sub").
     void setCategory(const QString& main, const QString& sub);
-    // The EÜR field item with that text; none when there is no such item.
+    // The EÜR field item with that text; none for an empty text. A text that is not in the list
+    // (an older field name, a text from elsewhere) is shown as an extra item and kept.
     void chooseEuer(const QString& text);
     QString euerText() const;
     QString attachments() const { return m_attachments; }
@@ -96,8 +97,10 @@ public:
     void bnHelpClick();
     void lbHelpEURClick();
     void cbKatCloseUp();
-    void cbKatExit();
     void cbUKatExit();
+    // A category chosen or typed by the user while no EÜR field is chosen: the field last used
+    // with it in this ledger is proposed, and follows later changes until one is chosen.
+    void proposeEuer();
     void edBuchungKeyUp();
     void CalcNetto();
     void UpdateOK();
@@ -109,6 +112,21 @@ private:
     void buildForm();
     void fillLists();
     void applyTemplate(const QString& line);
+    // After a booking was stored: its main category joins the category list.
+    void rememberCategory();
+
+    // What the bookings of the ledger tell about categories, gathered in one pass on first use
+    // (the bookings do not change while the dialog is open).
+    struct CategoryHistory
+    {
+        // Subcategories per main category, in table order.
+        QHash<QString, QStringList> subs;
+        // The EÜR field of the last booking or split part, in table order, per category text
+        // ("Main:Sub" or "Main") and per main category.
+        QHash<QString, QString> euerByCategory;
+        QHash<QString, QString> euerByMain;
+    };
+    const CategoryHistory& history();
 
     Book& m_book;
     Prompts& m_prompts;
@@ -117,6 +135,9 @@ private:
     int m_gridRow = -1;
     QString m_attachments;
     std::unique_ptr<bookings::BookingTextCompleter> m_completer;
-    // Subcategories of the bookings per main category, in table order (gathered on first use).
-    std::optional<QHash<QString, QStringList>> m_bookingSubs;
+    std::optional<CategoryHistory> m_history;
+    // The EÜR field shown was proposed, not chosen by the user.
+    bool m_euerProposed = false;
+    // The first item shows an EÜR text that is not in the list.
+    bool m_extraEuerItem = false;
 };

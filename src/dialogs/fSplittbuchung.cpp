@@ -6,6 +6,7 @@
 #include "dialogs/fBeleg.h"
 #include "mainwindow/GuiRoutines.h"
 #include "mainwindow/Prompts.h"
+#include "mainwindow/TextCleaning.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 
@@ -104,7 +105,8 @@ Tf_Splittbuchung::Tf_Splittbuchung(Book& book, Prompts& prompts, QWidget* parent
     cbSplittEmpfaenger->setEditable(true);
     cbSplittEmpfaenger->setInsertPolicy(QComboBox::NoInsert);
     cbSplittEmpfaenger->setMaxVisibleItems(10);
-    bnAdd = new QPushButton(QStringLiteral("Buchnung &hinzufügen"), this);
+    // Alt+H is "&Hilfe": the part is added with Alt+Z.
+    bnAdd = new QPushButton(QStringLiteral("Buchnung hin&zufügen"), this);
     bnAdd->setObjectName(QStringLiteral("bnAdd"));
     bnAdd->setEnabled(false);
     bnAdd->setAutoDefault(false);
@@ -217,6 +219,9 @@ Tf_Splittbuchung::Tf_Splittbuchung(Book& book, Prompts& prompts, QWidget* parent
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setMaxVisibleItems(10);
     cbSplittEmpfaenger->setCompleter(completer);
+    // Every text typed here goes into the ledger or the payee list.
+    for (QWidget* field : std::initializer_list<QWidget*>{edInhalt, edSumme, edBeleg, cbSplittEmpfaenger})
+        keepStorableText(field, m_prompts);
 }
 
 QString Tf_Splittbuchung::cell(int row, int column) const
@@ -339,6 +344,8 @@ void Tf_Splittbuchung::bnAddClick()
     if (!edSumme->text().isEmpty())
         caption += QStringLiteral(", Rest = ") + remaining();
     part.setWindowTitle(caption);
+    // A part has no date of its own: it shows the split booking's.
+    part.dtp->setDate(dtp->date());
     part.edBeleg->setText(edBeleg->text());
     part.dtp->setEnabled(false);
     part.edBeleg->setEnabled(false);

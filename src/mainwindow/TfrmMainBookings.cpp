@@ -104,13 +104,26 @@ std::optional<int> editKontoEntry(const Context& c, int row)
     return dlg.gridRowToSelect();
 }
 
+// The parts' main categories join the category list once the split booking is stored, as a
+// booking's does (typed and then dropped, they would stay in the list for good).
+void rememberPartCategories(Book& book, const bookings::SplitData& data)
+{
+    for (const QStringList& cells : data.parts) {
+        const QString main = cells.value(1).section(QLatin1Char(':'), 0, 0);
+        if (!main.isEmpty() && !book.categories.contains(main))
+            book.categories.add(main);
+    }
+}
+
 // Shows the split dialog and stores what it holds. When the save fails nothing has changed:
 // the dialog comes back with everything typed, to try again or cancel.
 std::optional<int> storeSplit(const Context& c, Tf_Splittbuchung& dlg, const std::function<int()>& store)
 {
     while (c.prompts.execDialog(dlg) == QDialog::Accepted) {
         try {
-            return store();
+            const int gridRow = store();
+            rememberPartCategories(c.book, dlg.splitData());
+            return gridRow;
         } catch (const bookings::NotStoredError& e) {
             c.prompts.error(c.window, e.text());
         } catch (const ZwError& e) {

@@ -318,7 +318,8 @@ void TestBookings::editKeepsIdAndAttachments()
     QCOMPARE(f.value("ID", row), QStringLiteral("9"));
     QCOMPARE(f.value("Bildliste", row), pics);
     QCOMPARE(f.value("Buchungstext", row), QStringLiteral("geändert"));
-    QCOMPARE(f.value("Splittbuchung", row), QString());
+    // A field the dialog does not carry stays as it was.
+    QCOMPARE(f.value("Splittbuchung", row), QStringLiteral("x"));
     QCOMPARE(f.value("Bestand", row), QStringLiteral("-20,00")); // now the earliest booking
     QCOMPARE(f.book.lastId, qint64(9));
     QCOMPARE(g, 0);
@@ -581,7 +582,7 @@ void TestBookings::commandsAgreeWithRebuiltListAndFullCalculation()
             const int row = rng.bounded(f.book.table.rowCount());
             BillData d = randomBill();
             d.id = f.value("ID", row);
-            ref.store(AddBillData(ref.book, d, false).toUtf8(), row, f.env.now);
+            ref.store(editedRecordLine(ref.book, row, d).toUtf8(), row, f.env.now);
             gridRow = storeEditedBooking(f.book, row, d, f.env);
             expectedGridRow = ref.firstGridRow([&](int r) { return ref.book.table.GetValue(QStringLiteral("ID"), r) == d.id; });
         } else if (kind == 3 && rng.bounded(3) == 0) {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTest>
 
@@ -81,6 +82,11 @@ private Q_SLOTS:
     void subcategoriesFollowMainCategory();
     void templateFromSplitBooking();
     void helpLinks();
+    void euerProposedFromLastUse_data();
+    void euerProposedFromLastUse();
+    void euerProposalYieldsToTheUser();
+    void euerTextOutsideTheList();
+    void euerFieldLooksEnabledAndShowsWholeTexts();
 };
 
 void TestBeleg::controlsAndLabels_data()
@@ -319,6 +325,14 @@ void TestBeleg::partAmount()
     QCOMPARE(f.prompts.shownTexts(), QStringList{QStringLiteral("Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00.")});
     QVERIFY(part->isVisible());
     QCOMPARE(part->edBetrag->text(), QStringLiteral("12.50"));
+    // Nor a third decimal, which would be rounded away.
+    part->edBetrag->selectAll();
+    QTest::keyClicks(part->edBetrag, QStringLiteral("12,345"));
+    QVERIFY(part->edBetrag->property("zwInvalid").toBool());
+    QTest::mouseClick(part->bnOK, Qt::LeftButton);
+    QCOMPARE(f.prompts.shownTexts().size(), 2);
+    QCOMPARE(f.prompts.shownTexts().last(), bookings::kBadAmountMessage);
+    QVERIFY(part->isVisible());
     // With thousands points it is handed on as the plain amount.
     part->edBetrag->selectAll();
     QTest::keyClicks(part->edBetrag, QStringLiteral("1.428,00"));
@@ -434,6 +448,8 @@ void TestBeleg::okWithBadAmountKeepsInput_data()
                                                    << "Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00.";
     QTest::newRow("letters in the amount") << "zwölf" << "" << "Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00.";
     QTest::newRow("a rate with decimals") << "12,50" << "7,5" << "\"7,5\" is an invalid integer";
+    QTest::newRow("a third decimal in the amount") << "12,345" << "19"
+                                                   << "Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00.";
 }
 
 void TestBeleg::okWithBadAmountKeepsInput()
@@ -555,15 +571,26 @@ void TestBeleg::categories()
     QVERIFY(f.book.categories.indexOf(QStringLiteral("Neu")) < 0);
     QVERIFY(dlg->cbUKat->findText(QStringLiteral("Neu")) >= 0);
 
-    // A new main category reaches the category list on leaving the field, even when cancelled.
+    // A new main category typed and left, then cancelled, leaves nothing behind.
     dlg->cbKat->setFocus();
     dlg->cbKat->setEditText(QString());
     typeInto(dlg->cbKat, QStringLiteral("reisen"));
     dlg->edBetrag->setFocus();
     dlg->bnESC->click();
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
-    QVERIFY(f.book.categories.contains(QStringLiteral("Reisen")));
+    QVERIFY(!f.book.categories.contains(QStringLiteral("Reisen")));
     QCOMPARE(f.book.table.rowCount(), 3);
+
+    // It joins the list with the booking that uses it.
+    BelegFixture g;
+    g.calc();
+    auto stored = g.dialog();
+    typeInto(stored->cbKat, QStringLiteral("reisen"));
+    typeInto(stored->edBuchung, QStringLiteral("Bahn"));
+    typeInto(stored->edBetrag, QStringLiteral("30"));
+    stored->bnOK->click();
+    QCOMPARE(stored->result(), int(QDialog::Accepted));
+    QVERIFY(g.book.categories.contains(QStringLiteral("Reisen")));
 }
 
 void TestBeleg::subcategoriesFollowMainCategory_data()
@@ -660,6 +687,132 @@ void TestBeleg::helpLinks()
     QTest::mouseClick(dlg->lbHelpEUR, Qt::LeftButton);
     dlg->bnHelp->click();
     QCOMPARE(f.helpPages, (QStringList{"EURTexte.htm#26", "Buchungsdialog.htm"}));
+}
+
+namespace {
+
+// Bookings whose EÜR fields the dialog proposes from, in table order.
+void addEuerHistory(DialogFixture& f)
+{
+    f.add({{"Kategorie", "Büro:Papier"}, {"EUER", "Fortbildung, Fachliteratur"}});
+    f.add({{"Kategorie", "Büro:Porto"}, {"EUER", "Porto, Telefon, Büromaterial"}});
+    f.add({{"Kategorie", "Kfz:Benzin"}, {"EUER", "Tatsächliche KfZ-Kosten und andere Fahrkosten"}});
+    f.add({{"Kategorie", "Büro:Papier"}, {"EUER", "Geschenke"}});
+    f.add({{"Kategorie", "Büro:Toner"}});
+    f.add({{"Kategorie", "Splittbuchung"}, {"EUER", "Splitt"},
+           {"Splittbuchung", bookings::joinPart({"Fahrkarte", "Reise:Bahn", "30", "30", "0,00", "",
+                                                 "Verpflegungsmehraufwendungen", ""})}});
+}
+
+} // namespace
+
+void TestBeleg::euerProposedFromLastUse_data()
+{
+    QTest::addColumn<QString>("main");
+    QTest::addColumn<QString>("sub");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("main category") << "Kfz" << "" << "Tatsächliche KfZ-Kosten und andere Fahrkosten";
+    QTest::newRow("the last of several uses") << "Büro" << "Papier" << "Geschenke";
+    QTest::newRow("main category of several subcategories") << "Büro" << "" << "Geschenke";
+    QTest::newRow("a subcategory never used with an EÜR field: its main category")
+        << "Büro" << "Toner" << "Geschenke";
+    QTest::newRow("an older field name as today's field") << "Büro" << "Porto" << "Aufwendungen für Telekommunikation";
+    QTest::newRow("a part of a split booking") << "Reise" << "Bahn" << "Verpflegungsmehraufwendungen";
+    QTest::newRow("a category never used") << "Neu" << "" << "";
+}
+
+void TestBeleg::euerProposedFromLastUse()
+{
+    QFETCH(QString, main);
+    QFETCH(QString, sub);
+    BelegFixture f;
+    addEuerHistory(f);
+    auto dlg = f.dialog();
+    typeInto(dlg->cbKat->lineEdit(), main);
+    typeInto(dlg->cbUKat->lineEdit(), sub);
+    QTEST(dlg->euerText(), "proposed");
+}
+
+void TestBeleg::euerProposalYieldsToTheUser()
+{
+    BelegFixture f;
+    addEuerHistory(f);
+    f.add({{"Datum", "01.03.2011"}, {"Kategorie", "Kfz:Benzin"}, {"Buchungstext", "Tanken"}, {"Aus", "50,00"}});
+    auto dlg = f.dialog();
+    // The proposal follows the category while the user has not chosen a field.
+    typeInto(dlg->cbKat->lineEdit(), QStringLiteral("Kfz"));
+    QCOMPARE(dlg->euerText(), QStringLiteral("Tatsächliche KfZ-Kosten und andere Fahrkosten"));
+    dlg->cbKat->lineEdit()->selectAll();
+    typeInto(dlg->cbKat->lineEdit(), QStringLiteral("Neu"));
+    QCOMPARE(dlg->euerText(), QString());
+    dlg->cbKat->lineEdit()->selectAll();
+    typeInto(dlg->cbKat->lineEdit(), QStringLiteral("Büro"));
+    QCOMPARE(dlg->euerText(), QStringLiteral("Geschenke"));
+    // A field the user chose stays.
+    QTest::keyClick(dlg->cbEUR, Qt::Key_Down);
+    const QString chosen = dlg->euerText();
+    QVERIFY(chosen != QLatin1String("Geschenke"));
+    dlg->cbKat->lineEdit()->selectAll();
+    typeInto(dlg->cbKat->lineEdit(), QStringLiteral("Kfz"));
+    QCOMPARE(dlg->euerText(), chosen);
+
+    // A booking opened for editing keeps having none.
+    auto edit = f.dialog();
+    edit->loadBooking(f.book.table.rowCount() - 1);
+    QCOMPARE(edit->cbKat->currentText(), QStringLiteral("Kfz"));
+    QCOMPARE(edit->euerText(), QString());
+}
+
+void TestBeleg::euerTextOutsideTheList()
+{
+    BelegFixture f;
+    auto dlg = f.dialog();
+    const int items = dlg->cbEUR->count();
+    // An older name is kept as it is, and its help page is that of the field it counts on.
+    dlg->chooseEuer(QStringLiteral("Porto, Telefon, Büromaterial"));
+    QCOMPARE(dlg->euerText(), QStringLiteral("Porto, Telefon, Büromaterial"));
+    QCOMPARE(dlg->cbEUR->count(), items + 1);
+    QTest::mouseClick(dlg->lbHelpEUR, Qt::LeftButton);
+    // Another one takes the place of the first: one extra item at most.
+    dlg->chooseEuer(QStringLiteral("Selbst benannt"));
+    QCOMPARE(dlg->euerText(), QStringLiteral("Selbst benannt"));
+    QCOMPARE(dlg->cbEUR->count(), items + 1);
+    QTest::mouseClick(dlg->lbHelpEUR, Qt::LeftButton);
+    QCOMPARE(f.helpPages, (QStringList{"EURTexte.htm#17", "EURTexte.htm"}));
+    dlg->chooseEuer(QStringLiteral("Geschenke"));
+    QCOMPARE(dlg->euerText(), QStringLiteral("Geschenke"));
+    dlg->chooseEuer(QString());
+    QCOMPARE(dlg->euerText(), QString());
+}
+
+void TestBeleg::euerFieldLooksEnabledAndShowsWholeTexts()
+{
+    BelegFixture f;
+    auto dlg = f.dialog();
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    QComboBox* combo = dlg->cbEUR;
+    QVERIFY(combo->isEnabled());
+    // Its face is as white as the fields typed into, not grey as a disabled or a button face.
+    const auto lightness = [](QWidget* w, QPoint at) { return qGray(w->grab().toImage().pixel(at)); };
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QRect textRect =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const int white = lightness(dlg->edBetrag, dlg->edBetrag->rect().center());
+    for (int y = textRect.top() + 1; y < textRect.bottom(); ++y)
+        QVERIFY2(lightness(combo, QPoint(textRect.center().x(), y)) >= white - 6, qPrintable(QString::number(y)));
+    // Every field text fits the closed field and the list.
+    const QFontMetrics fm(combo->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+    QVERIFY2(textRect.width() >= widest, qPrintable(QStringLiteral("%1 < %2").arg(textRect.width()).arg(widest)));
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QVERIFY(combo->view()->viewport()->width() >= widest);
+    QCOMPARE(combo->view()->height() / combo->view()->sizeHintForRow(0), 10);
+    combo->hidePopup();
 }
 
 QTEST_MAIN(TestBeleg)

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void loadBooking();
     void sumLineReportsBadAmount();
     void totalWhileTyping();
+    void everyAltKeyHasOneTarget();
+    void partAddedByKeyboard();
 };
 
 void TestSplittbuchung::setUp()
@@ -92,7 +94,7 @@ void TestSplittbuchung::setUp()
              (QStringList{"Buchungstext", "Kategorie", "Aus", "Netto", "MWSt", "Proz", "EÜR-Feld", "AfA"}));
     QCOMPARE(dlg.sgSplitt->rowCount(), 1);
     QCOMPARE(dlg.lbSumme->text(), QStringLiteral("-"));
-    QCOMPARE(dlg.bnAdd->text(), QStringLiteral("Buchnung &hinzufügen"));
+    QCOMPARE(dlg.bnAdd->text(), QStringLiteral("Buchnung hin&zufügen"));
     QStringList menu;
     for (QAction* a : dlg.pmSplitt->actions())
         menu.append(a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -125,7 +127,8 @@ void TestSplittbuchung::addingParts()
             auto& part = static_cast<Tf_Beleg&>(d);
             seen.append({part.windowTitle(), part.dtp->isEnabled(), part.edBeleg->isEnabled(),
                          part.cbEmpfaenger->isEnabled(), part.edBeleg->text(), part.cbEmpfaenger->currentText()});
-            if (part.dtp->date() != QDate(2011, 6, 1))
+            // The split booking's date, not the date of the last booking.
+            if (part.dtp->date() != QDate(2011, 1, 9))
                 return int(QDialog::Rejected);
             part.edBuchung->setPlainText(QStringLiteral("Zeile\r\neins"));
             part.cbKat->setEditText(QStringLiteral("Büro"));
@@ -273,6 +276,8 @@ void TestSplittbuchung::okChecks_data()
     QTest::newRow("a total that is no number")
         << "Einkauf" << "Markt" << two << "100x" << "Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00." << false
         << "100x";
+    QTest::newRow("a total with a third decimal")
+        << "Einkauf" << "Markt" << two << "100,000" << bookings::kBadAmountMessage << false << "100,000";
     QTest::newRow("a total with a thousands point")
         << "Einkauf" << "Markt" << QStringList{"1000", "428"} << "1.428,00" << "" << true << "1.428,00";
     QTest::newRow("a part that is no number stays open silently")
@@ -402,6 +407,45 @@ void TestSplittbuchung::totalWhileTyping()
     QVERIFY(!dlg.edSumme->property("zwInvalid").toBool());
     QCOMPARE(dlg.lbSumme->text(), QStringLiteral("1400,00 € (Differenz: 28,00)"));
     QVERIFY(f.prompts.asked.isEmpty());
+}
+
+void TestSplittbuchung::everyAltKeyHasOneTarget()
+{
+    DialogFixture f;
+    Tf_Splittbuchung dlg(f.book, f.prompts);
+    QStringList texts;
+    for (const QLabel* l : dlg.findChildren<QLabel*>())
+        texts.append(l->text());
+    for (const QPushButton* b : dlg.findChildren<QPushButton*>())
+        texts.append(b->text());
+    QMap<QChar, QStringList> byKey;
+    for (const QString& text : std::as_const(texts)) {
+        const qsizetype amp = text.indexOf(u'&');
+        if (amp >= 0 && amp + 1 < text.size())
+            byKey[text.at(amp + 1).toLower()].append(text);
+    }
+    for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+        QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(QStringLiteral(" / "))));
+}
+
+void TestSplittbuchung::partAddedByKeyboard()
+{
+    DialogFixture f;
+    Tf_Splittbuchung dlg(f.book, f.prompts);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
+    QString opened;
+    f.prompts.answerDialog([&](QDialog& d) {
+        opened = d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    // A button's Alt key clicks it once its press is shown.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+    QTRY_VERIFY(f.prompts.allAnswered());
+    QCOMPARE(opened, QStringLiteral("Neue Ausgabe buchen... (Splittbuchung), Rest = 10,00"));
 }
 
 QTEST_MAIN(TestSplittbuchung)

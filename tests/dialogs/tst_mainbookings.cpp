@@ -4,13 +4,16 @@
 #include "../mainwindow/ScriptedPrompts.h"
 #include "../UnwritableFolder.h"
 #include "calc/Bookings.h"
+#include "dialogs/DateEdit.h"
 #include "dialogs/fBeleg.h"
 #include "dialogs/fSplittbuchung.h"
 #include "mainwindow/BookingModel.h"
 #include "mainwindow/BookingPage.h"
 #include "mainwindow/fMain.h"
+#include "platform/Cp1252.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +47,61 @@ TcsvList onDisk(const QString& fileName)
     return t;
 }
 
+// keyClicks knows ASCII only; umlauts go in as key events with their text.
+void typeInto(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, c.toLatin1());
+        } else {
+            const auto key = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+// Keys go where the user's keys go: to the widget that has the focus.
+void type(const QString& text)
+{
+    typeInto(QApplication::focusWidget(), text);
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+}
+
+// A dialog as the user meets it: shown above the main window and active.
+bool showActive(QDialog& d)
+{
+    d.show();
+    QApplication::setActiveWindow(&d);
+    return QTest::qWaitForWindowActive(&d) && QApplication::focusWidget();
+}
+
+// The record lines of a ledger file without their running balance, which every save writes anew.
+QList<QByteArray> linesWithoutBalance(const QString& fileName)
+{
+    const TcsvList t = onDisk(fileName);
+    const QByteArray balance = t.FieldNumber(QStringLiteral("Bestand")).toUtf8() + t.ValueSeparator;
+    QList<QByteArray> lines;
+    for (const QByteArray& row : t.Rows) {
+        QList<QByteArray> items = row.split(t.ItemSeparator);
+        items.removeIf([&](const QByteArray& item) { return item.startsWith(balance); });
+        lines.append(items.join(t.ItemSeparator));
+    }
+    return lines;
+}
+
+QString line(const TcsvList& t, std::initializer_list<std::pair<const char*, QString>> items)
+{
+    QString l;
+    for (const auto& [name, value] : items)
+        t.AppendValue(l, QLatin1String(name), value);
+    return l;
+}
+
 } // namespace
 
 class TestMainBookings : public QObject
@@ -58,6 +116,10 @@ private Q_SLOTS:
     void editStopsOnBadDate();
     void failedSaveShowsTheFile_data();
     void failedSaveShowsTheFile();
+    void dateTypedIntoNewBooking();
+    void categoryOnlyWithStoredBooking();
+    void editConfirmedUnchangedKeepsRow_data();
+    void editConfirmedUnchangedKeepsRow();
 };
 
 void TestMainBookings::newExpense()
@@ -322,6 +384,200 @@ void TestMainBookings::failedSaveShowsTheFile()
     QCOMPARE(label("osb1"), osb1);
     QCOMPARE(label("osb4"), osb4);
     QCOMPARE(w.bookingPage()->lbBestand->text(), balance);
+}
+
+void TestMainBookings::dateTypedIntoNewBooking()
+{
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, fixedNow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QString prefilled;
+    prompts.answerDialog([&](QDialog& d) {
+        if (!showActive(d))
+            return int(QDialog::Rejected);
+        prefilled = static_cast<Tf_Beleg&>(d).dtp->lineEdit()->text();
+        // The date first, with no other key before it: it replaces the one filled in.
+        type(QStringLiteral("03.02.2026"));
+        key(Qt::Key_X, Qt::AltModifier);
+        type(QStringLiteral("Porto"));
+        key(Qt::Key_B, Qt::AltModifier);
+        type(QStringLiteral("5"));
+        key(Qt::Key_Return);
+        return d.result();
+    });
+    QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prefilled, QStringLiteral("15.06.2011"));
+    const TcsvList disk = onDisk(file);
+    QCOMPARE(disk.rowCount(), 3);
+    QCOMPARE(disk.GetValue(QStringLiteral("Buchungstext"), 2), QStringLiteral("Porto"));
+    QCOMPARE(disk.GetValue(QStringLiteral("Datum"), 2), QStringLiteral("03.02.2026"));
+    QCOMPARE(disk.GetValue(QStringLiteral("Aus"), 2), QStringLiteral("5,00"));
+}
+
+void TestMainBookings::categoryOnlyWithStoredBooking()
+{
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    ScriptedPrompts prompts;
+    {
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // "Bü", then Esc: the dialog is gone with what was typed.
+        prompts.answerDialog([&](QDialog& d) {
+            if (!showActive(d))
+                return int(QDialog::Rejected);
+            key(Qt::Key_K, Qt::AltModifier);
+            type(QStringLiteral("Bü"));
+            key(Qt::Key_Escape);
+            return d.result();
+        });
+        QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+        // "Bew", Tab, then corrected to "Büro" and stored.
+        prompts.answerDialog([&](QDialog& d) {
+            if (!showActive(d))
+                return int(QDialog::Rejected);
+            key(Qt::Key_K, Qt::AltModifier);
+            type(QStringLiteral("Bew"));
+            key(Qt::Key_Tab);
+            key(Qt::Key_K, Qt::AltModifier);
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QStringLiteral("Büro"));
+            key(Qt::Key_X, Qt::AltModifier);
+            type(QStringLiteral("Stifte"));
+            key(Qt::Key_B, Qt::AltModifier);
+            type(QStringLiteral("3"));
+            key(Qt::Key_Return);
+            return d.result();
+        });
+        QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(onDisk(file).GetValue(QStringLiteral("Kategorie"), 2), QStringLiteral("Büro"));
+        const QStringList list = w.book().categories.entries();
+        QVERIFY2(list.contains(QStringLiteral("Büro")), qPrintable(list.join(u'|')));
+        QVERIFY2(!list.contains(QStringLiteral("Bü")) && !list.contains(QStringLiteral("Bew")),
+                 qPrintable(list.join(u'|')));
+    }
+    // Nor does the category file get them when the window closes.
+    QFile categories(home.data(QStringLiteral("StdKat.dat")));
+    QVERIFY(categories.open(QIODevice::ReadOnly));
+    const QList<QByteArray> written = categories.readAll().split('\n');
+    QVERIFY(written.contains(cp1252::fromUnicode(u"Büro")));
+    QVERIFY(!written.contains(cp1252::fromUnicode(u"Bü")));
+    QVERIFY(!written.contains(QByteArray("Bew")));
+}
+
+void TestMainBookings::editConfirmedUnchangedKeepsRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("no EÜR field, rate 0") << 0;
+    QTest::newRow("EÜR field, payee, subcategory, AfA, attachments") << 1;
+    QTest::newRow("an older EÜR field name") << 2;
+    QTest::newRow("an EÜR text that is in no list") << 3;
+    QTest::newRow("income, Datalink and a field of another program") << 4;
+    QTest::newRow("items in another order") << 5;
+    QTest::newRow("only date, text and amount") << 6;
+    QTest::newRow("split booking with an older EÜR name in a part") << 7;
+}
+
+// Opened with the edit command and confirmed as it is, a booking keeps its line: every field,
+// shown or not, as it was (the running balance aside, which every save writes anew).
+void TestMainBookings::editConfirmedUnchangedKeepsRow()
+{
+    QFETCH(int, row);
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    {
+        TcsvList t;
+        t.NewTable(ledger::requiredFieldList() + QChar(0x01) + QStringLiteral("Ein") + QChar(0x01)
+                   + QStringLiteral("Notiz"));
+        const QString pics = QStringLiteral("/belege/a.jpg") + QChar(0x03) + QStringLiteral("/belege/b.pdf");
+        const QString parts = bookings::joinPart({"Papier", "Büro:Papier", "59,50", "50,00", "9,50", "19",
+                                                  "Porto, Telefon, Büromaterial", ""})
+                              + QChar(0x06)
+                              + bookings::joinPart({"Toner", "Büro:Toner", "40,50", "34,03", "6,47", "19", "", "3"});
+        for (const QString& l : {
+                 line(t, {{"Beleg", "1"}, {"Datum", "03.01.2011"}, {"Buchungstext", "Porto"}, {"Netto", "10,00"},
+                          {"MWStProz", "0"}, {"MWSt", "0,00"}, {"Kategorie", "Büro"}, {"Aus", "10,00"},
+                          {"Bestand", "-10"}, {"ID", "1"}}),
+                 line(t, {{"Beleg", "2"}, {"Datum", "05.01.2011"}, {"Buchungstext", "Drucker"},
+                          {"Empfaenger", "Müller GmbH"}, {"EUER", "Aufwend. f. geringw. WG"}, {"AfA", "3"},
+                          {"Netto", "100,00"}, {"MWStProz", "19"}, {"MWSt", "19,00"}, {"Kategorie", "Büro:Technik"},
+                          {"Aus", "119,00"}, {"Bestand", "-129"}, {"Bildliste", pics}, {"ID", "2"}}),
+                 line(t, {{"Beleg", "3"}, {"Datum", "07.01.2011"}, {"Buchungstext", "Briefmarken"},
+                          {"EUER", "Porto, Telefon, Büromaterial"}, {"Netto", "5,00"}, {"MWSt", "0,00"},
+                          {"Kategorie", "Büro:Porto"}, {"Aus", "5,00"}, {"ID", "3"}}),
+                 line(t, {{"Beleg", "4"}, {"Datum", "08.01.2011"}, {"Buchungstext", "Altes"},
+                          {"EUER", "Sonstiges (alt)"}, {"Netto", "1,00"}, {"MWSt", "0,00"}, {"Aus", "1,00"},
+                          {"ID", "4"}}),
+                 line(t, {{"Beleg", "5"}, {"Datum", "09.01.2011"}, {"Buchungstext", "Erstattung"}, {"Netto", "20,00"},
+                          {"MWSt", "0,00"}, {"Kategorie", "Reise"}, {"Aus", "20,00"}, {"Ein", "50,00"},
+                          {"ID", "5"}, {"Datalink", "D-17"}, {"Notiz", "Rückfrage beim Steuerbüro"}}),
+                 line(t, {{"ID", "6"}, {"Notiz", "vorne"}, {"Aus", "11,90"}, {"Kategorie", "Kfz:Öl"},
+                          {"MWSt", "1,90"}, {"MWStProz", "19"}, {"Netto", "10,00"}, {"Buchungstext", "Öl"},
+                          {"Datum", "10.01.2011"}, {"Beleg", "6"}}),
+                 line(t, {{"Datum", "11.01.2011"}, {"Buchungstext", "Kaffee"}, {"Netto", "2,50"}, {"MWSt", "0,00"},
+                          {"Aus", "2,50"}, {"ID", "7"}}),
+                 line(t, {{"Beleg", "8"}, {"Datum", "12.01.2011"}, {"Buchungstext", "Einkauf"},
+                          {"Empfaenger", "Markt"}, {"EUER", "Splitt"}, {"MWStProz", "Splitt"},
+                          {"Kategorie", "Splittbuchung"}, {"Aus", "100,00"}, {"ID", "8"}, {"Netto", "84,03"},
+                          {"MWSt", "15,97"}, {"Splittbuchung", parts}, {"Bildliste", "/belege/c.pdf"},
+                          {"Notiz", "zwei Teile"}}),
+             })
+            t.appendRow(l);
+        QVERIFY(t.SaveToFile(file));
+    }
+    const QList<QByteArray> before = linesWithoutBalance(file);
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, fixedNow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.bookingPage()->selectGridRow(w.book().sorted.gridRowOfRow(row));
+    QString shownEuer;
+    prompts.answerDialog([&](QDialog& d) {
+        if (!showActive(d))
+            return int(QDialog::Rejected);
+        if (auto* booking = qobject_cast<Tf_Beleg*>(&d)) {
+            shownEuer = booking->cbEUR->currentText();
+            QTest::mouseClick(booking->bnOK, Qt::LeftButton);
+        } else {
+            // Its first part, with the older EÜR name, opened and confirmed as it is as well.
+            auto& split = static_cast<Tf_Splittbuchung&>(d);
+            QTableWidget* grid = split.sgSplitt;
+            const QPoint first = grid->visualItemRect(grid->item(0, 0)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, first);
+            QTest::mouseClick(split.bnOK, Qt::LeftButton);
+        }
+        return d.result();
+    });
+    if (row == 7) {
+        prompts.answerDialog([&](QDialog& d) {
+            if (!showActive(d))
+                return int(QDialog::Rejected);
+            auto& part = static_cast<Tf_Beleg&>(d);
+            shownEuer = part.cbEUR->currentText();
+            QTest::mouseClick(part.bnOK, Qt::LeftButton);
+            return d.result();
+        });
+    }
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.asked.first().kind, QStringLiteral("dialog"));
+    QCOMPARE(prompts.shownTexts(), QStringList());
+    // An EÜR text, whether in the list or not, is shown as it is stored.
+    const QString euer = w.book().table.GetValue(QStringLiteral("EUER"), row);
+    QCOMPARE(shownEuer, euer == QLatin1String("Splitt") ? QStringLiteral("Porto, Telefon, Büromaterial") : euer);
+    const QList<QByteArray> after = linesWithoutBalance(file);
+    QCOMPARE(after.size(), before.size());
+    for (int r = 0; r < before.size(); ++r)
+        QCOMPARE(after[r], before[r]);
 }
 
 QTEST_MAIN(TestMainBookings)

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pasted line breaks and control characters never reach a value: every text field cleans them.
 #include "DialogFixture.h"
+#include "../mainwindow/MainWindowFixture.h"
 #include "dialogs/fBeleg.h"
+#include "dialogs/fSplittbuchung.h"
+#include "mainwindow/fMain.h"
+#include "sidedialogs/ffieldedit.h"
 #include "mainwindow/TextCleaning.h"
 
 #include <QApplication>
@@ -11,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -22,7 +27,50 @@ private Q_SLOTS:
     void cleanText();
     void pastedLineBreakInBookingText();
     void fieldsOfAnyDialog();
+    void unstorableCharactersInBookingDialog_data();
+    void unstorableCharactersInBookingDialog();
+    void unstorableCharactersElsewhere();
 };
+
+namespace {
+
+// Each character as one key event with its text, as a keyboard or an input method sends it.
+void typeText(QWidget* w, const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (c < 128) {
+            QTest::keyClick(w, char(c));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, one, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, one, Qt::NoModifier);
+        }
+    }
+}
+
+void paste(QWidget* w, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+QWidget* inputOf(QWidget* field)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->lineEdit();
+    return field;
+}
+
+QString textOf(QWidget* field)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->currentText();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        return plain->toPlainText();
+    return static_cast<QLineEdit*>(field)->text();
+}
+
+} // namespace
 
 void TestTextCleaning::cleanText_data()
 {
@@ -103,6 +151,137 @@ void TestTextCleaning::fieldsOfAnyDialog()
     // Text filled in by code is cleaned as well.
     edit->setText(QStringLiteral("a\tb"));
     QCOMPARE(edit->text(), QStringLiteral("a b"));
+}
+
+void TestTextCleaning::unstorableCharactersInBookingDialog_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored"); // the field of the record line
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("named"); // empty: no message
+    QTest::newRow("an arrow typed into the booking text")
+        << "edBuchung" << "Buchungstext" << false << "Porto → Büro" << "Porto  Büro" << "„→“ (U+2192)";
+    QTest::newRow("an emoji pasted into the booking text")
+        << "edBuchung" << "Buchungstext" << true << "Kaffee 😀" << "Kaffee " << "„😀“ (U+1F600)";
+    QTest::newRow("Chinese typed into the category")
+        << "cbKat" << "Kategorie" << false << "Bü发" << "Bü" << "„发“ (U+53D1)";
+    QTest::newRow("an arrow pasted into the payee") << "cbEmpfaenger" << "Empfaenger" << true << "A→B" << "AB"
+                                                    << "„→“ (U+2192)";
+    QTest::newRow("an arrow pasted into the receipt number") << "edBeleg" << "Beleg" << true << "7→8" << "78"
+                                                             << "„→“ (U+2192)";
+    QTest::newRow("the euro sign, umlauts and dashes stay")
+        << "edBuchung" << "Buchungstext" << false << "Büro – 10 €" << "Büro – 10 €" << "";
+}
+
+// What the window shows is what the file holds: a character the file cannot hold is refused as
+// it is typed or pasted, and the message names it.
+void TestTextCleaning::unstorableCharactersInBookingDialog()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    QFETCH(QString, named);
+    DialogFixture f;
+    f.book.sorted.SetSortedList(f.book.table, QStringLiteral("Datum"));
+    Tf_Beleg dlg(f.book, f.prompts);
+    dlg.setMode(Tf_Beleg::Mode::NewExpense);
+    dlg.env.now = f.now;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QWidget* w = dlg.findChild<QWidget*>(field);
+    QVERIFY(w);
+    inputOf(w)->setFocus();
+    if (pasted)
+        paste(inputOf(w), text);
+    else
+        typeText(inputOf(w), text);
+    QCOMPARE(textOf(w), kept);
+    const QStringList shown = f.prompts.shownTexts();
+    if (named.isEmpty()) {
+        QCOMPARE(shown, QStringList());
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(named) && shown.first().contains(QStringLiteral("nicht gespeichert")),
+                 qPrintable(shown.first()));
+    }
+    // Typing goes on.
+    typeText(inputOf(w), QStringLiteral("x"));
+    kept += QLatin1Char('x');
+    if (field != QLatin1String("edBuchung"))
+        typeText(dlg.edBuchung, QStringLiteral("Porto"));
+    typeText(dlg.edBetrag, QStringLiteral("5"));
+    QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    TcsvList disk;
+    QVERIFY(ledger::loadLedger(disk, f.book.fileName));
+    QCOMPARE(disk.GetValue(stored, 0), kept);
+}
+
+void TestTextCleaning::unstorableCharactersElsewhere()
+{
+    DialogFixture f;
+    const int row = f.add({{"Datum", "03.01.2011"}, {"Buchungstext", "Porto"}, {"Aus", "5,00"}, {"ID", "1"}});
+    f.book.sorted.SetSortedList(f.book.table, QStringLiteral("Datum"));
+
+    // The split booking's description.
+    {
+        Tf_Splittbuchung dlg(f.book, f.prompts);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.edInhalt->setFocus();
+        paste(dlg.edInhalt, QStringLiteral("Einkauf → Büro"));
+        QCOMPARE(dlg.edInhalt->text(), QStringLiteral("Einkauf  Büro"));
+        QCOMPARE(f.prompts.shownTexts().size(), 1);
+    }
+    // A value typed into the field editor's cell.
+    {
+        bookings::Env env;
+        env.now = f.now;
+        Tfieldedit dlg(f.book, row, f.prompts, env);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QTableWidgetItem* text = nullptr;
+        for (int k = 0; k < dlg.sgFields->rowCount(); ++k)
+            if (dlg.sgFields->item(k, 1)->text() == QLatin1String("Buchungstext"))
+                text = dlg.sgFields->item(k, 2);
+        QVERIFY(text);
+        dlg.sgFields->setCurrentItem(text);
+        dlg.sgFields->editItem(text);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit*>(editor));
+        typeText(editor, QStringLiteral("Porto→Brief"));
+        QCOMPARE(static_cast<QLineEdit*>(editor)->text(), QStringLiteral("PortoBrief"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(f.value("Buchungstext", row), QStringLiteral("PortoBrief"));
+        QCOMPARE(f.prompts.shownTexts().size(), 2);
+    }
+    // Names of categories and payees, given in an input query, are refused as a whole.
+    {
+        TestHome home;
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, [] { return QDateTime(QDate(2011, 6, 15), QTime(12, 0)); });
+        const int categories = w.book().categories.size();
+        const int payees = int(w.book().payees.size());
+        prompts.answerText(QStringLiteral("Reise → Bahn"));
+        w.findChild<QPushButton*>(QStringLiteral("bnAddMainkat"))->click();
+        prompts.answerText(QStringLiteral("Café 😀"));
+        w.findChild<QPushButton*>(QStringLiteral("SpeedButton2"))->click();
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(w.book().categories.size(), categories);
+        QCOMPARE(int(w.book().payees.size()), payees);
+        const QStringList shown = prompts.shownTexts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].contains(QStringLiteral("„→“")), qPrintable(shown[0]));
+        QVERIFY2(shown[1].contains(QStringLiteral("„😀“")), qPrintable(shown[1]));
+    }
 }
 
 QTEST_MAIN(TestTextCleaning)
