@@ -113,15 +113,24 @@ bool checkCell(const TcsvList& table, const QString& field, int row)
 // save, or lose its own: refuse at once instead of waiting.
 bool lockFile(LedgerLock& lock, const QString& fileName)
 {
-    if (lock.tryLock(fileName) == LedgerLock::Result::HeldByOther) {
+    switch (lock.tryLock(fileName)) {
+    case LedgerLock::Result::Locked:
+        removeStaleTemporaries(fileName);
+        return true;
+    case LedgerLock::Result::HeldByOther:
         fail(QStringLiteral("Die Datei \"%1\" ist in einem Zettelwerk-Fenster oder einem anderen Aufruf geöffnet "
-                            "und wird nicht geändert.")
-                 .arg(fileName));
+                            "und wird nicht geändert. Ist das nicht der Fall, so ist die Sperrdatei \"%2\" übrig "
+                            "geblieben; löschen Sie sie, wenn kein Zettelwerk läuft.")
+                 .arg(fileName, LedgerLock::lockFileName(fileName)));
+        return false;
+    case LedgerLock::Result::NotPossible:
+        // Unlocked, a window could open the file for writing while this writes it.
+        fail(QStringLiteral("Die Sperrdatei \"%1\" kann nicht angelegt werden: %2. Die Datei \"%3\" wird nicht "
+                            "geändert.")
+                 .arg(LedgerLock::lockFileName(fileName), lock.failure(), fileName));
         return false;
     }
-    if (lock.isLocked())
-        removeStaleTemporaries(fileName);
-    return true;
+    return false;
 }
 
 int save(const TcsvList& table, const QString& fileName)

@@ -113,6 +113,13 @@ QString readOnlyText(const QString& fileName)
         .arg(fileName);
 }
 
+QString noLockText(const QString& fileName, const QString& cause)
+{
+    return QStringLiteral("Die Datei %1 ist nur zum Lesen geöffnet, weil ihre Sperrdatei nicht angelegt werden kann "
+                          "(%2). Die Änderung wurde nicht gespeichert.")
+        .arg(fileName, cause);
+}
+
 void makeDailyBackup(const QString& fileName, const QString& dataDir, const QDate& today)
 {
     const QFileInfo ledger(fileName);
@@ -158,7 +165,7 @@ void makeDailyBackup(const QString& fileName, const QString& dataDir, const QDat
 bool SaveLedger(TcsvList& table, QString& fileName, const QString& dataDir, const SaveCallbacks& callbacks)
 {
     if (callbacks.readOnly)
-        throw FileError(readOnlyText(fileName));
+        throw FileError(callbacks.readOnlyMessage.isEmpty() ? readOnlyText(fileName) : callbacks.readOnlyMessage);
     if (fileName == u"unbenannt") {
         const std::optional<QString> chosen = callbacks.askFileName ? callbacks.askFileName(dataDir) : std::nullopt;
         if (!chosen)

@@ -55,8 +55,10 @@ struct SaveCallbacks
     std::function<QDate()> today;
     // Told when the daily backup failed, once per ledger and day; the save goes on.
     std::function<void(const QString& message)> backupFailed;
-    // The ledger is open only for reading (another window holds it): every save is refused.
+    // The ledger is open only for reading (another window holds it, or no lock can be made):
+    // every save is refused, with readOnlyMessage, or readOnlyText() when that is empty.
     bool readOnly = false;
+    QString readOnlyMessage;
 };
 
 // The folder of the daily backups: "Sicherungen" in the data folder.
@@ -66,8 +68,10 @@ QString backupFolder(const QString& dataDir);
 // the file does not exist or dataDir is empty. FileError when the copy fails.
 void makeDailyBackup(const QString& fileName, const QString& dataDir, const QDate& today);
 inline constexpr int kBackupsKept = 30;
-// "Die Datei <name> ist nur zum Lesen geöffnet ..."
+// "Die Datei <name> ist nur zum Lesen geöffnet, weil ein anderes Zettelwerk-Fenster sie bearbeitet ..."
 QString readOnlyText(const QString& fileName);
+// The same when no lock file can be made there, with the cause ("Keine Berechtigung", ...).
+QString noLockText(const QString& fileName, const QString& cause);
 
 // Writes the open ledger to fileName (which "unbenannt" first replaces through the save dialog).
 // The first save of a day first makes the daily backup. Returns false when the dialog was

@@ -155,6 +155,8 @@ private:
     bool m_destroyed = false;
     LedgerLock m_lock;
     bool m_readOnly = false;
+    // Why a save is refused while read-only; empty: another window holds the ledger.
+    QString m_readOnlyMessage;
     QList<QPointer<QObject>> m_disabledForReading;
     desktop::DesktopEnv m_desktop = desktop::DesktopEnv::system();
 
@@ -230,7 +232,8 @@ private:
     bool acceptCategoryName(const std::optional<QString>& name);
     void payeesChanged(const QString& selectName);
     void makeEmptyLedger();
-    // Takes the ledger's lock; when another window holds it this one becomes read-only.
+    // Takes the ledger's lock; when another window holds it, or no lock file can be made
+    // there, this one becomes read-only and says why.
     void lockLedger(const QString& fileName);
     void applyReadOnly();
     // Everything that needs an open ledger, enabled and disabled together.

@@ -298,11 +298,21 @@ void Tfrm_Main::scanIds()
 void Tfrm_Main::lockLedger(const QString& fileName)
 {
     const LedgerLock::Result result = m_lock.tryLock(fileName);
-    m_readOnly = result == LedgerLock::Result::HeldByOther;
-    if (m_readOnly)
-        m_prompts.message(this, LedgerLock::heldText(fileName));
-    else if (result == LedgerLock::Result::Locked)
+    m_readOnly = result != LedgerLock::Result::Locked;
+    m_readOnlyMessage.clear();
+    switch (result) {
+    case LedgerLock::Result::Locked:
         removeStaleTemporaries(fileName); // left by a save that was killed; nobody else writes now
+        break;
+    case LedgerLock::Result::HeldByOther:
+        m_prompts.message(this, LedgerLock::heldText(fileName));
+        break;
+    case LedgerLock::Result::NotPossible:
+        // Without a lock another window could open it for writing as well.
+        m_readOnlyMessage = ledger::noLockText(fileName, m_lock.failure());
+        m_prompts.message(this, LedgerLock::notPossibleText(fileName, m_lock.failure()));
+        break;
+    }
 }
 
 void Tfrm_Main::reloadLedger()
@@ -347,6 +357,7 @@ ledger::SaveCallbacks Tfrm_Main::saveCallbacks()
     callbacks.today = [this] { return now().date(); };
     callbacks.backupFailed = [this](const QString& message) { m_prompts.message(this, message); };
     callbacks.readOnly = m_readOnly;
+    callbacks.readOnlyMessage = m_readOnlyMessage;
     return callbacks;
 }
 
@@ -450,14 +461,28 @@ void Tfrm_Main::Speichernunter1Click()
     if (!chosen)
         return;
     const QString name = ledger::withLedgerExtension(*chosen);
-    const QString previous = m_lock.fileName();
-    if (m_lock.tryLock(name) == LedgerLock::Result::HeldByOther) {
-        m_prompts.message(this, QStringLiteral("Die Datei %1 ist in einem anderen Zettelwerk-Fenster geöffnet und "
-                                               "kann nicht überschrieben werden.")
-                                    .arg(name));
-        if (!previous.isEmpty())
-            m_lock.tryLock(previous);
-        return;
+    // The new file's lock is taken before anything is written, and the old one given up only
+    // once the new file holds the ledger; saving under the name this window holds needs no
+    // second one.
+    const bool same = m_lock.isLocked()
+                      && LedgerLock::lockFileName(name) == LedgerLock::lockFileName(m_lock.fileName());
+    LedgerLock lock;
+    if (!same) {
+        switch (lock.tryLock(name)) {
+        case LedgerLock::Result::Locked:
+            break;
+        case LedgerLock::Result::HeldByOther:
+            m_prompts.message(this, QStringLiteral("Die Datei %1 ist in einem anderen Zettelwerk-Fenster geöffnet und "
+                                                   "kann nicht überschrieben werden.")
+                                        .arg(name));
+            return;
+        case LedgerLock::Result::NotPossible:
+            m_prompts.error(this, QStringLiteral("Die Sperrdatei %1 kann nicht angelegt werden: %2. Die Datei wird "
+                                                 "nicht gespeichert.")
+                                      .arg(LedgerLock::lockFileName(name), lock.failure()));
+            return;
+        }
+        removeStaleTemporaries(name);
     }
     // The window turns to the new file once it holds the ledger: a failed write leaves it on the
     // file it had, with that file's lock.
@@ -468,14 +493,12 @@ void Tfrm_Main::Speichernunter1Click()
         callbacks.readOnly = false; // the new file is this window's, even when it only read the old one
         saved = ledger::SaveLedger(m_book.table, target, m_paths.dataDir, callbacks);
     });
-    if (!saved) {
-        if (previous.isEmpty())
-            m_lock.unlock();
-        else
-            m_lock.tryLock(previous);
+    if (!saved)
         return;
-    }
+    if (!same)
+        m_lock.swap(lock); // the old one goes with `lock`
     m_readOnly = false;
+    m_readOnlyMessage.clear();
     m_book.fileName = target;
     setCaption(ledger::kCaptionPrefix);
     EnableDisableButtons(true);
@@ -489,6 +512,7 @@ void Tfrm_Main::Schliessen1Click()
     m_book.fileName.clear();
     m_lock.unlock();
     m_readOnly = false;
+    m_readOnlyMessage.clear();
     setCaption(ledger::kCaptionPrefixReopen);
     EnableDisableButtons(false);
     // Nothing shown may still stem from the ledger that was closed, on any page.

@@ -2,10 +2,13 @@
 // Runs zettelwerk-cli table on small files and checks exit code, output and the files.
 #include "ledger/LedgerLock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -41,9 +44,12 @@ private Q_SLOTS:
     void failedSaveReportsError();
     void resaveAddsRequiredFields();
     void lockedFileIsNotChanged();
+    void withoutALockNothingIsChanged_data();
+    void withoutALockNothingIsChanged();
 
 private:
-    int cli(const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr);
+    // fileSizeLimit: the largest file the run may write, in bytes (-1: no limit).
+    int cli(const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr, qint64 fileSizeLimit = -1);
     QString path(const QString& name) const { return m_dir->filePath(name); }
     QByteArray readAll(const QString& name) const
     {
@@ -66,9 +72,16 @@ void TestCliTable::init()
     writeAll(QStringLiteral("falsch.zwk"), "@csv-quellmark-file \n@csv-datalist\n");
 }
 
-int TestCliTable::cli(const QStringList& args, QByteArray* out, QByteArray* err)
+int TestCliTable::cli(const QStringList& args, QByteArray* out, QByteArray* err, qint64 fileSizeLimit)
 {
     QProcess p;
+    if (fileSizeLimit >= 0) {
+        // As on a full disk, and for root too.
+        p.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     p.start(QStringLiteral(ZW_CLI), args);
     if (!p.waitForFinished(30000))
         return -1;
@@ -157,10 +170,10 @@ void TestCliTable::setChangesOnlyThatValue()
 
 void TestCliTable::failedSaveReportsError()
 {
-    // The target's folder is a file: the save fails and the ledger stays as it was.
-    writeAll(QStringLiteral("kein-ordner"), "x");
+    // The lock fits into the allowed size, the ledger with a long value does not: the save
+    // fails and the ledger stays as it was.
     QByteArray err;
-    QCOMPARE(cli({"table", "resave", path("t.zwk"), path("kein-ordner/neu.zwk")}, nullptr, &err), 1);
+    QCOMPARE(cli({"table", "set", path("t.zwk"), "Notiz", "0", QString(4000, u'x')}, nullptr, &err, 2000), 1);
     QVERIFY2(err.contains("konnte nicht geschrieben werden"), err.constData());
     QCOMPARE(readAll(QStringLiteral("t.zwk")), bytes(kTable));
 }
@@ -192,6 +205,41 @@ void TestCliTable::lockedFileIsNotChanged()
     QCOMPARE(cli({"table", "get", path("t.zwk"), "Beleg", "0"}), 0);
     window.unlock();
     QCOMPARE(cli({"table", "set", path("t.zwk"), "Beleg", "0", "99"}), 0);
+}
+
+void TestCliTable::withoutALockNothingIsChanged_data()
+{
+    QTest::addColumn<QStringList>("args"); // "@" stands for the temporary folder
+    QTest::addColumn<qint64>("fileSizeLimit");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("set where nothing can be written")
+        << QStringList{"set", "@/t.zwk", "Beleg", "0", "99"} << qint64(0)
+        << "Die Sperrdatei \"@/t.zwk.lock\" kann nicht angelegt werden: Die Datei \u00fcberschreitet die erlaubte "
+           "Gr\u00f6\u00dfe. Die Datei \"@/t.zwk\" wird nicht ge\u00e4ndert.";
+    QTest::newRow("resave where nothing can be written")
+        << QStringList{"resave", "@/t.zwk", "@/neu.zwk"} << qint64(0) << "Die Sperrdatei \"@/neu.zwk.lock\"";
+    QTest::newRow("resave into a folder that is a file")
+        << QStringList{"resave", "@/t.zwk", "@/kein-ordner/neu.zwk"} << qint64(-1)
+        << "Die Sperrdatei \"@/kein-ordner/neu.zwk.lock\" kann nicht angelegt werden: Ein Teil des Pfades ist kein "
+           "Ordner.";
+}
+
+void TestCliTable::withoutALockNothingIsChanged()
+{
+    QFETCH(QStringList, args);
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(QString, err);
+    writeAll(QStringLiteral("kein-ordner"), "x");
+    args.prepend(QStringLiteral("table"));
+    for (QString& a : args)
+        a.replace(QLatin1Char('@'), m_dir->path());
+    err.replace(QLatin1Char('@'), m_dir->path());
+    QByteArray gotErr;
+    QCOMPARE(cli(args, nullptr, &gotErr, fileSizeLimit), 1);
+    QVERIFY2(QString::fromUtf8(gotErr).contains(err), gotErr.constData());
+    QCOMPARE(readAll(QStringLiteral("t.zwk")), bytes(kTable));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"falsch.zwk", "kein-ordner", "t.zwk"}));
 }
 
 QTEST_GUILESS_MAIN(TestCliTable)

@@ -7,14 +7,19 @@
 #include "platform/SafeSave.h"
 #include "tablefile/qm_csv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +65,11 @@ class TestLedgerFile : public QObject
 private Q_SLOTS:
     void oneWriterPerLedger();
     void lockOfDeadProcessIsTakenOver();
+    void lockWithoutOwnerIsTakenOverOnceOld_data();
+    void lockWithoutOwnerIsTakenOverOnceOld();
+    void lockOfALiveOwnerIsNeverTakenOver();
+    void whereNoLockCanBeMadeTheCauseIsKnown_data();
+    void whereNoLockCanBeMadeTheCauseIsKnown();
     void changedOutsideIsNotOverwritten_data();
     void changedOutsideIsNotOverwritten();
     void ownSavesAreNotTakenForOutsideChanges();
@@ -88,7 +98,10 @@ void TestLedgerFile::oneWriterPerLedger()
     QVERIFY(second.isLocked());
     QCOMPARE(LedgerLock::heldText(QStringLiteral("/a/b.zwk")),
              QStringLiteral("Die Datei /a/b.zwk ist bereits in einem anderen Zettelwerk-Fenster geöffnet. "
-                            "Sie wird nur zum Lesen geöffnet."));
+                            "Sie wird nur zum Lesen geöffnet.\n\n"
+                            "Ist sie in keinem anderen Fenster und keinem zettelwerk-cli-Aufruf geöffnet, so ist die "
+                            "Sperrdatei /a/b.zwk.lock übrig geblieben: Schließen Sie alle Zettelwerk-Fenster, löschen "
+                            "Sie diese Datei und öffnen Sie die Datei danach wieder."));
 }
 
 void TestLedgerFile::lockOfDeadProcessIsTakenOver()
@@ -116,6 +129,116 @@ void TestLedgerFile::lockOfDeadProcessIsTakenOver()
     QCOMPARE(mine.tryLock(file), LedgerLock::Result::Locked);
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+// A writer killed between creating the lock file and writing its content leaves it empty or
+// cut off; a killed taking-over leaves "<lock>.rmlock". Neither may block the ledger for good.
+void TestLedgerFile::lockWithoutOwnerIsTakenOverOnceOld_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<QByteArray>("removalLock"); // "<lock>.rmlock", "-": none
+    QTest::addColumn<int>("removalAgeSeconds");
+    QTest::newRow("empty, an hour old") << QByteArray() << 3600 << QByteArray("-") << 0;
+    QTest::newRow("garbled") << QByteArray("\x01\x02xyz") << 60 << QByteArray("-") << 0;
+    QTest::newRow("cut off after the process number") << QByteArray("4711") << 60 << QByteArray("-") << 0;
+    QTest::newRow("empty and just made: taken once old enough") << QByteArray() << 0 << QByteArray("-") << 0;
+    QTest::newRow("empty, with an empty removal lock left beside it") << QByteArray() << 60 << QByteArray() << 10;
+    QTest::newRow("no lock, only a removal lock left") << QByteArray("-") << 0 << QByteArray() << 10;
+}
+
+void TestLedgerFile::lockWithoutOwnerIsTakenOverOnceOld()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, ageSeconds);
+    QFETCH(QByteArray, removalLock);
+    QFETCH(int, removalAgeSeconds);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
+    writeRaw(file, "x");
+    const QString lockFile = LedgerLock::lockFileName(file);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (content != "-") {
+        writeRaw(lockFile, content);
+        setMtime(lockFile, now - ageSeconds, 0);
+    }
+    if (removalLock != "-") {
+        writeRaw(lockFile + QStringLiteral(".rmlock"), removalLock);
+        setMtime(lockFile + QStringLiteral(".rmlock"), now - removalAgeSeconds, 0);
+    }
+    LedgerLock lock;
+    QCOMPARE(lock.tryLock(file), LedgerLock::Result::Locked);
+    // The lock is a real one now: another taker finds it held.
+    LedgerLock other;
+    QCOMPARE(other.tryLock(file), LedgerLock::Result::HeldByOther);
+    lock.unlock();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Buch.zwk"});
+}
+
+void TestLedgerFile::lockOfALiveOwnerIsNeverTakenOver()
+{
+    // However old: a window may stay open for days.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
+    LedgerLock window;
+    QCOMPARE(window.tryLock(file), LedgerLock::Result::Locked);
+    setMtime(LedgerLock::lockFileName(file), QDateTime::currentSecsSinceEpoch() - 3 * 24 * 3600, 0);
+    LedgerLock other;
+    QCOMPARE(other.tryLock(file), LedgerLock::Result::HeldByOther);
+    QVERIFY(window.isLocked());
+}
+
+void TestLedgerFile::whereNoLockCanBeMadeTheCauseIsKnown_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("the folder is a file") << QStringLiteral("no folder")
+                                          << QStringLiteral("Ein Teil des Pfades ist kein Ordner");
+    QTest::newRow("nothing can be written (a size limit, as on a full disk)")
+        << QStringLiteral("size limit") << QStringLiteral("Die Datei überschreitet die erlaubte Größe");
+    QTest::newRow("read-only file system") << QStringLiteral("EROFS") << QStringLiteral("Der Datenträger ist schreibgeschützt");
+    QTest::newRow("input/output error") << QStringLiteral("EIO")
+                                        << QStringLiteral("Ein-/Ausgabefehler beim Zugriff auf den Datenträger");
+}
+
+void TestLedgerFile::whereNoLockCanBeMadeTheCauseIsKnown()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("Buch.zwk"));
+    writeRaw(file, "x");
+    LedgerLock lock;
+    LedgerLock::Result result = LedgerLock::Result::Locked;
+    if (how == u"no folder") {
+        writeRaw(dir.filePath(QStringLiteral("kein-ordner")), "x");
+        file = dir.filePath(QStringLiteral("kein-ordner/Buch.zwk"));
+        result = lock.tryLock(file);
+    } else if (how == u"size limit") {
+        // As root every folder can be written: a file size of 0 makes the lock's content fail.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit none = old;
+        none.rlim_cur = 0;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+        result = lock.tryLock(file);
+        setrlimit(RLIMIT_FSIZE, &old);
+    } else {
+        const int err = how == u"EROFS" ? EROFS : EIO;
+        LedgerLock::setFaultHook([err] { return err; });
+        result = lock.tryLock(file);
+        LedgerLock::setFaultHook({});
+    }
+    QCOMPARE(result, LedgerLock::Result::NotPossible);
+    QVERIFY(!lock.isLocked());
+    QCOMPARE(lock.failure(), cause);
+    QCOMPARE(LedgerLock::notPossibleText(file, lock.failure()),
+             QStringLiteral("Die Sperrdatei %1.lock kann nicht angelegt werden: %2.\n\nDie Datei %1 wird deshalb nur "
+                            "zum Lesen geöffnet; Änderungen können nicht gespeichert werden.")
+                 .arg(file, cause));
+    // Nothing is left behind where something could be written.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".lock")), QStringList());
 }
 
 void TestLedgerFile::changedOutsideIsNotOverwritten_data()
