@@ -203,7 +203,7 @@ void TFrame_Scanner::buildForm()
     Verknpfunglsen1 = menuItem(QStringLiteral("Verknüpfung lösen"), "Verknpfunglsen1");
     PopupFiles->addSeparator();
     mnu_Rename = menuItem(QStringLiteral("Umbenennen..."), "mnu_Rename");
-    mnu_Rename->setEnabled(m_env.renameAllowed);
+    mnu_Rename->setEnabled(m_env.renameAllowed && !m_env.readOnly);
 
     s100 = toolButton(QStringLiteral("100%"), "s100", QStringLiteral("Bild in Originalgröße (100%) anzeigen"));
     sbreit = toolButton(QStringLiteral("Breite"), "sbreit", QStringLiteral("Bild in Fensterbreite anzeigen"));
@@ -259,6 +259,15 @@ void TFrame_Scanner::buildForm()
     body->setContentsMargins(4, 0, 4, 0);
     body->addWidget(splitter);
     layout->addLayout(body, 1);
+
+    if (m_env.readOnly) {
+        setWindowTitle(QStringLiteral("Anlagen [schreibgeschützt]"));
+        setAcceptDrops(false);
+        for (QToolButton* b : {bnToolOK, bnAdd})
+            b->setEnabled(false);
+        for (QAction* a : {pop_NewLink, Verknpfunglsen1})
+            a->setEnabled(false);
+    }
 
     connect(bnToolOK, &QToolButton::clicked, this, &TFrame_Scanner::bnToolOKClick);
     connect(bnToolESC, &QToolButton::clicked, this, &TFrame_Scanner::bnToolESCClick);
@@ -323,6 +332,8 @@ int TFrame_Scanner::selectedIndex() const
 
 void TFrame_Scanner::bnToolOKClick()
 {
+    if (m_env.readOnly)
+        return;
     accept();
 }
 
@@ -432,6 +443,8 @@ void TFrame_Scanner::mnu_openFileClick()
 
 void TFrame_Scanner::pop_NewLinkClick()
 {
+    if (m_env.readOnly)
+        return;
     const std::optional<QString> chosen =
         m_prompts.openFileName(this, QStringLiteral("Neue Verknüpfung"), m_env.receiptsDir, kFilter);
     if (!chosen || chosen->isEmpty())
@@ -444,7 +457,7 @@ void TFrame_Scanner::pop_NewLinkClick()
 void TFrame_Scanner::Verknpfunglsen1Click()
 {
     // Nothing selected, nothing to remove: no question either.
-    if (Files->count() == 0 || Files->selectedItems().isEmpty())
+    if (m_env.readOnly || Files->count() == 0 || Files->selectedItems().isEmpty())
         return;
     if (!m_prompts.ask(this, QStringLiteral("Bestätigung"), QStringLiteral("Verknüpfung wirklich entfernen?")))
         return;
@@ -460,7 +473,7 @@ void TFrame_Scanner::Verknpfunglsen1Click()
 void TFrame_Scanner::mnu_RenameClick()
 {
     const int i = selectedIndex();
-    if (!m_env.renameAllowed || i < 0)
+    if (!m_env.renameAllowed || m_env.readOnly || i < 0)
         return;
     const QString path = Files->item(i)->data(kFileRole).toString();
     const QFileInfo info(path);
@@ -526,6 +539,8 @@ bool TFrame_Scanner::eventFilter(QObject* watched, QEvent* event)
 
 void TFrame_Scanner::dragEnterEvent(QDragEnterEvent* event)
 {
+    if (m_env.readOnly)
+        return;
     const QList<QUrl> urls = event->mimeData()->urls();
     if (std::any_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); }))
         event->acceptProposedAction();
@@ -538,7 +553,7 @@ void TFrame_Scanner::dropEvent(QDropEvent* event)
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
     }
-    if (paths.isEmpty())
+    if (paths.isEmpty() || m_env.readOnly)
         return;
     event->acceptProposedAction();
     Files->clearSelection();

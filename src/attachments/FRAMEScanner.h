@@ -37,6 +37,9 @@ public:
         std::function<void(const QString& file)> openDocument;
         // Renaming changes the file at once; only a caller that stores the list at once allows it.
         bool renameAllowed = true;
+        // The booking may not change (its ledger is open only for reading): the links are shown
+        // and opened, nothing is added, removed or renamed, and there is no "Übernehmen".
+        bool readOnly = false;
     };
 
     TFrame_Scanner(Prompts& prompts, Env env, QWidget* parent = nullptr);

@@ -19,19 +19,16 @@ void Tfrm_Main::mnu_AttClick()
         return;
     const TcsvList& t = m_book.table;
     TFrame_Scanner::Env env{m_paths.settingsFile, m_paths.hostName, m_book.receiptsDir, {}, true};
+    // A window that only reads the ledger shows the receipts and changes nothing.
+    env.readOnly = m_readOnly;
     TFrame_Scanner dlg(m_prompts, env, this);
     dlg.setBooking(t.GetValue(QStringLiteral("Beleg"), row), t.GetValue(QStringLiteral("Datum"), row));
     dlg.setFiles(attachments::split(t.GetValue(QStringLiteral("Bildliste"), row)));
-    if (m_prompts.execDialog(dlg) != QDialog::Accepted)
+    if (m_prompts.execDialog(dlg) != QDialog::Accepted || m_readOnly)
         return;
-    bookings::Env save;
-    save.now = now();
-    save.save.askFileName = [this](const QString& dataDir) {
-        return m_prompts.saveFileName(this, QStringLiteral("Speichern unter"), dataDir, QStringLiteral("Zettelwald (*.zwk)"));
-    };
-    save.save.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
     bool saved = false;
-    guarded([&] { saved = attachments::store(m_book, row, attachments::join(dlg.files()), save); });
+    // The window's own save settings: read-only state, file changed outside, daily backup.
+    guarded([&] { saved = attachments::store(m_book, row, attachments::join(dlg.files()), bookingEnv()); });
     // The booking keeps its old links: the files they name must keep their names too.
     if (!saved)
         dlg.undoRenames();

@@ -38,6 +38,9 @@ void Tfrm_Main::Optionen1Click()
 
 void Tfrm_Main::FeldEditor1Click()
 {
+    // Also reached by its own key while its menu entry is switched off.
+    if (m_readOnly)
+        return;
     const int row = GetBillDataPos();
     if (m_book.sorted.isEmpty() || row < 0)
         return;
