@@ -25,6 +25,7 @@ struct Book
     QDate lastBookingDate;        // today at start
     CategoryList categories;
     QStringList payees;
+    QStringList payeesInFile;     // what "Empfaenger.dat" held when last read or written
     QString currency = QStringLiteral("€");
     QString dataDir;
     QString receiptsDir;

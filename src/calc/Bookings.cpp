@@ -148,7 +148,7 @@ void rememberDateAndPayee(Book& book, const BillData& data)
             return;
     }
     book.payees.append(data.empfaenger);
-    categories::savePayees(book.payees, book.dataDir);
+    categories::savePayees(book.payees, book.payeesInFile, book.dataDir);
 }
 
 struct PartSums

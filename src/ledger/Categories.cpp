@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QLockFile>
 #include <QSet>
+
+#include <algorithm>
 
 namespace categories {
 
@@ -55,6 +59,64 @@ QStringList readLines(const QString& fileName)
     return text.split(u'\n');
 }
 
+// Two windows saving a list file at the same moment would each merge without the other's
+// change: the read, the merge and the write happen under a short lock "<file>.lock". When it
+// cannot be had, the file is written all the same; the write itself is safe.
+class ListFileLock
+{
+public:
+    explicit ListFileLock(const QString& fileName)
+        : m_lock(fileName + QStringLiteral(".lock"))
+    {
+        // Held for a moment only: an older one was left behind.
+        m_lock.setStaleLockTime(5000);
+        m_lock.tryLock(2000);
+    }
+
+private:
+    QLockFile m_lock; // unlocks when it goes
+};
+
+// What a count of one name becomes: both sides' additions count once, as do both sides'
+// removals; where one side added and the other removed, both changes count.
+int mergedCount(int file, int base, int mine)
+{
+    if (file >= base && mine >= base)
+        return std::max(file, mine);
+    if (file <= base && mine <= base)
+        return std::min(file, mine);
+    return std::max(0, file + mine - base);
+}
+
+// Keeps mine's order, drops what the other side removed and adds what it added, in the order
+// of the file.
+QStringList mergeLists(const QStringList& file, const QStringList& base, const QStringList& mine,
+                       Qt::CaseSensitivity cs)
+{
+    const auto key = [cs](const QString& s) { return cs == Qt::CaseInsensitive ? s.toCaseFolded() : s; };
+    QHash<QString, int> inFile, inBase, inMine, kept;
+    for (const QString& e : file)
+        ++inFile[key(e)];
+    for (const QString& e : base)
+        ++inBase[key(e)];
+    for (const QString& e : mine)
+        ++inMine[key(e)];
+    QStringList merged;
+    const auto take = [&](const QString& e) {
+        const QString k = key(e);
+        int& count = kept[k];
+        if (count < mergedCount(inFile.value(k), inBase.value(k), inMine.value(k))) {
+            ++count;
+            merged << e;
+        }
+    };
+    for (const QString& e : mine)
+        take(e);
+    for (const QString& e : file)
+        take(e);
+    return merged;
+}
+
 void writeLines(const QString& fileName, const QStringList& lines)
 {
     QByteArray data;
@@ -96,14 +158,16 @@ void loadCategories(CategoryList& list, const QString& dataDir, const QString& p
         seedFrom({inFolder(workingDir, kCategoryFile), inFolder(programDir, kCategoryFile)}, target);
     if (!QFile::exists(target))
         seedFrom({inFolder(workingDir, kTemplateFile), inFolder(programDir, kTemplateFile)}, target);
-    if (QFile::exists(target))
-        list.setEntries(readLines(target));
-    else if (QFile::exists(inFolder(dataDir, kDataTemplateFile)))
+    if (QFile::exists(target)) {
+        const QStringList lines = readLines(target);
+        list.setEntries(lines);
+        list.setFileEntries(lines);
+    } else if (QFile::exists(inFolder(dataDir, kDataTemplateFile)))
         list.setEntries(readLines(inFolder(dataDir, kDataTemplateFile)));
     cleanCategories(list);
 }
 
-bool loadPayees(QStringList& payees, const QString& dataDir, const QString& workingDir)
+bool loadPayees(QStringList& payees, QStringList& inFile, const QString& dataDir, const QString& workingDir)
 {
     const QString target = inFolder(dataDir, kPayeeFile);
     if (!QFile::exists(target) && QFile::exists(inFolder(workingDir, kPayeeFile)))
@@ -111,6 +175,7 @@ bool loadPayees(QStringList& payees, const QString& dataDir, const QString& work
     if (!QFile::exists(target))
         return false;
     payees = readLines(target);
+    inFile = payees;
     return true;
 }
 
@@ -132,9 +197,27 @@ void mergeFromBookings(CategoryList& list, const TcsvList& table)
         list.add(c);
 }
 
+QStringList mergedCategories(const QStringList& file, const QStringList& base, const QStringList& mine)
+{
+    return mergeLists(file, base, mine, Qt::CaseInsensitive);
+}
+
+QStringList mergedPayees(const QStringList& file, const QStringList& base, const QStringList& mine)
+{
+    return mergeLists(file, base, mine, Qt::CaseSensitive);
+}
+
 void saveCategories(CategoryList& list, const TcsvList& table, const QString& dataDir)
 {
-    QStringList working = list.entries();
+    const QString fileName = inFolder(dataDir, kCategoryFile);
+    const ListFileLock lock(fileName);
+    // Without a file there is nothing another window changed.
+    CategoryList merged;
+    merged.setEntries(QFile::exists(fileName) ? mergedCategories(readLines(fileName), list.fileEntries(), list.entries())
+                                              : list.entries());
+    cleanCategories(merged);
+
+    QStringList working = merged.entries();
     QSet<QString> known;
     for (const QString& e : working)
         known.insert(e.toCaseFolded());
@@ -144,14 +227,22 @@ void saveCategories(CategoryList& list, const TcsvList& table, const QString& da
             working << c;
         }
     }
+    // The file keeps the working order: categories new from the bookings come last. When it
+    // cannot be written, the list stays as the command left it.
+    writeLines(fileName, working);
     list.setEntries(working);
-    // The file keeps the working order: categories new from the bookings come last.
-    writeLines(inFolder(dataDir, kCategoryFile), working);
+    list.setFileEntries(working);
 }
 
-void savePayees(const QStringList& payees, const QString& dataDir)
+void savePayees(QStringList& payees, QStringList& inFile, const QString& dataDir)
 {
-    writeLines(inFolder(dataDir, kPayeeFile), payees);
+    const QString fileName = inFolder(dataDir, kPayeeFile);
+    const ListFileLock lock(fileName);
+    const QStringList merged =
+        QFile::exists(fileName) ? mergedPayees(readLines(fileName), inFile, payees) : payees;
+    writeLines(fileName, merged);
+    payees = merged;
+    inFile = merged;
 }
 
 bool categoryInUse(const TcsvList& table, const QString& category)

@@ -22,8 +22,15 @@ public:
     // Main categories (entries without ":") in list order.
     QStringList mainCategories() const;
 
+    // What the category file held when this list last read or wrote it. Writing the file keeps
+    // what another window changed in it since: the entries that are new against this, and the
+    // removal of those the file lacks.
+    const QStringList& fileEntries() const { return m_fileEntries; }
+    void setFileEntries(const QStringList& entries) { m_fileEntries = entries; }
+
 private:
     QStringList m_entries;
+    QStringList m_fileEntries;
 };
 
 namespace categories {
@@ -34,15 +41,29 @@ inline const QString kPayeeFile = QStringLiteral("Empfaenger.dat");
 // Seeds dataDir/StdKat.dat from the templates (working folder, then program folder) and
 // reads it (or KatVorgabe.dat of the data folder); then cleans. FileError on a failed copy.
 void loadCategories(CategoryList& list, const QString& dataDir, const QString& programDir, const QString& workingDir);
-// Seeds dataDir/Empfaenger.dat from the working folder and reads it. Returns whether the file exists.
-bool loadPayees(QStringList& payees, const QString& dataDir, const QString& workingDir);
+// Seeds dataDir/Empfaenger.dat from the working folder and reads it. Returns whether the file
+// exists. inFile gets what the file holds, the base of the next save's merge.
+bool loadPayees(QStringList& payees, QStringList& inFile, const QString& dataDir, const QString& workingDir);
 // Removes blank entries and "Splittbuchung".
 void cleanCategories(CategoryList& list);
 // Adds every category the bookings use.
 void mergeFromBookings(CategoryList& list, const TcsvList& table);
-// Merges the bookings' categories and writes StdKat.dat (safe save). FileError on failure.
+// Both list files are shared by every window. Before writing, each reads what the file holds
+// now and keeps what other windows changed since this one last read or wrote it: the list
+// becomes file + (mine - base) - (base - mine), base being what the file held then.
+
+// Merges the file's changes and the bookings' categories into the list and writes StdKat.dat
+// (safe save). FileError on failure; the list then keeps its entries.
 void saveCategories(CategoryList& list, const TcsvList& table, const QString& dataDir);
-void savePayees(const QStringList& payees, const QString& dataDir);
+// The same for Empfaenger.dat. The payees keep their order, with payees another window added
+// behind; a name may occur more than once. inFile is the base, and afterwards what was written.
+// FileError on failure; both lists then stay as they were.
+void savePayees(QStringList& payees, QStringList& inFile, const QString& dataDir);
+
+// The merges themselves. Categories as sets without regard to letter case (the result in
+// any order), payees as lists that may hold a name more than once.
+QStringList mergedCategories(const QStringList& file, const QStringList& base, const QStringList& mine);
+QStringList mergedPayees(const QStringList& file, const QStringList& base, const QStringList& mine);
 // True when some booking uses the category (a main category: itself or any subcategory).
 bool categoryInUse(const TcsvList& table, const QString& category);
 

@@ -35,8 +35,9 @@ void Tfrm_Main::Reloadkats()
 // Shows the changed list with the category selected and writes the category file.
 void Tfrm_Main::categoriesChanged(const QString& selectCategory)
 {
-    Reloadkats();
+    // Saving brings in what another window changed in the file meanwhile: shown afterwards.
     guarded([this] { categories::saveCategories(m_book.categories, m_book.table, m_paths.dataDir); });
+    Reloadkats();
     if (!selectCategory.isEmpty())
         m_categoryPage->selectPath(CategoryPage::toPath(selectCategory));
 }
@@ -151,12 +152,13 @@ void Tfrm_Main::bnKatDeleteClick()
 
 void Tfrm_Main::payeesChanged(const QString& selectName)
 {
-    m_payeePage->reload(m_book.payees);
-    m_payeePage->selectName(selectName);
+    // Saving brings in what another window changed in the file meanwhile: shown afterwards.
     guarded([this] {
-        categories::savePayees(m_book.payees, m_paths.dataDir);
+        categories::savePayees(m_book.payees, m_book.payeesInFile, m_paths.dataDir);
         m_payeePage->setFileName(IncludeSlash(m_paths.dataDir) + categories::kPayeeFile);
     });
+    m_payeePage->reload(m_book.payees);
+    m_payeePage->selectName(selectName);
 }
 
 void Tfrm_Main::SpeedButton2Click()

@@ -72,7 +72,7 @@ void Tfrm_Main::FormCreate()
     });
     m_categoryPage->setFileName(IncludeSlash(m_paths.dataDir) + categories::kCategoryFile);
     guarded([this] {
-        if (categories::loadPayees(m_book.payees, m_paths.dataDir, m_paths.workingDir))
+        if (categories::loadPayees(m_book.payees, m_book.payeesInFile, m_paths.dataDir, m_paths.workingDir))
             m_payeePage->setFileName(IncludeSlash(m_paths.dataDir) + categories::kPayeeFile);
     });
     printers::selectStored(m_paths.settingsFile);

@@ -205,23 +205,114 @@ private Q_SLOTS:
     void payeesSurviveSaveAndLoad()
     {
         const QStringList payees{"Müller GmbH", "Bäckerei Groß", "", "Amazon"};
-        categories::savePayees(payees, m_data);
+        QStringList saved = payees, inFile;
+        categories::savePayees(saved, inFile, m_data);
         QCOMPARE(readAll(QDir(m_data).filePath(QStringLiteral("Empfaenger.dat"))),
                  QByteArray("M\xFCller GmbH\nB\xE4" "ckerei Gro\xDF\n\nAmazon\n"));
-        QStringList back;
-        QVERIFY(categories::loadPayees(back, m_data, m_work));
+        QCOMPARE(saved, payees);
+        QCOMPARE(inFile, payees);
+        QStringList back, backInFile;
+        QVERIFY(categories::loadPayees(back, backInFile, m_data, m_work));
         QCOMPARE(back, payees);
+        QCOMPARE(backInFile, payees);
     }
 
     void payeesSeededFromWorkingFolder()
     {
-        QStringList payees;
-        QVERIFY(!categories::loadPayees(payees, m_data, m_work));
+        QStringList payees, inFile;
+        QVERIFY(!categories::loadPayees(payees, inFile, m_data, m_work));
         QVERIFY(payees.isEmpty());
         writeAll(QDir(m_work).filePath(QStringLiteral("Empfaenger.dat")), "Post\nBahn\n");
-        QVERIFY(categories::loadPayees(payees, m_data, m_work));
+        QVERIFY(categories::loadPayees(payees, inFile, m_data, m_work));
         QCOMPARE(payees, (QStringList{"Post", "Bahn"}));
+        QCOMPARE(inFile, payees);
         QCOMPARE(readAll(QDir(m_data).filePath(QStringLiteral("Empfaenger.dat"))), QByteArray("Post\nBahn\n"));
+    }
+
+    // file: what the file holds now; base: what it held when this window last read or wrote it;
+    // mine: this window's list.
+    void mergeKeepsWhatEitherWindowChanged_data()
+    {
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QStringList>("base");
+        QTest::addColumn<QStringList>("mine");
+        QTest::addColumn<QStringList>("categories");
+        QTest::addColumn<QStringList>("payees");
+        using L = QStringList;
+        QTest::newRow("nothing changed elsewhere") << L{"A", "B"} << L{"A", "B"} << L{"B", "A", "C"}
+                                                   << L{"A", "B", "C"} << L{"B", "A", "C"};
+        QTest::newRow("the other window added one") << L{"A", "B", "C"} << L{"A", "B"} << L{"A", "B"}
+                                                    << L{"A", "B", "C"} << L{"A", "B", "C"};
+        QTest::newRow("both added one each") << L{"A", "C"} << L{"A"} << L{"A", "D"} << L{"A", "C", "D"}
+                                             << L{"A", "D", "C"};
+        QTest::newRow("the other window removed one") << L{"A"} << L{"A", "B"} << L{"A", "B", "D"}
+                                                      << L{"A", "D"} << L{"A", "D"};
+        QTest::newRow("this window removed one") << L{"A", "B", "C"} << L{"A", "B"} << L{"A"} << L{"A", "C"}
+                                                 << L{"A", "C"};
+        QTest::newRow("renamed here, added there") << L{"A", "B", "C"} << L{"A", "B"} << L{"A", "X"}
+                                                   << L{"A", "C", "X"} << L{"A", "X", "C"};
+        QTest::newRow("both removed the same") << L{"A"} << L{"A", "B"} << L{"A"} << L{"A"} << L{"A"};
+        QTest::newRow("both added the same name: once") << L{"A", "N"} << L{"A"} << L{"A", "N"} << L{"A", "N"}
+                                                        << L{"A", "N"};
+        QTest::newRow("categories ignore letter case, payees do not")
+            << L{"Post", "post"} << L{"Post"} << L{"Post"} << L{"Post"} << L{"Post", "post"};
+        QTest::newRow("a payee twice stays twice") << L{"A", "A"} << L{"A", "A"} << L{"A", "A", "B"}
+                                                   << L{"A", "B"} << L{"A", "A", "B"};
+        QTest::newRow("everything removed elsewhere") << L{"C"} << L{"A", "B", "C"} << L{"A", "B", "C", "D"}
+                                                      << L{"C", "D"} << L{"C", "D"};
+    }
+    void mergeKeepsWhatEitherWindowChanged()
+    {
+        QFETCH(QStringList, file);
+        QFETCH(QStringList, base);
+        QFETCH(QStringList, mine);
+        QFETCH(QStringList, categories);
+        QFETCH(QStringList, payees);
+        CategoryList merged;
+        merged.setEntries(categories::mergedCategories(file, base, mine));
+        QCOMPARE(merged.entries(), categories);
+        QCOMPARE(categories::mergedPayees(file, base, mine), payees);
+    }
+
+    // Two windows on one data folder: each read the files at its start and saves in turn.
+    void twoWindowsSavingInTurnLoseNothing()
+    {
+        const QString katFile = QDir(m_data).filePath(QStringLiteral("StdKat.dat"));
+        const QString payeeFile = QDir(m_data).filePath(QStringLiteral("Empfaenger.dat"));
+        writeAll(katFile, "B\xFCro\nReise\n");
+        writeAll(payeeFile, "Post\nBahn\n");
+        CategoryList first, second;
+        QStringList firstPayees, firstInFile, secondPayees, secondInFile;
+        categories::loadCategories(first, m_data, m_program, m_work);
+        categories::loadCategories(second, m_data, m_program, m_work);
+        QVERIFY(categories::loadPayees(firstPayees, firstInFile, m_data, m_work));
+        QVERIFY(categories::loadPayees(secondPayees, secondInFile, m_data, m_work));
+        const TcsvList noBookings = ledgerWithCategories({});
+
+        first.add(QStringLiteral("Werbung"));
+        categories::saveCategories(first, noBookings, m_data);
+        second.add(QStringLiteral("Kfz"));
+        second.remove(QStringLiteral("Reise"));
+        categories::saveCategories(second, noBookings, m_data);
+        first.add(QStringLiteral("Miete"));
+        categories::saveCategories(first, noBookings, m_data);
+        // The second window ends without a change of its own: it writes what it has.
+        categories::saveCategories(second, noBookings, m_data);
+        QCOMPARE(readAll(katFile), QByteArray("B\xFCro\nKfz\nMiete\nWerbung\n"));
+        QCOMPARE(second.entries(), (QStringList{"Büro", "Kfz", "Miete", "Werbung"}));
+
+        firstPayees << QStringLiteral("Aral");
+        categories::savePayees(firstPayees, firstInFile, m_data);
+        secondPayees << QStringLiteral("Müller");
+        categories::savePayees(secondPayees, secondInFile, m_data);
+        firstPayees.removeAll(QStringLiteral("Bahn"));
+        categories::savePayees(firstPayees, firstInFile, m_data);
+        categories::savePayees(secondPayees, secondInFile, m_data);
+        // The last writer's order, with what the other added behind.
+        QCOMPARE(readAll(payeeFile), QByteArray("Post\nM\xFCller\nAral\n"));
+        QCOMPARE(secondPayees, (QStringList{"Post", "Müller", "Aral"}));
+        // Nothing else is left in the folder.
+        QCOMPARE(QDir(m_data).entryList(QDir::Files), (QStringList{"Empfaenger.dat", "StdKat.dat"}));
     }
 };
 
