@@ -10,38 +10,29 @@ namespace bookings {
 
 namespace {
 
-// Saves the changed ledger; on a failure the rows go back to `before`, which the file holds.
-// False when the save dialog of an unnamed ledger was cancelled.
-bool saveOrRestore(Book& book, const QList<QByteArray>& before, const Env& env)
+// Saves the changed ledger with the balance in date order; on a failure the rows go back to
+// `before`, which the file holds. False when the save dialog of an unnamed ledger was cancelled.
+bool saveOrRestore(Book& book, const QList<QByteArray>& before, bool datesChanged, const Env& env)
 {
-    bool saved = false;
     try {
-        saved = ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+        return saveInDateOrder(book, env, datesChanged, [&] { book.table.Rows = before; });
     } catch (const FileError& e) {
-        book.table.Rows = before;
         throw FileError(notStoredText(e.text(), QStringLiteral("\n\n")));
     }
-    if (!saved)
-        book.table.Rows = before;
-    return saved;
 }
 
 } // namespace
 
 int renameCategory(Book& book, const QString& oldCategory, const QString& newCategory, const Env& env)
 {
-    int changed = 0;
-    {
-        // A copy of the row list is cheap: the lines are shared until they change. It goes
-        // before the recalculation, which writes in place only rows nobody else holds.
-        const QList<QByteArray> before = book.table.Rows;
-        changed = categories::renameInBookings(book.table, oldCategory, newCategory);
-        if (changed == 0)
-            return 0;
-        if (!saveOrRestore(book, before, env))
-            return -1;
-    }
-    recalcInDateOrder(book, env.now);
+    // A copy of the row list is cheap: the lines are shared until they change.
+    const QList<QByteArray> before = book.table.Rows;
+    const int changed = categories::renameInBookings(book.table, oldCategory, newCategory);
+    if (changed == 0)
+        return 0;
+    // Dates and receipt numbers stay: a date list that matched the table still does.
+    if (!saveOrRestore(book, before, false, env))
+        return -1;
     return changed;
 }
 
@@ -70,17 +61,14 @@ QString checkFieldValues(const TcsvList& table, int row, const FieldValues& valu
 int storeFieldValues(Book& book, int row, const FieldValues& values, const Env& env,
                      const std::function<void(const QString& message)>& onBadIds)
 {
-    {
-        const QList<QByteArray> before = book.table.Rows;
-        for (const auto& [name, value] : values)
-            book.table.SetValue(name, value, row);
-        if (!saveOrRestore(book, before, env))
-            return -1;
-    }
+    const QList<QByteArray> before = book.table.Rows;
+    for (const auto& [name, value] : values)
+        book.table.SetValue(name, value, row);
+    if (!saveOrRestore(book, before, true, env))
+        return -1;
     const QString badIds = ledger::scanIdsMessage(book.table, book.lastId);
     if (!badIds.isEmpty() && onBadIds)
         onBadIds(badIds);
-    recalcInDateOrder(book, env.now);
     return book.sorted.gridRowOfRow(row);
 }
 

@@ -93,51 +93,6 @@ int gridRowOfId(const Book& book, const RowsWithId& found)
     return -1;
 }
 
-// The book as the file holds it, kept while a command changes it. The rows are shared with
-// the table until the command changes them, so keeping them costs no copy of the lines.
-class StoredState
-{
-public:
-    explicit StoredState(const Book& book)
-        : m_table(book.table)
-        , m_sorted(book.sorted)
-        , m_texts(book.texts)
-        , m_balance(book.currentBalance)
-    {
-    }
-
-    // Saves the ledger; on any failure, or a cancelled save dialog, puts the book back and
-    // throws NotStoredError.
-    void save(Book& book, const Env& env) const
-    {
-        bool saved = false;
-        try {
-            saved = ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
-        } catch (const ZwError& e) {
-            restore(book);
-            throw NotStoredError(notStoredText(e.text()));
-        }
-        if (!saved) {
-            restore(book);
-            throw NotStoredError(kNotStored);
-        }
-    }
-
-private:
-    void restore(Book& book) const
-    {
-        book.table = m_table;
-        book.sorted = m_sorted;
-        book.texts = m_texts;
-        book.currentBalance = m_balance;
-    }
-
-    TcsvList m_table;
-    SortedBookingList m_sorted;
-    CalcTexts m_texts;
-    long double m_balance;
-};
-
 void rememberDateAndPayee(Book& book, const BillData& data)
 {
     book.lastBookingDate = data.datum;
@@ -182,64 +137,26 @@ QString splitTotal(const QString& summe)
 
 } // namespace
 
-void recalcInDateOrder(Book& book, const QDateTime& now)
+bool saveWithBalance(Book& book, const Env& env, BalanceBesideSave& balance, const std::function<void()>& undo)
 {
-    // The balance runs in date order; the user's sort field and direction come back even when
-    // the calculation fails.
-    const QString field = book.sorted.sortField;
-    const bool down = book.sorted.downSort;
-    struct Restore
-    {
-        Book& book;
-        QString field;
-        bool down;
-        ~Restore()
-        {
-            book.sorted.downSort = down;
-            if (field != kDatum)
-                book.sorted.SetSortedList(book.table, field);
-        }
-    } restore{book, field, down};
-    book.sorted.SetSortedList(book.table, kDatum);
-    recalc(book, now);
+    ledger::SaveCallbacks save = env.save;
+    save.beforeRow = [&balance](int row) { balance.rowReady(row); };
+    bool saved = false;
+    try {
+        saved = ledger::SaveLedger(book.table, book.fileName, book.dataDir, save);
+    } catch (...) {
+        balance.undo();
+        undo();
+        throw;
+    }
+    if (!saved) {
+        balance.undo();
+        undo();
+    }
+    return saved;
 }
 
 namespace {
-
-// What a booking command works out while the ledger is written: the balance, and the list in
-// the user's sort order when it is rebuilt. It only reads the book, as the save does, so both
-// run at once on two cores; nothing changes the book until both ended.
-struct Outcome
-{
-    BalancePlan plan;
-    std::optional<SortedBookingList> list;
-};
-
-// Saves the changed book while `work` runs beside it. When the save fails or its dialog is
-// cancelled, `undo` puts the book back as the file holds it and NotStoredError is thrown;
-// otherwise `afterSave`, which may only read the book, runs while `work` ends.
-Outcome saveWhileWorking(Book& book, const Env& env, const std::function<Outcome()>& work,
-                         const std::function<void()>& undo, const std::function<void()>& afterSave = {})
-{
-    std::future<Outcome> outcome = std::async(std::launch::async, work);
-    bool saved = false;
-    try {
-        saved = ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
-    } catch (const ZwError& e) {
-        outcome.wait();
-        undo();
-        throw NotStoredError(notStoredText(e.text()));
-    }
-    if (!saved) {
-        outcome.wait();
-        undo();
-        throw NotStoredError(kNotStored);
-    }
-    // What only reads the book may use the wait.
-    if (afterSave)
-        afterSave();
-    return outcome.get();
-}
 
 SortedBookingList sortedBy(const TcsvList& table, const SortedBookingList& like, const QString& field)
 {
@@ -249,46 +166,92 @@ SortedBookingList sortedBy(const TcsvList& table, const SortedBookingList& like,
     return list;
 }
 
-// The balance in date order after a new or edited booking. A list that already is in date
-// order and matches the table is used as it is; otherwise the date list is rebuilt, and the
-// user's list too unless it is that one or sorted by Bestand (finish() sorts that one later).
-Outcome planInDateOrder(const Book& book, const Env& env, bool listInDateOrder)
+// The order of the balance after bookings were stored or changed: by date. The user's own list
+// is walked when it is by date and matches the table; otherwise a date list is built on the
+// balance's thread, and the user's list is rebuilt there after the walk (a list by Bestand
+// only once the balance is written: takeDateOrder).
+struct DateOrder
 {
-    Outcome o;
-    if (listInDateOrder) {
-        o.plan = planCalcMoney(book.table, book.sorted, book.period, env.now);
-        return o;
+    DateOrder(const Book& b, bool fits)
+        : book(b)
+        , userListFits(fits)
+    {
     }
-    const QString& field = book.sorted.sortField;
-    SortedBookingList byDate = sortedBy(book.table, book.sorted, kDatum);
-    o.plan = planCalcMoney(book.table, byDate, book.period, env.now);
-    if (field == kDatum)
-        o.list = std::move(byDate);
-    else if (field != kBestand)
-        o.list = sortedBy(book.table, book.sorted, field);
-    return o;
-}
 
-// Writes the planned balance and takes the rebuilt list. A list sorted by Bestand is sorted
-// again after the balance changed it.
-void finish(Book& book, Outcome& outcome)
+    const Book& book;
+    const bool userListFits;
+    SortedBookingList byDate;
+    bool built = false;
+    std::optional<SortedBookingList> list;
+
+    const SortedBookingList& toWalk()
+    {
+        if (userListFits)
+            return book.sorted;
+        byDate = sortedBy(book.table, book.sorted, kDatum);
+        built = true;
+        return byDate;
+    }
+    void afterWalk()
+    {
+        if (!built)
+            return;
+        const QString& field = book.sorted.sortField;
+        if (field == kDatum)
+            list = std::move(byDate);
+        else if (field != kBestand)
+            list = sortedBy(book.table, book.sorted, field);
+    }
+};
+
+// After the save: the balance's texts and the user's list go into the book. A list sorted by
+// Bestand is sorted again, since the balance changed it.
+void takeDateOrder(Book& book, BalanceBesideSave& balance, DateOrder& order)
 {
     struct TakeList
     {
         Book& book;
-        Outcome& outcome;
+        DateOrder& order;
         ~TakeList()
         {
-            if (outcome.list)
-                book.sorted = std::move(*outcome.list);
+            if (order.list)
+                book.sorted = std::move(*order.list);
             if (book.sorted.sortField == kBestand)
                 book.sorted.SetSortedList(book.table, kBestand);
         }
-    } take{book, outcome};
-    recalcWith(book, outcome.plan);
+    } take{book, order};
+    const CalcResult r = balance.finish(); // joins before the list is taken
+    book.texts = r.texts;
+    book.currentBalance = r.currentBalance;
+}
+
+// The command's save: NotStoredError when it fails or its dialog is cancelled, the book then
+// being as the file holds it.
+void saveOrThrow(Book& book, const Env& env, BalanceBesideSave& balance, const std::function<void()>& undo)
+{
+    bool saved = false;
+    try {
+        saved = saveWithBalance(book, env, balance, undo);
+    } catch (const ZwError& e) {
+        throw NotStoredError(notStoredText(e.text()));
+    }
+    if (!saved)
+        throw NotStoredError(kNotStored);
 }
 
 } // namespace
+
+bool saveInDateOrder(Book& book, const Env& env, bool datesChanged, const std::function<void()>& undo)
+{
+    DateOrder order(book, !datesChanged && book.sorted.sortField == kDatum && book.sorted.matchesTable(book.table));
+    BalanceBesideSave balance(
+        book.table, book.period, env.now, [&]() -> const SortedBookingList& { return order.toWalk(); },
+        [&] { order.afterWalk(); });
+    if (!saveWithBalance(book, env, balance, undo))
+        return false;
+    takeDateOrder(book, balance, order);
+    return true;
+}
 
 NetVat netAndVat(const QString& amount, const QString& rate)
 {
@@ -342,7 +305,8 @@ QString AddBillData(Book& book, const BillData& data, bool newBooking)
     t.AppendValue(line, QStringLiteral("MWSt"), data.mwst);
     t.AppendValue(line, QStringLiteral("Kategorie"), kategorie);
     t.AppendValue(line, QStringLiteral("Aus"), num::formatFixed(num::roundTo2(amount)));
-    t.AppendValue(line, QStringLiteral("Bestand"), num::formatGeneral(book.currentBalance - amount));
+    // Rounded to cents first: a long running sum carries float noise ("-5312773741,39999").
+    t.AppendValue(line, QStringLiteral("Bestand"), num::formatGeneral(num::roundTo2(book.currentBalance - amount)));
     t.AppendValue(line, QStringLiteral("Bildliste"), data.bildliste);
     QString id = data.id;
     if (newBooking)
@@ -411,59 +375,56 @@ int storeNewBooking(Book& book, const BillData& data, const Env& env)
     const int row = book.table.rowCount();
     book.table.Rows.append(line);
     book.sorted.insertRow(book.table, row);
-    const bool byDate = book.sorted.sortField == kDatum;
-    // The row to select is the new one in the list as it stands now.
-    int gridRow = -1;
-    Outcome outcome = saveWhileWorking(
-        book, env,
-        [&] { return planInDateOrder(book, env, byDate); },
-        [&] {
+    {
+        DateOrder order(book, book.sorted.sortField == kDatum);
+        BalanceBesideSave balance(
+            book.table, book.period, env.now, [&]() -> const SortedBookingList& { return order.toWalk(); },
+            [&] { order.afterWalk(); });
+        saveOrThrow(book, env, balance, [&] {
             book.sorted.takeRow(row);
             book.table.Rows.removeLast();
-        },
-        [&] { gridRow = gridRowOfLine(book, line); });
-    finish(book, outcome);
+        });
+        takeDateOrder(book, balance, order);
+    }
     rememberDateAndPayee(book, data);
-    return gridRow;
+    // The new row is the only one with its ID, the last ID + 1.
+    return book.sorted.gridRowOfRow(row);
 }
 
 int storeEditedBooking(Book& book, int row, const BillData& data, const Env& env)
 {
     const QByteArray line = editedRecordLine(book, row, data).toUtf8();
-    const QByteArray before = book.table.Rows.at(row);
-    const QString field = book.sorted.sortField;
+    // Its own copy: a row kept from its block would make the block look shared, and the balance
+    // would copy every row of it to write it.
+    const QByteArray before(book.table.Rows.at(row).constData(), book.table.Rows.at(row).size());
     // A date list that matches the table follows the changed row without a rebuild.
-    const bool keepList = field == kDatum && book.sorted.matchesTable(book.table);
+    const bool keepList = book.sorted.sortField == kDatum && book.sorted.matchesTable(book.table);
     const SortedBookingList keptList = keepList ? book.sorted : SortedBookingList();
     book.table.Rows[row] = line;
     if (keepList) {
         book.sorted.takeRow(row);
         book.sorted.insertRow(book.table, row);
     }
-    int gridRow = -1;
-    // The rows with the ID are searched beside the save and the balance: all three only read.
-    std::future<RowsWithId> withId = std::async(std::launch::async, [&] { return rowsWithId(book.table, data.id); });
     RowsWithId found;
-    Outcome outcome = saveWhileWorking(
-        book, env,
-        [&] { return planInDateOrder(book, env, keepList); },
-        [&] {
-            withId.wait();
+    {
+        DateOrder order(book, keepList);
+        // The rows with the ID are searched after the walk wrote the balance, beside the rest
+        // of the save: both only read then.
+        BalanceBesideSave balance(
+            book.table, book.period, env.now, [&]() -> const SortedBookingList& { return order.toWalk(); },
+            [&] {
+                order.afterWalk();
+                found = rowsWithId(book.table, data.id);
+            });
+        saveOrThrow(book, env, balance, [&] {
             book.table.Rows[row] = before;
             if (keepList)
                 book.sorted = keptList;
-        },
-        [&] {
-            // Taken before the balance is written into the rows it reads.
-            found = withId.get();
-            if (keepList)
-                gridRow = gridRowOfId(book, found); // the list is already the final one
         });
-    finish(book, outcome);
-    if (!keepList)
-        gridRow = gridRowOfId(book, found);
+        takeDateOrder(book, balance, order);
+    }
     rememberDateAndPayee(book, data);
-    return gridRow;
+    return gridRowOfId(book, found);
 }
 
 QString joinPart(const QStringList& cells)
@@ -515,21 +476,27 @@ int storeNewSplit(Book& book, const SplitData& data, const Env& env)
     t.AppendValue(line, QStringLiteral("MWSt"), num::formatFixed(sums.mwst));
     t.AppendValue(line, QStringLiteral("Splittbuchung"), sums.partsList);
 
-    const StoredState stored(book);
     book.table.appendRow(line);
-    book.sorted.insertRow(book.table, book.table.rowCount() - 1);
-    recalc(book, env.now);
-    const int gridRow = book.sorted.gridRowOfRow(book.table.rowCount() - 1);
-    stored.save(book, env);
-    return gridRow;
+    const int row = book.table.rowCount() - 1;
+    book.sorted.insertRow(book.table, row);
+    // The balance walks the list in its current order.
+    BalanceBesideSave balance(book.table, book.period, env.now,
+                              [&]() -> const SortedBookingList& { return book.sorted; });
+    saveOrThrow(book, env, balance, [&] {
+        book.sorted.takeRow(row);
+        book.table.Rows.removeLast();
+    });
+    const CalcResult r = balance.finish();
+    book.texts = r.texts;
+    book.currentBalance = r.currentBalance;
+    return book.sorted.gridRowOfRow(row);
 }
 
 int updateSplit(Book& book, int row, const SplitData& data, const Env& env)
 {
-    auto stored = std::make_unique<StoredState>(book);
     TcsvList& t = book.table;
-    // A refused value must not leave the row half changed.
-    const QByteArray before = t.Rows.at(row);
+    // A refused value must not leave the row half changed; its own copy, see storeEditedBooking.
+    const QByteArray before(t.Rows.at(row).constData(), t.Rows.at(row).size());
     try {
         t.SetValue(QStringLiteral("Beleg"), data.beleg, row);
         t.SetValue(kDatum, dates::format(data.datum), row);
@@ -549,12 +516,19 @@ int updateSplit(Book& book, int row, const SplitData& data, const Env& env)
         throw;
     }
     // The list stays as it is, but may no longer be the one a rebuild would give.
+    const SortedBookingList keptList = book.sorted;
     book.sorted.markTableChanged();
 
     const int gridRow = gridRowOfLine(book, t.Rows.at(row));
-    stored->save(book, env);
-    stored.reset();
-    recalc(book, env.now);
+    // The balance walks the list in its current order.
+    BalanceBesideSave balance(t, book.period, env.now, [&]() -> const SortedBookingList& { return book.sorted; });
+    saveOrThrow(book, env, balance, [&] {
+        t.Rows[row] = before;
+        book.sorted = keptList;
+    });
+    const CalcResult r = balance.finish();
+    book.texts = r.texts;
+    book.currentBalance = r.currentBalance;
     return gridRow;
 }
 
@@ -563,7 +537,8 @@ int deleteBooking(Book& book, int gridRow, const Env& env)
     if (book.sorted.isEmpty() || gridRow < 0 || gridRow >= book.sorted.count())
         return -1;
     const int row = book.sorted.rowOfGridRow(gridRow);
-    const QByteArray removed = book.table.Rows.at(row);
+    // Its own copy, see storeEditedBooking.
+    const QByteArray removed(book.table.Rows.at(row).constData(), book.table.Rows.at(row).size());
     // A list that matches the table only loses the row; any other is rebuilt without it.
     const bool keepList = book.sorted.matchesTable(book.table);
     const SortedBookingList keptList = keepList ? book.sorted : SortedBookingList();
@@ -571,27 +546,54 @@ int deleteBooking(Book& book, int gridRow, const Env& env)
     if (keepList)
         book.sorted.removeTableRow(row);
     // The balance runs in the user's order here.
-    Outcome outcome = saveWhileWorking(
-        book, env,
-        [&] {
-            Outcome o;
-            if (!keepList)
-                o.list = sortedBy(book.table, book.sorted, book.sorted.sortField);
-            o.plan = planCalcMoney(book.table, o.list ? *o.list : book.sorted, book.period, env.now);
-            return o;
-        },
-        [&] {
+    std::optional<SortedBookingList> list;
+    {
+        BalanceBesideSave balance(book.table, book.period, env.now, [&]() -> const SortedBookingList& {
+            if (keepList)
+                return book.sorted;
+            list = sortedBy(book.table, book.sorted, book.sorted.sortField);
+            return *list;
+        });
+        saveOrThrow(book, env, balance, [&] {
             book.table.Rows.insert(row, removed);
             if (keepList)
                 book.sorted = keptList;
         });
-    if (outcome.list)
-        book.sorted = std::move(*outcome.list);
-    outcome.list.reset();
-    recalcWith(book, outcome.plan);
+        struct TakeList
+        {
+            Book& book;
+            std::optional<SortedBookingList>& list;
+            ~TakeList()
+            {
+                if (list)
+                    book.sorted = std::move(*list);
+            }
+        } take{book, list};
+        const CalcResult r = balance.finish();
+        book.texts = r.texts;
+        book.currentBalance = r.currentBalance;
+    }
     if (book.sorted.isEmpty())
         return -1;
     return std::min(gridRow, book.sorted.count() - 1);
+}
+
+void recalculateWithIncome(Book& book, const Env& env)
+{
+    // The rows before: a copy of the list shares them until the recalculation writes.
+    const QList<QByteArray> before = book.table.Rows;
+    Neuberechnung(book.table, book.sorted);
+    bool saved = false;
+    try {
+        saved = ledger::SaveLedger(book.table, book.fileName, book.dataDir, env.save);
+    } catch (const ZwError& e) {
+        book.table.Rows = before;
+        throw NotStoredError(notStoredText(e.text()));
+    }
+    if (!saved) {
+        book.table.Rows = before;
+        throw NotStoredError(kNotStored);
+    }
 }
 
 QString fileSizeText(const QString& fileName)
@@ -603,12 +605,7 @@ QString fileSizeText(const QString& fileName)
 
 void recalc(Book& book, const QDateTime& now)
 {
-    recalcWith(book, planCalcMoney(book.table, book.sorted, book.period, now));
-}
-
-void recalcWith(Book& book, const BalancePlan& plan)
-{
-    const CalcResult r = applyCalcMoney(book.table, plan);
+    const CalcResult r = CalcMoney(book.table, book.sorted, book.period, now);
     book.texts = r.texts;
     book.currentBalance = r.currentBalance;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The commands that create, change and delete bookings. They work on the Book, write the
@@ -126,13 +127,25 @@ int deleteBooking(Book& book, int gridRow, const Env& env);
 // The file size panel: whole KiB and " kb".
 QString fileSizeText(const QString& fileName);
 
+// "Neuberechnung" (the balance with income) on the book, saved at once; NotStoredError with
+// the rows as before when the save fails.
+void recalculateWithIncome(Book& book, const Env& env);
+
 // Runs CalcMoney over the current list and keeps its texts and current balance in the Book.
 void recalc(Book& book, const QDateTime& now);
-// The same with a balance worked out before; the table must not have changed since.
-void recalcWith(Book& book, const BalancePlan& plan);
-// The same after bookings changed: the balance runs in date order, then the list takes the
-// user's sort field and direction again.
-void recalcInDateOrder(Book& book, const QDateTime& now);
+
+// Saving after a change, for the commands here and in BookingEdits. The running balance is
+// worked out beside the save, and the file gets every row with its new Bestand.
+
+// Saves with `balance` beside it. True when saved; false when the save dialog of an unnamed
+// ledger was cancelled. Then, and on any failure (passed on), the balance and `undo` have put
+// the book back as the file holds it.
+bool saveWithBalance(Book& book, const Env& env, BalanceBesideSave& balance, const std::function<void()>& undo);
+// The same with the balance in date order; afterwards the list has the user's sort field and
+// direction again, its texts are the book's. datesChanged: dates or receipt numbers may have
+// changed, so a date list that matched the table is built anew. A bad Aus or Datum throws
+// ConvertError after the save.
+bool saveInDateOrder(Book& book, const Env& env, bool datesChanged, const std::function<void()>& undo);
 
 // Template lines (text, category, payee, amount, rate, EÜR field joined by 0x01) of every
 // booking whose record line contains the needle, upper-cased; split bookings give one line per

@@ -9,8 +9,8 @@
 #include "tablefile/RowWriter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -115,7 +115,8 @@ public:
             const QByteArrayView old = values[Bestand];
             v.bestandAt = old.isNull() ? -1 : int(old.data() - line.constData());
             v.bestandLength = int(old.size());
-            if (old.size() <= kShortBestand)
+            // A row without the item has nothing to copy (and memcpy may not be given null).
+            if (!old.isEmpty() && old.size() <= kShortBestand)
                 std::memcpy(v.bestand, old.data(), size_t(old.size()));
             ++done;
         }
@@ -267,10 +268,11 @@ private:
 
 // The one walk of the running balance. `write(row, at, oldLength, text)` gets each row whose
 // Bestand changes, in list order, once the row was read; it may change that row, and no other
-// row. A bad Aus or Datum throws after the rows before it were handed to `write`.
-template<class Write>
+// row. `passed(row)` follows for every row, changed or not. A bad Aus or Datum throws after the
+// rows before it were handed to both.
+template<class Write, class Passed>
 CalcResult walkBalance(const TcsvList& table, const SortedBookingList& list, const CalcPeriod& period,
-                       const QDateTime& now, Write&& write)
+                       const QDateTime& now, Write&& write, Passed&& passed)
 {
     const int year = periods::effectiveYear(period.yearText, now.date());
     const periods::Range range = periods::calcPeriod(year, period.index);
@@ -306,16 +308,17 @@ CalcResult walkBalance(const TcsvList& table, const SortedBookingList& list, con
             fastvalues::formatFixed2(balance, text);
             if (v.day <= today)
                 current = balance;
-            if (!writesBestand)
-                continue;
-            // An unchanged value is not written. The row list is fetched anew: a write may
-            // have moved it.
-            const QByteArrayView old =
-                v.bestandLength <= kShortBestand
-                    ? QByteArrayView(v.bestand, v.bestandLength)
-                    : QByteArrayView(table.Rows.constData()[v.row].constData() + v.bestandAt, v.bestandLength);
-            if (v.bestandAt < 0 || old != QByteArrayView(text))
-                write(v.row, v.bestandAt, v.bestandLength, QByteArrayView(text));
+            if (writesBestand) {
+                // An unchanged value is not written. The row list is fetched anew: a write may
+                // have moved it.
+                const QByteArrayView old =
+                    v.bestandLength <= kShortBestand
+                        ? QByteArrayView(v.bestand, v.bestandLength)
+                        : QByteArrayView(table.Rows.constData()[v.row].constData() + v.bestandAt, v.bestandLength);
+                if (v.bestandAt < 0 || old != QByteArrayView(text))
+                    write(v.row, v.bestandAt, v.bestandLength, QByteArrayView(text));
+            }
+            passed(v.row);
         }
         if (chunk.error)
             std::rethrow_exception(chunk.error);
@@ -352,52 +355,129 @@ BalanceReading balanceReading()
     return g_reading;
 }
 
-BalancePlan planCalcMoney(const TcsvList& table, const SortedBookingList& list, const CalcPeriod& period,
-                          const QDateTime& now)
+BalanceBesideSave::BalanceBesideSave(TcsvList& table, const CalcPeriod& period, const QDateTime& now,
+                                     std::function<const SortedBookingList&()> listToWalk,
+                                     std::function<void()> afterWalk)
+    : m_table(table)
+    , m_period(period)
+    , m_now(now)
+    , m_listToWalk(std::move(listToWalk))
+    , m_afterWalk(std::move(afterWalk))
+    , m_passed(size_t(table.rowCount()))
 {
-    BalancePlan plan;
-    // Room for a change in every row, on large pages: a balance that moves for a million rows
-    // would otherwise grow these by copies and fault in each small page. Room never written
-    // costs nothing.
-    const size_t count = size_t(list.count());
-    plan.writes.reserve(count);
-    adviseLargePages(plan.writes.data(), qsizetype(plan.writes.capacity() * sizeof(BalancePlan::Write)));
-    plan.texts.reserve(qsizetype(count) * 12);
-    adviseLargePages(plan.texts.data(), plan.texts.capacity());
+    // Parted now: a row list shared with a copy would be parted by the walk's first write,
+    // moving the rows the save reads.
+    m_table.Rows.detach();
     try {
-        plan.result = walkBalance(table, list, period, now, [&](int row, int at, int oldLength, QByteArrayView text) {
-            plan.writes.push_back({row, at, oldLength, int(plan.texts.size()), int(text.size())});
-            plan.texts.append(text);
-        });
-    } catch (...) {
-        plan.error = std::current_exception();
+        m_thread = std::thread([this] { walk(); });
+    } catch (const std::system_error&) {
+        walk(); // no thread to be had: the balance first, the save after it
     }
-    return plan;
 }
 
-CalcResult applyCalcMoney(TcsvList& table, const BalancePlan& plan)
+BalanceBesideSave::~BalanceBesideSave()
 {
-    if (!plan.writes.empty()) {
-        const TcsvList::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
-        TcsvRowWriter writer(table);
-        const QByteArrayView texts(plan.texts);
-        const size_t count = plan.writes.size();
-        for (size_t i = 0; i < count; ++i) {
-            // As in the walk, the rows come in list order, which jumps about in the table.
-            const QByteArray* rows = std::as_const(table.Rows).constData();
-            if (i + kAhead < count) {
-                const BalancePlan::Write& ahead = plan.writes[i + kAhead];
-                __builtin_prefetch(rows[ahead.row].constData() + std::max(ahead.at, 0), 1);
-            }
-            if (i + 2 * kAhead < count)
-                __builtin_prefetch(&rows[plan.writes[i + 2 * kAhead].row]);
-            const BalancePlan::Write& w = plan.writes[i];
-            writer.setFoundValue(bestand, w.row, w.at, w.oldLength, texts.sliced(w.textStart, w.textLength));
+    stop();
+}
+
+void BalanceBesideSave::stop()
+{
+    m_stop.store(true, std::memory_order_relaxed);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void BalanceBesideSave::walk()
+{
+    const TcsvList::FieldRef bestand = m_table.fieldRef(QStringLiteral("Bestand"));
+    std::optional<TcsvRowWriter> writer;
+    int sinceNews = 0;
+    try {
+        const SortedBookingList& list = m_listToWalk();
+        // Room for a change in every row, on large pages, as a balance that moves for a
+        // million rows would otherwise grow it by copies; room never written costs nothing.
+        m_undo.reserve(size_t(list.count()));
+        adviseLargePages(m_undo.data(), qsizetype(m_undo.capacity() * sizeof(OldValue)));
+        m_oldValues.reserve(size_t(list.count()) * 12);
+        adviseLargePages(m_oldValues.data(), qsizetype(m_oldValues.capacity()));
+        m_result = walkBalance(
+            m_table, list, m_period, m_now,
+            [&](int row, int at, int oldLength, QByteArrayView text) {
+                // Made before the first old row is kept: a kept row would make its block look
+                // shared, and every row of it would be copied to be written.
+                if (!writer)
+                    writer.emplace(m_table);
+                const QByteArray& line = std::as_const(m_table.Rows)[row];
+                // For undo: the old bytes when the new value takes their place; the old row
+                // when the row grows or shrinks, which makes a new row.
+                if (at >= 0 && oldLength == text.size()) {
+                    m_undo.push_back({row, int(m_oldValues.size()), oldLength});
+                    const char* old = line.constData() + at;
+                    m_oldValues.insert(m_oldValues.end(), old, old + oldLength);
+                } else {
+                    m_oldRows.emplace_back(row, line);
+                }
+                writer->setFoundValue(bestand, row, at, oldLength, text);
+            },
+            [&](int row) {
+                m_passed[size_t(row)].store(1, std::memory_order_release);
+                if (++sinceNews == kNewsEvery) {
+                    sinceNews = 0;
+                    if (m_stop.load(std::memory_order_relaxed))
+                        throw Stopped();
+                    m_news.fetch_add(1, std::memory_order_release);
+                    m_news.notify_all();
+                }
+            });
+    } catch (const Stopped&) {
+    } catch (...) {
+        m_error = std::current_exception();
+    }
+    if (m_afterWalk && !m_stop.load(std::memory_order_relaxed)) {
+        try {
+            m_afterWalk();
+        } catch (...) {
+            if (!m_error)
+                m_error = std::current_exception();
         }
     }
-    if (plan.error)
-        std::rethrow_exception(plan.error);
-    return plan.result;
+    m_ended.store(true, std::memory_order_release);
+    m_news.fetch_add(1, std::memory_order_release);
+    m_news.notify_all();
+}
+
+void BalanceBesideSave::rowReady(int row)
+{
+    const std::atomic<unsigned char>& passed = m_passed[size_t(row)];
+    while (!passed.load(std::memory_order_acquire)) {
+        const unsigned news = m_news.load(std::memory_order_acquire);
+        if (passed.load(std::memory_order_acquire) || m_ended.load(std::memory_order_acquire))
+            return;
+        m_news.wait(news, std::memory_order_acquire);
+    }
+}
+
+CalcResult BalanceBesideSave::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_error)
+        std::rethrow_exception(m_error);
+    return m_result;
+}
+
+void BalanceBesideSave::undo()
+{
+    stop();
+    const TcsvList::FieldRef bestand = m_table.fieldRef(QStringLiteral("Bestand"));
+    // Only after a failed save: the plain way, which may copy rows out of their blocks.
+    for (const OldValue& v : m_undo)
+        m_table.setValueUtf8(bestand, QByteArrayView(m_oldValues.data() + v.at, v.length), v.row);
+    for (const auto& [row, line] : m_oldRows)
+        m_table.Rows[row] = line;
+    m_undo.clear();
+    m_oldValues.clear();
+    m_oldRows.clear();
 }
 
 CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcPeriod& period, const QDateTime& now)
@@ -407,11 +487,14 @@ CalcResult CalcMoney(TcsvList& table, const SortedBookingList& list, const CalcP
     table.Rows.detach();
     const TcsvList::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
     std::optional<TcsvRowWriter> writer;
-    return walkBalance(table, list, period, now, [&](int row, int at, int oldLength, QByteArrayView text) {
-        if (!writer)
-            writer.emplace(table);
-        writer->setFoundValue(bestand, row, at, oldLength, text);
-    });
+    return walkBalance(
+        table, list, period, now,
+        [&](int row, int at, int oldLength, QByteArrayView text) {
+            if (!writer)
+                writer.emplace(table);
+            writer->setFoundValue(bestand, row, at, oldLength, text);
+        },
+        [](int) {});
 }
 
 void Neuberechnung(TcsvList& table, const SortedBookingList& list)

@@ -8,7 +8,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <atomic>
 #include <exception>
+#include <functional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 // The calculation period of the main window.
@@ -34,29 +38,66 @@ struct CalcResult
     long double currentBalance = 0;
 };
 
-// What CalcMoney works out before it writes: the texts, and the rows whose Bestand changes with
-// the new value. Working it out only reads the table, so it may run beside another reader
-// such as a save; the table must not change until the plan is applied.
-struct BalancePlan
+// The running balance worked out on a second thread while the ledger is saved, so that the
+// file holds the balances the window shows. The walk writes each new Bestand into its row as
+// CalcMoney does; the save asks for every row before it writes it (rowReady), which waits until
+// the walk has passed that row. A ledger entered about in date order is thus written while it
+// is walked. When the save fails, undo() gives every row its old Bestand back.
+class BalanceBesideSave
 {
-    struct Write
+public:
+    // listToWalk runs first, on the walk's thread, and gives the list to walk; afterWalk runs
+    // there after the walk, also when it failed. Both may only read the table. The list must
+    // stay as it is, and nothing but the walk may change the rows, until finish() or undo().
+    BalanceBesideSave(TcsvList& table, const CalcPeriod& period, const QDateTime& now,
+                      std::function<const SortedBookingList&()> listToWalk, std::function<void()> afterWalk = {});
+    // Stops the walk and waits for it; the rows keep what it wrote.
+    ~BalanceBesideSave();
+    BalanceBesideSave(const BalanceBesideSave&) = delete;
+    BalanceBesideSave& operator=(const BalanceBesideSave&) = delete;
+
+    // For the save, rows in any order: returns once the row holds its new Bestand, or once the
+    // walk has ended without passing it (after a bad Aus or Datum, the rows behind keep theirs).
+    void rowReady(int row);
+    // Waits for the walk and afterWalk. The texts and the current balance; or the walk's
+    // ConvertError, the rows walked before the bad one keeping their new Bestand.
+    CalcResult finish();
+    // After a failed save: stops the walk and gives every row its old Bestand back.
+    void undo();
+
+private:
+    struct Stopped
+    {
+    };
+    struct OldValue
     {
         int row;
-        int at;         // offset of the old value in the row; -1 when the row has none
-        int oldLength;
-        int textStart;  // the new value is texts[textStart, textStart + textLength)
-        int textLength;
+        int at;     // in m_oldValues
+        int length;
     };
-    CalcResult result;
-    std::vector<Write> writes;     // in list order
-    QByteArray texts;
-    std::exception_ptr error;      // a bad Aus or Datum; writes hold the rows walked before it
+    static constexpr int kNewsEvery = 1024; // rows passed between two wake-ups of the save
+
+    void walk();
+    void stop();
+
+    TcsvList& m_table;
+    const CalcPeriod m_period;
+    const QDateTime m_now;
+    const std::function<const SortedBookingList&()> m_listToWalk;
+    const std::function<void()> m_afterWalk;
+    std::vector<std::atomic<unsigned char>> m_passed; // per row: the walk is past it
+    std::atomic<unsigned> m_news{0};
+    std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_stop{false};
+    CalcResult m_result;
+    std::exception_ptr m_error;
+    // What undo() puts back: old values of the rows written in place, and the old rows that
+    // got a new length.
+    std::vector<OldValue> m_undo;
+    std::vector<char> m_oldValues;
+    std::vector<std::pair<int, QByteArray>> m_oldRows;
+    std::thread m_thread;
 };
-BalancePlan planCalcMoney(const TcsvList& table, const SortedBookingList& list, const CalcPeriod& period,
-                          const QDateTime& now);
-// Writes the planned balances and returns the texts, or throws the planned error after the
-// rows walked before it got their Bestand.
-CalcResult applyCalcMoney(TcsvList& table, const BalancePlan& plan);
 
 // Writes the running balance into Bestand of every booking (in list order) and returns the
 // texts and the current balance. A bad Aus or Datum throws ConvertError; rows walked before

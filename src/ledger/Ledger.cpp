@@ -195,7 +195,7 @@ bool SaveLedger(TcsvList& table, QString& fileName, const QString& dataDir, cons
                     QStringLiteral("Die tägliche Sicherung konnte nicht angelegt werden.\n%1").arg(e.text()));
         }
     }
-    return table.SaveToFile(fileName);
+    return table.SaveToFile(fileName, callbacks.beforeRow);
 }
 
 } // namespace ledger

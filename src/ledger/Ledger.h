@@ -59,6 +59,9 @@ struct SaveCallbacks
     // every save is refused, with readOnlyMessage, or readOnlyText() when that is empty.
     bool readOnly = false;
     QString readOnlyMessage;
+    // Called with each row's index just before the row is written (TcsvList::SaveToFile): the
+    // running balance puts the row's new Bestand in.
+    std::function<void(int row)> beforeRow;
 };
 
 // The folder of the daily backups: "Sicherungen" in the data folder.

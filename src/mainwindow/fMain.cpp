@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/fMain.h"
 
+#include "calc/Bookings.h"
 #include "calc/CalcMoney.h"
 #include "dialogs/fSearch.h"
 #include "dialogs/ftime.h"
@@ -276,11 +277,10 @@ void Tfrm_Main::buildMenus()
     QAction* recalc = add(mExtras, QStringLiteral("Neuberechnung"), "Neuberechnung1");
     recalc->setVisible(false);
     connect(recalc, &QAction::triggered, this, [this] {
-        guarded([this] {
-            Neuberechnung(m_book.table, m_book.sorted);
-            m_bookingPage->refreshRows();
-            saveLedger();
-        });
+        if (m_readOnly)
+            return;
+        guarded([this] { bookings::recalculateWithIncome(m_book, bookingEnv()); });
+        m_bookingPage->refreshRows();
     });
 
     QMenu* mFormulare = bar->addMenu(QStringLiteral("Formulare"));

@@ -179,6 +179,7 @@ SafeFileWriter::~SafeFileWriter()
 
 void SafeFileWriter::discard()
 {
+    waitForSync();
     if (m_fd >= 0) {
         retryingClose(m_fd);
         m_fd = -1;
@@ -225,6 +226,35 @@ void SafeFileWriter::write(QByteArrayView data)
         m_flushed = m_written;
     }
 #endif
+    if (m_written - m_synced >= kSyncStep && !m_syncing.load(std::memory_order_acquire))
+        startSync();
+}
+
+void SafeFileWriter::startSync()
+{
+    // The disk's own cache is emptied too, which costs about as much as the data written since
+    // the last time; done now, it is not all left for the end.
+    waitForSync();
+    m_synced = m_written;
+    m_syncing.store(true, std::memory_order_release);
+    try {
+        m_syncer = std::thread([this, fd = m_fd] {
+            // An error reported here is not reported again to commit()'s fsync: it is kept.
+            if (const int e = injected(SafeSaveStep::SyncWhileWriting))
+                m_syncError.store(e, std::memory_order_relaxed);
+            else if (::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS)
+                m_syncError.store(errno, std::memory_order_relaxed);
+            m_syncing.store(false, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        m_syncing.store(false, std::memory_order_release); // no thread: all is synced at the end
+    }
+}
+
+void SafeFileWriter::waitForSync()
+{
+    if (m_syncer.joinable())
+        m_syncer.join();
 }
 
 void SafeFileWriter::commit()
@@ -243,6 +273,9 @@ void SafeFileWriter::commit()
             fail(errno);
     }
     if (const int e = injected(SafeSaveStep::Sync))
+        fail(e);
+    waitForSync();
+    if (const int e = m_syncError.load(std::memory_order_relaxed))
         fail(e);
     if (::fsync(m_fd) != 0)
         fail(errno);

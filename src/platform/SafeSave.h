@@ -5,7 +5,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 // The one way this program writes a file. The data goes into a temporary file in the target's
 // folder (unnamed where the file system allows it, otherwise ".<name>.zw-tmp-XXXXXX"); every
@@ -45,6 +47,15 @@ private:
     static constexpr qint64 kWritebackStep = 8 * 1024 * 1024;
     qint64 m_written = 0;
     qint64 m_flushed = 0; // written data up to here is on its way to the disk
+    // A large file is synced in steps on a second thread while more is written, so that the
+    // sync in commit() has little left to wait for. Only a start: commit() syncs all.
+    static constexpr qint64 kSyncStep = 4 * 1024 * 1024;
+    qint64 m_synced = 0;
+    std::thread m_syncer;
+    std::atomic<bool> m_syncing{false};
+    std::atomic<int> m_syncError{0};
+    void startSync();
+    void waitForSync();
 };
 
 // Writes data in one go; FileError on failure, with the German message naming file and cause.
@@ -74,6 +85,7 @@ enum class SafeSaveStep
     Write,
     Chmod,
     Sync,
+    SyncWhileWriting, // a large file is synced in steps on a second thread
     Close,
     Rename,
     SyncFolder,

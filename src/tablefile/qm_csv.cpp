@@ -453,7 +453,7 @@ bool TcsvList::LoadFromFile(const QString& fileName, const QString& requiredName
     return true;
 }
 
-bool TcsvList::SaveToFile(const QString& fileName) const
+bool TcsvList::SaveToFile(const QString& fileName, const std::function<void(int row)>& beforeRow) const
 {
     checkUnchangedOnDisk(fileName);
     // The new file's stamp needs the hash only on a file system with whole-second times: hash
@@ -485,7 +485,12 @@ bool TcsvList::SaveToFile(const QString& fileName) const
     // Each row is converted straight into the buffer: never longer than its UTF-8 text.
     qsizetype used = buf.size();
     buf.resize(std::max(used, kChunk));
-    for (const QByteArray& row : Rows) {
+    const QByteArray* const rows = Rows.constData(); // the list itself never changes here
+    const int n = rowCount();
+    for (int r = 0; r < n; ++r) {
+        if (beforeRow)
+            beforeRow(r);
+        const QByteArray& row = rows[r];
         if (buf.size() - used < row.size() + 1) {
             buf.resize(used);
             flushBuf();

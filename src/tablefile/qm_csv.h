@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // One field definition of a table file: the name and the number as written in the file.
@@ -57,9 +58,10 @@ public:
     bool LoadFromFile(const QString& fileName, const QString& requiredNames = QString());
     // Replaces the file through the safe write; the old file survives any failure, which throws
     // FileError. When fileName is the file the table was loaded from or last saved to and
-    // another program has written it since, nothing is written: ChangedOutsideError. The rows
-    // are never changed.
-    bool SaveToFile(const QString& fileName) const;
+    // another program has written it since, nothing is written: ChangedOutsideError. The save
+    // never changes the rows; beforeRow, when given, is called with each row's index just before
+    // that row is written, and may change that row (and only that row) in place.
+    bool SaveToFile(const QString& fileName, const std::function<void(int row)>& beforeRow = {}) const;
     // Throws ChangedOutsideError when fileName is the table's file and it changed on disk.
     void checkUnchangedOnDisk(const QString& fileName) const;
     // The file this table mirrors; NewTable forgets it.

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../UnwritableFolder.h"
+#include "calc/Attachments.h"
+#include "calc/BookingEdits.h"
 #include "calc/Bookings.h"
 #include "ledger/Ledger.h"
 #include "platform/Errors.h"
@@ -103,6 +105,8 @@ private Q_SLOTS:
     void deleteKeepsOthers();
     void commandsAgreeWithRebuiltListAndFullCalculation_data();
     void commandsAgreeWithRebuiltListAndFullCalculation();
+    void fileHoldsTheBalanceAfterEveryCommand_data();
+    void fileHoldsTheBalanceAfterEveryCommand();
     void failedSaveUndoesCommand_data();
     void failedSaveUndoesCommand();
     void cancelledSaveDialogUndoesCommand();
@@ -211,6 +215,12 @@ void TestBookings::recordLineHasFieldsInOrder()
     d.id = QStringLiteral("2");
     QCOMPARE(AddBillData(f.book, d, false).section(QChar(0x01), -1), QStringLiteral("10\x08") + "2");
     QCOMPARE(f.book.lastId, qint64(5));
+
+    // A balance with float noise from a long sum is stored to the cent.
+    f.book.currentBalance = -5312773622.39999L;
+    f.book.table.Rows.clear();
+    f.book.table.Rows.append(AddBillData(f.book, d, false).toUtf8());
+    QCOMPARE(f.value("Bestand", 0), QStringLiteral("-5312773741,4"));
 }
 
 void TestBookings::bookingWithoutRate()
@@ -471,7 +481,7 @@ namespace {
 struct Reference
 {
     Book book;
-    QList<QByteArray> saved; // the rows the save wrote
+    QList<QByteArray> saved; // the rows the save wrote: with the new balance
 
     void calculate(const SortedBookingList& list, const QDateTime& now)
     {
@@ -491,16 +501,16 @@ struct Reference
             book.table.Rows.append(line);
         else
             book.table.Rows[row] = line;
-        saved = book.table.Rows;
         calculate(byDate(), now);
+        saved = book.table.Rows;
         book.sorted.SetSortedList(book.table, book.sorted.sortField);
     }
     void remove(int gridRow, const QDateTime& now)
     {
         book.table.Rows.removeAt(book.sorted.rowOfGridRow(gridRow));
-        saved = book.table.Rows;
         book.sorted.SetSortedList(book.table, book.sorted.sortField);
         calculate(book.sorted, now);
+        saved = book.table.Rows;
     }
     int firstGridRow(const std::function<bool(int row)>& matches) const
     {
@@ -568,15 +578,18 @@ void TestBookings::commandsAgreeWithRebuiltListAndFullCalculation()
             // A new row goes into the list as it stands; by date that list is also the order
             // of the balance, otherwise both lists are rebuilt.
             ref.book.table.Rows.append(line);
-            ref.book.sorted.insertRow(ref.book.table, ref.book.table.rowCount() - 1);
-            expectedGridRow = ref.firstGridRow([&](int row) { return ref.book.table.Rows.at(row) == line; });
-            ref.saved = ref.book.table.Rows;
+            const int newRow = ref.book.table.rowCount() - 1;
+            ref.book.sorted.insertRow(ref.book.table, newRow);
             if (field == QLatin1String("Datum")) {
                 ref.calculate(ref.book.sorted, f.env.now);
             } else {
                 ref.calculate(ref.byDate(), f.env.now);
                 ref.book.sorted.SetSortedList(ref.book.table, field);
             }
+            ref.saved = ref.book.table.Rows;
+            // Selected where the new booking stands in the list as shown: by balance, that is
+            // only known once the balance is written.
+            expectedGridRow = ref.firstGridRow([&](int row) { return row == newRow; });
             gridRow = storeNewBooking(f.book, d, f.env);
         } else if (kind == 2) {
             const int row = rng.bounded(f.book.table.rowCount());
@@ -615,6 +628,85 @@ void TestBookings::commandsAgreeWithRebuiltListAndFullCalculation()
         QCOMPARE(f.book.currentBalance, ref.book.currentBalance);
         QCOMPARE(f.onDisk().Rows, ref.saved);
     }
+}
+
+void TestBookings::fileHoldsTheBalanceAfterEveryCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("sortField"); // of the list, and the order of the balance before
+    QTest::addColumn<QString>("order");     // of the balance the command works out
+    QTest::newRow("new booking before the others") << "new" << "Datum" << "Datum";
+    QTest::newRow("new booking, list by text") << "new" << "Buchungstext" << "Datum";
+    QTest::newRow("amount edited") << "edit amount" << "Datum" << "Datum";
+    QTest::newRow("date edited, list by amount") << "edit date" << "Aus" << "Datum";
+    QTest::newRow("first booking deleted") << "delete" << "Datum" << "Datum";
+    QTest::newRow("booking deleted, list by amount") << "delete" << "Aus" << "Aus";
+    QTest::newRow("new split booking") << "new split" << "Datum" << "Datum";
+    // The list keeps the booking where it stood until it is next rebuilt, and the balance
+    // follows the list as the window shows it.
+    QTest::newRow("booking turned into a split booking") << "convert" << "Datum" << "as shown";
+    QTest::newRow("category renamed in the bookings") << "rename" << "Aus" << "Datum";
+    QTest::newRow("amount changed in the field editor") << "field editor" << "Datum" << "Datum";
+    QTest::newRow("attachments stored") << "attachments" << "Aus" << "Aus";
+}
+
+// The window never shows a balance the file does not hold: after each command the file's rows
+// are the window's, and their Bestand that of a calculation from scratch.
+void TestBookings::fileHoldsTheBalanceAfterEveryCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, sortField);
+    QFETCH(QString, order);
+    Fixture f;
+    f.add({{"Beleg", "1"}, {"Datum", "05.01.2011"}, {"Kategorie", "Büro"}, {"Aus", "10,00"}, {"ID", "1"}});
+    f.add({{"Beleg", "2"}, {"Datum", "03.02.2011"}, {"Kategorie", "Reise"}, {"Aus", "2,50"}, {"ID", "2"}});
+    f.add({{"Beleg", "3"}, {"Datum", "20.03.2011"}, {"Kategorie", "Büro"}, {"Aus", "100,00"}, {"ID", "3"}});
+    f.add({{"Beleg", "4"}, {"Datum", "01.04.2011"}, {"Kategorie", "Porto"}, {"Aus", "0,85"}, {"ID", "4"}});
+    f.book.lastId = 4;
+    f.sort(sortField);
+    QVERIFY(f.book.table.SaveToFile(f.book.fileName));
+
+    BillData d = bill(QStringLiteral("Toner"), QStringLiteral("40"));
+    d.datum = QDate(2011, 1, 2);
+    SplitData split;
+    split.datum = QDate(2011, 1, 1);
+    split.beschreibung = QStringLiteral("Einkauf");
+    split.summe = QStringLiteral("7");
+    split.parts = {{"a", "Büro:", "7", "7", "0,00", "", "", ""}};
+    if (command == u"new") {
+        storeNewBooking(f.book, d, f.env);
+    } else if (command.startsWith(u"edit")) {
+        d.id = QStringLiteral("3");
+        if (command == u"edit date")
+            d.datum = QDate(2010, 12, 1);
+        storeEditedBooking(f.book, 2, d, f.env);
+    } else if (command == u"delete") {
+        deleteBooking(f.book, 0, f.env);
+    } else if (command == u"new split") {
+        storeNewSplit(f.book, split, f.env);
+    } else if (command == u"convert") {
+        updateSplit(f.book, 2, split, f.env);
+    } else if (command == u"rename") {
+        QCOMPARE(renameCategory(f.book, QStringLiteral("Büro"), QStringLiteral("Amt"), f.env), 2);
+    } else if (command == u"field editor") {
+        QCOMPARE(storeFieldValues(f.book, 0, {{QStringLiteral("Aus"), QStringLiteral("30,00")}}, f.env, {}), 0);
+    } else {
+        QVERIFY(attachments::store(f.book, 1, QStringLiteral("/belege/a.pdf"), f.env));
+    }
+
+    const TcsvList disk = f.onDisk();
+    QCOMPARE(disk.Rows, f.book.table.Rows);
+    TcsvList fresh = disk;
+    SortedBookingList list = f.book.sorted;
+    if (order != u"as shown")
+        list.SetSortedList(fresh, order);
+    CalcMoney(fresh, list, f.book.period, f.env.now);
+    QStringList stored, expected;
+    for (int row = 0; row < disk.rowCount(); ++row) {
+        stored << disk.GetValue(QStringLiteral("Bestand"), row);
+        expected << fresh.GetValue(QStringLiteral("Bestand"), row);
+    }
+    QCOMPARE(stored, expected);
 }
 
 void TestBookings::failedSaveUndoesCommand_data()

@@ -70,24 +70,43 @@ struct Outcome
     QString error;
     QStringList bestand;
     QStringList texts;
-    QByteArray planned; // rows and new values the plan would write
-    bool planFailed = false;
 };
+
+QStringList textsOf(const CalcResult& r)
+{
+    return {r.texts.lbBestand, r.texts.osb4, r.texts.osb5, r.texts.osb6, r.texts.lbBuchung,
+            QString::number(double(r.currentBalance), 'g', 17)};
+}
 
 Outcome calculate(TcsvList t, const SortedBookingList& list, const CalcPeriod& period)
 {
     Outcome o;
-    const BalancePlan plan = planCalcMoney(t, list, period, kNow);
-    for (const BalancePlan::Write& w : plan.writes)
-        o.planned += QByteArray::number(w.row) + ':' + plan.texts.mid(w.textStart, w.textLength) + ';';
     try {
-        const CalcResult r = CalcMoney(t, list, period, kNow);
-        o.texts = QStringList{r.texts.lbBestand, r.texts.osb4, r.texts.osb5, r.texts.osb6, r.texts.lbBuchung,
-                              QString::number(double(r.currentBalance), 'g', 17)};
+        o.texts = textsOf(CalcMoney(t, list, period, kNow));
     } catch (const ZwError& e) {
         o.error = e.text();
     }
-    o.planFailed = bool(plan.error);
+    o.bestand = bestandOf(t);
+    return o;
+}
+
+// The same beside a save: a reader takes every row in table order as soon as it may, as the
+// save does, and writes down the Bestand it finds then.
+Outcome calculateBesideSave(TcsvList t, const SortedBookingList& list, const CalcPeriod& period, QStringList& read)
+{
+    Outcome o;
+    const TcsvList::FieldRef bestand = t.fieldRef(QStringLiteral("Bestand"));
+    BalanceBesideSave balance(t, period, kNow, [&]() -> const SortedBookingList& { return list; });
+    read.clear();
+    for (int row = 0; row < t.rowCount(); ++row) {
+        balance.rowReady(row);
+        read << QString::fromUtf8(t.valueView(bestand, row));
+    }
+    try {
+        o.texts = textsOf(balance.finish());
+    } catch (const ZwError& e) {
+        o.error = e.text();
+    }
     o.bestand = bestandOf(t);
     return o;
 }
@@ -292,7 +311,8 @@ private Q_SLOTS:
 
     // The rows are read in chunks, on large ledgers by a second thread too; however they are
     // cut and whoever reads them, the balance, the texts, the written rows and the error at a
-    // bad row are the same as one thread reading all at once.
+    // bad row are the same as one thread reading all at once. Beside a save, each row the save
+    // takes already holds its final Bestand.
     void readingInChunksGivesTheSameResult()
     {
         const BalanceReading normal = balanceReading();
@@ -312,16 +332,20 @@ private Q_SLOTS:
             setBalanceReading({1 << 30, 1 << 30});
             const Outcome expected = calculate(t, list, period);
             QCOMPARE(expected.error.isEmpty(), round % 3 != 0);
-            QCOMPARE(expected.planFailed, !expected.error.isEmpty());
             for (const BalanceReading& way : ways) {
                 setBalanceReading(way);
-                const Outcome got = calculate(t, list, period);
                 const QByteArray where = QByteArray("round ") + QByteArray::number(round) + " chunk "
                                          + QByteArray::number(way.chunkRows);
+                const Outcome got = calculate(t, list, period);
                 QVERIFY2(got.error == expected.error, where);
                 QVERIFY2(got.bestand == expected.bestand, where);
                 QVERIFY2(got.texts == expected.texts, where);
-                QVERIFY2(got.planned == expected.planned, where);
+                QStringList read;
+                const Outcome beside = calculateBesideSave(t, list, period, read);
+                QVERIFY2(beside.error == expected.error, where);
+                QVERIFY2(beside.bestand == expected.bestand, where);
+                QVERIFY2(beside.texts == expected.texts, where);
+                QVERIFY2(read == expected.bestand, where);
             }
         }
     }

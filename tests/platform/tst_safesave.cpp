@@ -70,6 +70,9 @@ void TestSafeSave::failedStepKeepsOldFile_data()
         << SafeSaveStep::Chmod << EPERM << QStringLiteral("Keine Berechtigung");
     QTest::newRow("fsync on a failing stick")
         << SafeSaveStep::Sync << EIO << QStringLiteral("Ein-/Ausgabefehler beim Zugriff auf den Datenträger");
+    // Reported to that sync only, never again to the last one: it must not get lost.
+    QTest::newRow("a sync while writing on a failing stick") << SafeSaveStep::SyncWhileWriting << EIO
+                                                             << QStringLiteral("Ein-/Ausgabefehler beim Zugriff auf den Datenträger");
     QTest::newRow("close on a network share")
         << SafeSaveStep::Close << EDQUOT << QStringLiteral("Der zugeteilte Speicherplatz ist erschöpft");
     QTest::newRow("rename refused")
@@ -84,15 +87,17 @@ void TestSafeSave::failedStepKeepsOldFile()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
     writeFileSafely(file, "alter Inhalt\n");
+    // Large enough to be synced in steps while it is written.
+    const QByteArray large(9 * 1024 * 1024, 'n');
     {
         InjectedFault fault(step, err);
         try {
-            writeFileSafely(file, QByteArray(3 * 1024 * 1024, 'n'));
+            writeFileSafely(file, large);
             QFAIL("the save reported success");
         } catch (const FileError& e) {
             QCOMPARE(e.text(), QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(file, cause));
         }
-        QCOMPARE(saveFileSafely(file, "neu"), cause);
+        QCOMPARE(saveFileSafely(file, large), cause);
     }
     QCOMPARE(readAll(file), QByteArray("alter Inhalt\n"));
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("Buch.zwk")});
