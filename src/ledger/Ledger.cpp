@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/SafeSave.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +121,20 @@ QString noLockText(const QString& fileName, const QString& cause)
         .arg(fileName, cause);
 }
 
+QString ledgerCode(const QString& fileName)
+{
+    const QFileInfo ledger(fileName);
+    const QString canonical = ledger.canonicalFilePath();
+    const QString path = canonical.isEmpty() ? ledger.absoluteFilePath() : canonical;
+    return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+}
+
+QString backupFileName(const QString& fileName, const QDate& day)
+{
+    return QFileInfo(fileName).completeBaseName() + u' ' + day.toString(QStringLiteral("yyyy-MM-dd")) + u' '
+           + ledgerCode(fileName) + QStringLiteral(".zwk");
+}
+
 void makeDailyBackup(const QString& fileName, const QString& dataDir, const QDate& today)
 {
     const QFileInfo ledger(fileName);
@@ -127,9 +142,7 @@ void makeDailyBackup(const QString& fileName, const QString& dataDir, const QDat
     if (!ledger.exists() || dataDir.isEmpty())
         return;
     const QString folder = backupFolder(dataDir);
-    const QString base = ledger.completeBaseName();
-    const QString target = QDir(folder).filePath(base + u' ' + today.toString(QStringLiteral("yyyy-MM-dd"))
-                                                 + QStringLiteral(".zwk"));
+    const QString target = QDir(folder).filePath(backupFileName(fileName, today));
     if (QFileInfo::exists(target))
         return;
     if (!QDir().mkpath(folder))
@@ -150,9 +163,10 @@ void makeDailyBackup(const QString& fileName, const QString& dataDir, const QDat
     }
     out.commit();
 
-    // Only this ledger's backups count: "<base> yyyy-mm-dd.zwk"; the names sort by date.
-    const QRegularExpression own(QStringLiteral("^") + QRegularExpression::escape(base)
-                                 + QStringLiteral(" \\d{4}-\\d{2}-\\d{2}\\.zwk$"));
+    // Only this ledger's backups count; the names sort by date.
+    const QRegularExpression own(QStringLiteral("^") + QRegularExpression::escape(ledger.completeBaseName())
+                                 + QStringLiteral(" \\d{4}-\\d{2}-\\d{2} ") + ledgerCode(fileName)
+                                 + QStringLiteral("\\.zwk$"));
     QStringList backups;
     for (const QString& name : QDir(folder).entryList(QDir::Files))
         if (own.match(name).hasMatch())

@@ -66,9 +66,16 @@ struct SaveCallbacks
 
 // The folder of the daily backups: "Sicherungen" in the data folder.
 QString backupFolder(const QString& dataDir);
-// Copies the file as it is now to "<name> <yyyy-mm-dd>.zwk" in the backup folder unless that
-// backup exists already, and keeps the newest kBackupsKept of this ledger. Does nothing when
-// the file does not exist or dataDir is empty. FileError when the copy fails.
+// Eight characters worked out from the ledger's full path: they tell ledgers of one name in
+// different folders apart.
+QString ledgerCode(const QString& fileName);
+// The name of a ledger's backup of that day: "<name> <yyyy-mm-dd> <code>.zwk", the code being
+// ledgerCode(), so that ledgers of one name in different folders keep backups of their own.
+QString backupFileName(const QString& fileName, const QDate& day);
+// Copies the file as it is now to its backup of the day in the backup folder unless that
+// backup exists already, and keeps the newest kBackupsKept of this ledger; backups of other
+// ledgers, and those named without the code by earlier versions, stay. Does nothing when the
+// file does not exist or dataDir is empty. FileError when the copy fails.
 void makeDailyBackup(const QString& fileName, const QString& dataDir, const QDate& today);
 inline constexpr int kBackupsKept = 30;
 // "Die Datei <name> ist nur zum Lesen geöffnet, weil ein anderes Zettelwerk-Fenster sie bearbeitet ..."

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,7 +80,7 @@ private Q_SLOTS:
     void magicLineIsReadBounded();
     void oneMessageForAllBadIds();
     void dailyBackup();
-    void backupKeepsThirtyPerLedger();
+    void backupsOfLedgersOfOneName();
     void failedBackupIsReportedOnceAndSaveGoesOn();
 };
 
@@ -417,7 +418,13 @@ void TestLedgerFile::dailyBackup()
     QString name = file;
     table.SetValue(QStringLiteral("Buchungstext"), QStringLiteral("Mittag"), 0);
     QVERIFY(ledger::SaveLedger(table, name, data, callbacks));
-    const QString backup = data + QStringLiteral("/Sicherungen/Buch 2026-03-14.zwk");
+    const QStringList backups = QDir(ledger::backupFolder(data)).entryList(QDir::Files);
+    QCOMPARE(backups.size(), 1);
+    // "<name> <date> <code>.zwk": eight characters from the ledger's path.
+    QVERIFY2(QRegularExpression(QStringLiteral("^Buch 2026-03-14 [0-9a-f]{8}\\.zwk$")).match(backups.first()).hasMatch(),
+             qPrintable(backups.first()));
+    QCOMPARE(backups.first(), ledger::backupFileName(file, today));
+    const QString backup = ledger::backupFolder(data) + u'/' + backups.first();
     QCOMPARE(readAll(backup), morning);
     // Later saves of the same day keep the day's first state.
     table.SetValue(QStringLiteral("Buchungstext"), QStringLiteral("Abend"), 0);
@@ -426,28 +433,44 @@ void TestLedgerFile::dailyBackup()
     today = today.addDays(1);
     const QByteArray evening = readAll(file);
     QVERIFY(ledger::SaveLedger(table, name, data, callbacks));
-    QCOMPARE(readAll(data + QStringLiteral("/Sicherungen/Buch 2026-03-15.zwk")), evening);
+    QCOMPARE(readAll(ledger::backupFolder(data) + u'/' + ledger::backupFileName(file, today)), evening);
 }
 
-void TestLedgerFile::backupKeepsThirtyPerLedger()
+// Two ledgers "Buch.zwk" in two folders, one data folder: each gets its own backup every day,
+// and only its own are pruned. Backups named as earlier versions did stay.
+void TestLedgerFile::backupsOfLedgersOfOneName()
 {
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("Daten"));
     const QString folder = ledger::backupFolder(data);
     QVERIFY(QDir().mkpath(folder));
-    // Another ledger whose name starts the same way keeps all its backups.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Firma"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Verein"))));
+    const QString firma = dir.filePath(QStringLiteral("Firma/Buch.zwk"));
+    const QString verein = dir.filePath(QStringLiteral("Verein/Buch.zwk"));
+    writeRaw(firma, "Firma heute");
+    writeRaw(verein, "Verein heute");
+    QVERIFY(ledger::backupFileName(firma, QDate(2026, 2, 1)) != ledger::backupFileName(verein, QDate(2026, 2, 1)));
+    // The same ledger by another name of its path has the same backups.
+    QCOMPARE(ledger::backupFileName(dir.filePath(QStringLiteral("Verein/../Firma/Buch.zwk")), QDate(2026, 2, 1)),
+             ledger::backupFileName(firma, QDate(2026, 2, 1)));
     for (int d = 1; d <= 31; ++d) {
-        writeRaw(folder + QStringLiteral("/Buch %1.zwk").arg(QDate(2026, 1, d).toString(Qt::ISODate)), "alt");
-        writeRaw(folder + QStringLiteral("/Buch 2 %1.zwk").arg(QDate(2026, 1, d).toString(Qt::ISODate)), "b2");
+        const QDate day(2026, 1, d);
+        writeRaw(folder + u'/' + ledger::backupFileName(firma, day), "Firma alt");
+        writeRaw(folder + u'/' + ledger::backupFileName(verein, day), "Verein alt");
+        writeRaw(folder + QStringLiteral("/Buch %1.zwk").arg(day.toString(Qt::ISODate)), "ganz alt");
     }
-    const QString file = dir.filePath(QStringLiteral("Buch.zwk"));
-    writeRaw(file, "neu");
-    ledger::makeDailyBackup(file, data, QDate(2026, 2, 1));
-    QStringList own = QDir(folder).entryList({QStringLiteral("Buch 2026-*")}, QDir::Files, QDir::Name);
-    QCOMPARE(own.size(), ledger::kBackupsKept);
-    QCOMPARE(own.first(), QStringLiteral("Buch 2026-01-03.zwk"));
-    QCOMPARE(own.last(), QStringLiteral("Buch 2026-02-01.zwk"));
-    QCOMPARE(QDir(folder).entryList({QStringLiteral("Buch 2 *")}, QDir::Files).size(), 31);
+    ledger::makeDailyBackup(firma, data, QDate(2026, 2, 1));
+    ledger::makeDailyBackup(verein, data, QDate(2026, 2, 1));
+    QCOMPARE(readAll(folder + u'/' + ledger::backupFileName(firma, QDate(2026, 2, 1))), QByteArray("Firma heute"));
+    QCOMPARE(readAll(folder + u'/' + ledger::backupFileName(verein, QDate(2026, 2, 1))), QByteArray("Verein heute"));
+    for (const QString& ledgerFile : {firma, verein}) {
+        const QString code = ledger::backupFileName(ledgerFile, QDate(2026, 2, 1)).section(u' ', 2);
+        QStringList own = QDir(folder).entryList({QStringLiteral("Buch 2026-* ") + code}, QDir::Files, QDir::Name);
+        QCOMPARE(own.size(), ledger::kBackupsKept);
+        QCOMPARE(own.first(), ledger::backupFileName(ledgerFile, QDate(2026, 1, 3)));
+    }
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("Buch 2026-\?\?-\?\?.zwk")}, QDir::Files).size(), 31);
 }
 
 void TestLedgerFile::failedBackupIsReportedOnceAndSaveGoesOn()
