@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -21,23 +23,8 @@ const char kUsage[] = "Aufruf: zettelwerk-cli BEFEHL ...\n"
                       "  check BUCHDATEI\n"
                       "Allgemein: --today TT.MM.JJJJ legt das heutige Datum fest.\n";
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(QStringList args)
 {
-    // Printing lays out text with real fonts, which needs a GUI application; it never shows a
-    // window, so it runs without a display. The other commands stay console-only.
-    std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    QStringList args = app->arguments();
-    args.removeFirst();
-    if (args.isEmpty())
-        return cli::usage(QString::fromUtf8(kUsage));
     const QString command = args.takeFirst();
     if (command == u"table")
         return cli::table(args);
@@ -56,4 +43,30 @@ int main(int argc, char** argv)
     if (command == u"print")
         return cli::print(args);
     return cli::usage(QString::fromUtf8(kUsage));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Printing lays out text with real fonts, which needs a GUI application; it never shows a
+    // window, so it runs without a display. The other commands stay console-only.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments();
+    args.removeFirst();
+    if (args.isEmpty())
+        return cli::usage(QString::fromUtf8(kUsage));
+    // A ledger too large for the memory ends in a message, never in an abort.
+    try {
+        return run(args);
+    } catch (const std::bad_alloc&) {
+        std::fputs("Nicht genug Arbeitsspeicher.\n", stderr);
+        return 1;
+    }
 }

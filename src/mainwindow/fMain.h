@@ -84,6 +84,9 @@ public:
     void openHelpPage(const QString& page);
     // What starts the desktop's opener; tests put a recording one in.
     void setDesktopEnv(const desktop::DesktopEnv& env) { m_desktop = env; }
+    // What a start locks (LedgerLock) while it opens that ledger: its marker in the
+    // configuration folder.
+    static QString startMarker(const QString& configDir, const QString& fileName);
 
 public Q_SLOTS:
     // File menu.
@@ -187,6 +190,11 @@ private:
         std::future<bool> loaded; // joins before the table goes
     };
     std::unique_ptr<StartLoad> m_startLoad;
+    // Held while the start opens its ledger: "<configuration folder>/Start-<code>.lock". When
+    // a start before was killed on the way (for want of memory, say), its marker is left and
+    // this start asks before it opens that ledger again.
+    LedgerLock m_startMarker;
+    bool m_startUnfinished = false;
 
     void buildToolBar();
     void buildMenus();
@@ -198,6 +206,11 @@ private:
     // "ReFile" or in the data folder.
     QString startFileName() const;
     void startLoading();
+    // FormCreate's opening of the start's ledger; false when it could not be loaded.
+    bool openAtStart(const QString& fileName, bool downSort);
+    // Runs the steps that open a ledger. When memory runs out on the way, nothing of that ledger
+    // stays: the message for the file, and the window goes on as after Close. False then.
+    bool openingSteps(const QString& fileName, const std::function<void()>& steps);
     void placeWindow();
     void pageChanged(int index);
     // The EÜR report of the calculation year, shown on the report page.

@@ -83,16 +83,51 @@ void Tfrm_Main::FormCreate()
     const QString fileName = startFileName();
     m_book.fileName = fileName;
 
-    bool usable = true;
+    const bool downSort =
+        IniFile(m_paths.settingsFile).readBool(QStringLiteral("Sort"), QStringLiteral("DownSort"), true);
+    bool usable = false;
     const bool made = !QFileInfo::exists(fileName);
+    // A start before this one was killed while it opened this ledger: opening it again might
+    // end the same way, so the user decides.
+    const bool declined = m_startUnfinished
+                          && !m_prompts.ask(this, QStringLiteral("Datei öffnen"),
+                                            QStringLiteral("Beim letzten Start wurde das Öffnen der Datei %1 nicht "
+                                                           "beendet: Das Programm wurde vorher beendet, zum Beispiel "
+                                                           "weil der Arbeitsspeicher nicht reichte.\n\nSoll die "
+                                                           "Datei jetzt geöffnet werden?")
+                                                .arg(fileName));
+    if (declined) {
+        // Never read, never written: as after Close.
+        setCaption(ledger::kCaptionPrefix);
+        Schliessen1Click();
+    } else {
+        bool loaded = false;
+        usable = openingSteps(fileName, [&] { loaded = openAtStart(fileName, downSort); }) && loaded;
+    }
+    m_book.sorted.downSort = downSort;
+    // The ledger made at the first start is a recent file like any made with "Neu".
+    if (usable && made)
+        HandleReopenMenu(fileName);
+    categories::cleanCategories(m_book.categories);
+    EnableDisableButtons(usable);
+    // The balance runs here, and may run out of memory too.
+    if (!openingSteps(fileName, [this] { showLedger(); }))
+        EnableDisableButtons(false);
+    // The start got to the end.
+    m_startMarker.unlock();
+}
+
+bool Tfrm_Main::openAtStart(const QString& fileName, bool downSort)
+{
+    bool loaded = true;
     // The sorted list is built on a second thread while this one scans the IDs and merges the
     // categories: all three only read the bookings, and nothing else touches them meanwhile.
     // Its outcome is taken over at the place where the list used to be sorted, so that the
     // messages keep their order.
     std::future<SortedBookingList> sorting;
     if (QFileInfo::exists(fileName)) {
-        usable = loadLedgerFile(fileName);
-        if (usable) {
+        loaded = loadLedgerFile(fileName);
+        if (loaded) {
             lockLedger(fileName);
             sorting = std::async(std::launch::async, [this] {
                 SortedBookingList sorted;
@@ -110,14 +145,12 @@ void Tfrm_Main::FormCreate()
     }
     m_startLoad.reset();
     setCaption(ledger::kCaptionPrefix);
-    if (!usable) {
+    if (!loaded) {
         // A file that did not load must never be overwritten by the empty table: go on as
         // after Close, so that nothing is saved under its name.
         Schliessen1Click();
     }
 
-    const bool downSort =
-        IniFile(m_paths.settingsFile).readBool(QStringLiteral("Sort"), QStringLiteral("DownSort"), true);
     m_book.sorted.sortField = QStringLiteral("Datum");
     guarded([this, &sorting] {
         if (sorting.valid())
@@ -126,12 +159,21 @@ void Tfrm_Main::FormCreate()
             m_book.sorted.SetSortedList(m_book.table, QStringLiteral("Datum"));
     });
     m_book.sorted.downSort = downSort;
-    // The ledger made at the first start is a recent file like any made with "Neu".
-    if (usable && made)
-        HandleReopenMenu(fileName);
-    categories::cleanCategories(m_book.categories);
-    EnableDisableButtons(usable);
-    showLedger();
+    return loaded;
+}
+
+bool Tfrm_Main::openingSteps(const QString& fileName, const std::function<void()>& steps)
+{
+    try {
+        steps();
+        return true;
+    } catch (const std::bad_alloc&) {
+        // What was taken for the ledger is given back first.
+        m_prompts.error(this, TcsvList::outOfMemoryText(fileName));
+        m_startLoad.reset();
+        Schliessen1Click();
+        return false;
+    }
 }
 
 QString Tfrm_Main::startFileName() const
@@ -151,11 +193,24 @@ void Tfrm_Main::startLoading()
     const QString fileName = startFileName();
     if (!QFileInfo::exists(fileName))
         return;
+    // A marker for each ledger a start opens. One that this start could take although it was
+    // there already belonged to a start that ended on the way; FormCreate asks then, and the
+    // file is not read before.
+    const QString marker = startMarker(m_paths.configDir, fileName);
+    const bool there = QFileInfo::exists(LedgerLock::lockFileName(marker));
+    m_startUnfinished = m_startMarker.tryLock(marker) == LedgerLock::Result::Locked && there;
+    if (m_startUnfinished)
+        return;
     m_startLoad = std::make_unique<StartLoad>();
     m_startLoad->fileName = fileName;
     m_startLoad->loaded = std::async(std::launch::async, [load = m_startLoad.get()] {
         return ledger::loadLedger(load->table, load->fileName);
     });
+}
+
+QString Tfrm_Main::startMarker(const QString& configDir, const QString& fileName)
+{
+    return IncludeSlash(configDir) + QStringLiteral("Start-") + ledger::ledgerCode(fileName);
 }
 
 void Tfrm_Main::readSettings()
@@ -319,10 +374,12 @@ void Tfrm_Main::reloadLedger()
 {
     if (m_book.fileName.isEmpty() || !loadLedgerFile(m_book.fileName))
         return;
-    const QString field = m_book.sorted.sortField;
-    guarded([this, field] { m_book.sorted.SetSortedList(m_book.table, field); });
-    scanIds();
-    showLedger();
+    openingSteps(m_book.fileName, [this] {
+        const QString field = m_book.sorted.sortField;
+        guarded([this, field] { m_book.sorted.SetSortedList(m_book.table, field); });
+        scanIds();
+        showLedger();
+    });
 }
 
 void Tfrm_Main::showFileSize()
@@ -414,15 +471,16 @@ void Tfrm_Main::mnu_OpenClick()
         m_prompts.openFileName(this, QStringLiteral("Öffnen"), m_paths.dataDir, kLedgerFilter);
     if (!chosen || !QFileInfo::exists(*chosen))
         return;
-    if (loadLedgerFile(*chosen)) {
-        m_book.fileName = *chosen;
-        lockLedger(*chosen);
-        HandleReopenMenu(*chosen);
-        guarded([this] { m_book.sorted.SetSortedList(m_book.table, QStringLiteral("Datum")); });
-        scanIds();
-        categories::mergeFromBookings(m_book.categories, m_book.table);
-        showLedger();
-    }
+    if (loadLedgerFile(*chosen) && !openingSteps(*chosen, [&] {
+            m_book.fileName = *chosen;
+            lockLedger(*chosen);
+            HandleReopenMenu(*chosen);
+            guarded([this] { m_book.sorted.SetSortedList(m_book.table, QStringLiteral("Datum")); });
+            scanIds();
+            categories::mergeFromBookings(m_book.categories, m_book.table);
+            showLedger();
+        }))
+        return;
     setCaption(ledger::kCaptionPrefix);
     // A file that did not load leaves the window as it was, a closed one closed.
     EnableDisableButtons(ledgerOpen());
@@ -432,17 +490,18 @@ void Tfrm_Main::mnu_ReopenClick(const QString& fileName)
 {
     if (!QFileInfo::exists(fileName))
         return;
-    if (loadLedgerFile(fileName)) {
-        m_book.fileName = fileName;
-        lockLedger(fileName);
-        HandleReopenMenu(fileName);
-        const QString field = m_book.sorted.sortField;
-        guarded([this, field] { m_book.sorted.SetSortedList(m_book.table, field); });
-        scanIds();
-        categories::mergeFromBookings(m_book.categories, m_book.table);
-        EnableDisableButtons(true);
-        showLedger();
-    }
+    if (loadLedgerFile(fileName) && !openingSteps(fileName, [&] {
+            m_book.fileName = fileName;
+            lockLedger(fileName);
+            HandleReopenMenu(fileName);
+            const QString field = m_book.sorted.sortField;
+            guarded([this, field] { m_book.sorted.SetSortedList(m_book.table, field); });
+            scanIds();
+            categories::mergeFromBookings(m_book.categories, m_book.table);
+            EnableDisableButtons(true);
+            showLedger();
+        }))
+        return;
     setCaption(ledger::kCaptionPrefixReopen);
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -127,6 +128,35 @@ void forEachLine(QFile& file, QCryptographicHash* hash, LineSplit& s, Fn&& onLin
     }
 }
 
+std::function<void(qint64)>& allocationHook()
+{
+    static std::function<void(qint64)> hook;
+    return hook;
+}
+
+// Asked before each large allocation of a load; a test's hook may throw std::bad_alloc.
+void aboutToAllocate(qint64 bytes)
+{
+    if (const auto& hook = allocationHook())
+        hook(bytes);
+}
+
+// QList::reserve copies into its new allocation without looking whether there is one, so that
+// too little memory ends the process instead of throwing std::bad_alloc. The larger list is
+// made empty, checked, and then takes the rows.
+void reserveChecked(QList<QByteArray>& list, qsizetype size)
+{
+    if (size <= list.capacity())
+        return;
+    aboutToAllocate(qint64(size) * qint64(sizeof(QByteArray)));
+    QList<QByteArray> larger;
+    larger.reserve(size);
+    if (larger.capacity() < size)
+        throw std::bad_alloc();
+    larger.append(std::move(list));
+    list.swap(larger);
+}
+
 // Converts the record lines of a load to UTF-8 in one pass, straight into a few large blocks,
 // and splits them into rows on the way. Each row is a QByteArray that shares its block instead
 // of owning an allocation: a million rows cost a handful of allocations and the bytes sit in
@@ -206,11 +236,11 @@ private:
     void reserveRows(qint64 done)
     {
         if (m_rows.isEmpty()) {
-            m_rows.reserve(4096);
+            reserveChecked(m_rows, 4096);
             return;
         }
         const qint64 avg = std::max<qint64>(1, done / m_rows.size());
-        m_rows.reserve(m_rows.size() + qsizetype(std::max<qint64>(0, m_total - done) / avg + 4096));
+        reserveChecked(m_rows, m_rows.size() + qsizetype(std::max<qint64>(0, m_total - done) / avg + 4096));
         adviseLargePages(m_rows.data(), m_rows.capacity() * qsizetype(sizeof(QByteArray)));
     }
 
@@ -223,6 +253,7 @@ private:
         const qint64 need = partial + cp1252::kLineRoom + 1;
         const qint64 want = std::max<qint64>(rest, 0) + std::max<qint64>(rest, 0) / 16 + need;
         const qsizetype size = qsizetype(std::clamp<qint64>(want, need, std::max<qint64>(kBlock, 2 * need)));
+        aboutToAllocate(size);
         QByteArray block(size, Qt::Uninitialized);
         char* const base = block.data(); // once: data() on the shared block would detach it
         adviseLargePages(base, size);
@@ -356,7 +387,27 @@ void TcsvList::NewTable(const QString& nameList)
     }
 }
 
+void TcsvList::setLoadAllocationHook(std::function<void(qint64 bytes)> hook)
+{
+    allocationHook() = std::move(hook);
+}
+
+QString TcsvList::outOfMemoryText(const QString& fileName)
+{
+    return QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, systemErrorText(ENOMEM));
+}
+
 bool TcsvList::LoadFromFile(const QString& fileName, const QString& requiredNames)
+{
+    // Whatever was taken for the file goes again, and the table stays as it was.
+    try {
+        return loadFile(fileName, requiredNames);
+    } catch (const std::bad_alloc&) {
+        throw FileError(outOfMemoryText(fileName));
+    }
+}
+
+bool TcsvList::loadFile(const QString& fileName, const QString& requiredNames)
 {
     QFile file;
     struct stat st

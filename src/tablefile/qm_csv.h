@@ -52,10 +52,15 @@ public:
 
     // Discards everything and makes a table whose fields are the names (joined by 0x01).
     void NewTable(const QString& nameList);
-    // False when the file is not a table file; throws FileError when it cannot be read.
-    // Either way a failed load leaves the table as it was. The required names (joined by 0x01)
-    // exist afterwards.
+    // False when the file is not a table file; throws FileError when it cannot be read, also
+    // when there is not enough memory for it (outOfMemoryText). Either way a failed load
+    // leaves the table as it was. The required names (joined by 0x01) exist afterwards.
     bool LoadFromFile(const QString& fileName, const QString& requiredNames = QString());
+    // "Die Datei "<name>" kann nicht geöffnet werden: Nicht genug Arbeitsspeicher"
+    static QString outOfMemoryText(const QString& fileName);
+    // For tests: asked with the size before each large allocation of a load; it may throw
+    // std::bad_alloc as a failed allocation would. Never set outside tests.
+    static void setLoadAllocationHook(std::function<void(qint64 bytes)> hook);
     // Replaces the file through the safe write; the old file survives any failure, which throws
     // FileError. When fileName is the file the table was loaded from or last saved to and
     // another program has written it since, nothing is written: ChangedOutsideError. The save
@@ -105,6 +110,8 @@ public:
 
 private:
     mutable TableFileStamp m_stamp;
+
+    bool loadFile(const QString& fileName, const QString& requiredNames);
 
     int findDef(const QString& name) const;
     void checkValue(const QString& name, QStringView value) const;

@@ -4,14 +4,29 @@
 #include "MainWindowFixture.h"
 #include "ScriptedPrompts.h"
 
+#include "attachments/FRAMEScanner.h"
 #include "ledger/LedgerLock.h"
 #include "mainwindow/BookingModel.h"
 #include "mainwindow/BookingPage.h"
 #include "mainwindow/fMain.h"
+#include "platform/Errors.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cerrno>
+#include <new>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +39,135 @@ const QList<TestBooking> kTwo = {
     {"1", "03.01.2011", "Porto", "Büro:Porto", "20,00", ""},
     {"2", "10.02.2011", "Papier", "Büro:Papier", "5,00", ""},
 };
+
+// Answers so that any change would go through: Yes to every question, a name to every query,
+// the ledger to every ledger file dialog (a scratch file to the others), and every dialog
+// confirmed, the attachments window after a link was added.
+class ConfirmingPrompts : public Prompts
+{
+public:
+    QString ledger;
+    QString scratch;
+    QStringList shown;
+
+    void message(QWidget*, const QString& text, const QString& = QString()) override { shown << text; }
+    void warning(QWidget*, const QString& text, const QString& = QString()) override { shown << text; }
+    void error(QWidget*, const QString& text) override { shown << text; }
+    bool ask(QWidget*, const QString&, const QString&) override { return true; }
+    std::optional<QString> inputQuery(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return QStringLiteral("Neu");
+    }
+    std::optional<QString> openFileName(QWidget*, const QString&, const QString&, const QString& filter) override
+    {
+        return filter.contains(QStringLiteral("*.zwk")) ? ledger : scratch;
+    }
+    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&, const QString& filter) override
+    {
+        return filter.contains(QStringLiteral("*.zwk")) ? ledger : scratch;
+    }
+    std::optional<QString> folderName(QWidget*, const QString&, const QString&) override
+    {
+        return QFileInfo(scratch).absolutePath();
+    }
+    int execDialog(QDialog& dialog) override
+    {
+        // A dialog opened from a dialog opened from a dialog: enough.
+        if (m_depth >= 3)
+            return QDialog::Rejected;
+        ++m_depth;
+        dialog.show();
+        if (auto* attachments = qobject_cast<TFrame_Scanner*>(&dialog))
+            attachments->bnAdd->click();
+        for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
+            const QString text = b->text().remove(u'&');
+            if (b->isEnabled() && dialog.isVisible()
+                && (text == u"OK" || text == u"Ok" || text == u"Übernehmen" || text == u"Speichern"))
+                b->click();
+        }
+        if (dialog.isVisible())
+            dialog.accept();
+        --m_depth;
+        return dialog.result();
+    }
+
+private:
+    int m_depth = 0;
+};
+
+// A writing window and a second one on the same ledger, which only reads it; its ledger, its
+// category and payee lists and its reopen list have entries to act on.
+struct TwoWindows
+{
+    TestHome home;
+    QString file;
+    ScriptedPrompts firstPrompts;
+    ConfirmingPrompts secondPrompts;
+    std::unique_ptr<Tfrm_Main> first;
+    std::unique_ptr<Tfrm_Main> second;
+
+    TwoWindows()
+    {
+        file = home.data(QStringLiteral("Zettelwald.zwk"));
+        writeLedger(file, {{"1", "03.01.2011", "Porto", "Büro:Porto", "20,00", "/belege/a.pdf"},
+                           {"2", "10.02.2011", "Papier", "Büro:Papier", "5,00", ""}});
+        QFile kat(home.data(QStringLiteral("StdKat.dat")));
+        if (kat.open(QIODevice::WriteOnly))
+            kat.write("B\xFCro\nB\xFCro:Porto\n");
+        kat.close();
+        QFile payees(home.data(QStringLiteral("Empfaenger.dat")));
+        if (payees.open(QIODevice::WriteOnly))
+            payees.write("Post\n");
+        payees.close();
+        home.writeSettings("[Files]\nName1=" + file.toUtf8() + "\n");
+        secondPrompts.ledger = file;
+        secondPrompts.scratch = home.dir.filePath(QStringLiteral("anderswo.txt"));
+        first = std::make_unique<Tfrm_Main>(home.paths, firstPrompts, fixedNow);
+        second = std::make_unique<Tfrm_Main>(home.paths, secondPrompts, fixedNow);
+    }
+
+    // Something selected on every page, as a user would have it.
+    void selectSomethingEverywhere()
+    {
+        Tfrm_Main& w = *second;
+        w.showPage(QStringLiteral("Kategorien"));
+        if (auto* tree = w.findChild<QTreeWidget*>(QStringLiteral("TVKat")); tree && tree->topLevelItemCount() > 0)
+            tree->setCurrentItem(tree->topLevelItem(0));
+        w.showPage(QStringLiteral("Empfaenger"));
+        if (auto* list = w.findChild<QListWidget*>(QStringLiteral("lbEmpfaenger")); list && list->count() > 0)
+            list->setCurrentRow(0);
+        w.showPage(QStringLiteral("Buchungen"));
+        w.bookingPage()->selectGridRow(0);
+    }
+};
+
+// Class, name and text of an action, button or shortcut; the test's home folder as "~".
+QString describe(const QObject* o, const TestHome& home)
+{
+    QString text;
+    if (const auto* a = qobject_cast<const QAction*>(o))
+        text = a->text();
+    else if (const auto* b = qobject_cast<const QAbstractButton*>(o))
+        text = b->text();
+    else if (const auto* s = qobject_cast<const QShortcut*>(o))
+        text = s->key().toString();
+    return QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName() + u' '
+           + text.remove(u'&').replace(home.dir.path(), QStringLiteral("~"));
+}
+
+// What the read-only window offers, in the order the window holds them.
+QList<QAction*> actionsOf(Tfrm_Main& w)
+{
+    return w.findChildren<QAction*>();
+}
+QList<QAbstractButton*> buttonsOf(Tfrm_Main& w)
+{
+    return w.findChildren<QAbstractButton*>();
+}
+QList<QShortcut*> shortcutsOf(Tfrm_Main& w)
+{
+    return w.findChildren<QShortcut*>();
+}
 
 bool changeEnabled(Tfrm_Main& w)
 {
@@ -39,6 +183,15 @@ class TestFileSafety : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void secondWindowOnlyReads();
+    void readOnlyWindowWritesNothing_data();
+    void readOnlyWindowWritesNothing();
+    void withoutALockTheWindowOnlyReads_data();
+    void withoutALockTheWindowOnlyReads();
+    void lockLeftEmptyIsTakenOverWithoutAWord();
+    void twoWindowsAddingCategoriesAndPayeesLoseNone();
+    void outOfMemoryWhileOpeningAtStart();
+    void startKilledWhileOpeningAsksFirst_data();
+    void startKilledWhileOpeningAsksFirst();
     void changedOutsideAsksBeforeAnythingIsWritten_data();
     void changedOutsideAsksBeforeAnythingIsWritten();
     void badIdsMakeOneMessage();
@@ -83,6 +236,289 @@ void TestFileSafety::secondWindowOnlyReads()
     QVERIFY(!second.windowTitle().endsWith(QStringLiteral("[schreibgeschützt]")));
     second.close();
     QVERIFY(!QFileInfo::exists(LedgerLock::lockFileName(file)));
+}
+
+// Every action of the menus, the toolbar, the action panels and the pop-up menus, every
+// shortcut, a double click and the Del key in the grid: with answers that would confirm any
+// change, the read-only window writes nothing into the ledger, and the writing window's next
+// save is not taken for a change from outside.
+void TestFileSafety::readOnlyWindowWritesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("what");
+    TwoWindows w;
+    const QList<QAction*> actions = actionsOf(*w.second);
+    for (int i = 0; i < actions.size(); ++i) {
+        const QString what = describe(actions.at(i), w.home);
+        QTest::addRow("action %d: %s", i, qPrintable(what)) << "action" << i << what;
+    }
+    const QList<QAbstractButton*> buttons = buttonsOf(*w.second);
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QString what = describe(buttons.at(i), w.home);
+        QTest::addRow("button %d: %s", i, qPrintable(what)) << "button" << i << what;
+    }
+    const QList<QShortcut*> shortcuts = shortcutsOf(*w.second);
+    for (int i = 0; i < shortcuts.size(); ++i) {
+        const QString what = describe(shortcuts.at(i), w.home);
+        QTest::addRow("shortcut %d: %s", i, qPrintable(what)) << "shortcut" << i << what;
+    }
+    QTest::newRow("double click on a booking") << "double click" << 0 << QString();
+    QTest::newRow("Del key in the booking grid") << "del" << 0 << QString();
+}
+
+void TestFileSafety::readOnlyWindowWritesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, index);
+    QFETCH(QString, what);
+    // No help page or receipt is handed to a real desktop opener.
+    const QByteArray path = qgetenv("PATH");
+    struct RestorePath
+    {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restorePath{path};
+    qputenv("PATH", "/nichts");
+    TwoWindows w;
+    QVERIFY(w.second->isReadOnly());
+    const QByteArray before = fileBytes(w.file);
+    Tfrm_Main& second = *w.second;
+    // Found before pages are shown, which changes the order of the pages' children.
+    QAction* action = kind == u"action" ? actionsOf(second).value(index) : nullptr;
+    QAbstractButton* button = kind == u"button" ? buttonsOf(second).value(index) : nullptr;
+    QShortcut* shortcut = kind == u"shortcut" ? shortcutsOf(second).value(index) : nullptr;
+    const QObject* found = action ? static_cast<QObject*>(action) : button ? static_cast<QObject*>(button) : shortcut;
+    if (!what.isEmpty()) {
+        QVERIFY(found);
+        QCOMPARE(describe(found, w.home), what);
+    }
+    w.selectSomethingEverywhere();
+    if (action) {
+        action->trigger();
+    } else if (button) {
+        button->click();
+    } else if (shortcut) {
+        Q_EMIT shortcut->activated();
+    } else {
+        QTableView* grid = second.bookingPage()->grid();
+        second.show();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 3));
+        if (kind == u"del")
+            QTest::keyClick(grid, Qt::Key_Delete);
+        else
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QTest::qWait(20); // commands that finish on the next turn of the event loop
+    QCOMPARE(fileBytes(w.file), before);
+    QVERIFY(!QFileInfo::exists(QFileInfo(w.file).absolutePath() + QStringLiteral("/Sicherungen")));
+
+    // The writing window still writes, and takes nothing for a change from outside.
+    w.first->findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+    QCOMPARE(w.firstPrompts.shownTexts(), QStringList());
+    TcsvList saved;
+    QVERIFY(ledger::loadLedger(saved, w.file));
+    QCOMPARE(saved.Rows, w.first->book().table.Rows);
+    const QByteArray written = fileBytes(w.file);
+    w.second.reset();
+    QCOMPARE(fileBytes(w.file), written);
+}
+
+void TestFileSafety::withoutALockTheWindowOnlyReads_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only folder") << EROFS << QStringLiteral("Der Datenträger ist schreibgeschützt");
+    QTest::newRow("full disk") << ENOSPC << QStringLiteral("Nicht genug Speicherplatz auf dem Datenträger");
+    QTest::newRow("input/output error") << EIO
+                                        << QStringLiteral("Ein-/Ausgabefehler beim Zugriff auf den Datenträger");
+}
+
+// Where no lock file can be made, two windows could both write the ledger: each opens it only
+// for reading and says why.
+void TestFileSafety::withoutALockTheWindowOnlyReads()
+{
+    QFETCH(int, error);
+    QFETCH(QString, cause);
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    const QByteArray before = fileBytes(file);
+    LedgerLock::setFaultHook([error] { return error; });
+    struct Restore
+    {
+        ~Restore() { LedgerLock::setFaultHook({}); }
+    } restore;
+    ScriptedPrompts firstPrompts, secondPrompts;
+    Tfrm_Main first(home.paths, firstPrompts, fixedNow);
+    Tfrm_Main second(home.paths, secondPrompts, fixedNow);
+    for (auto [w, prompts] : {std::pair{&first, &firstPrompts}, std::pair{&second, &secondPrompts}}) {
+        QVERIFY(w->isReadOnly());
+        QCOMPARE(prompts->shownTexts(), QStringList{LedgerLock::notPossibleText(file, cause)});
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral(" [schreibgeschützt]")));
+        QVERIFY(!changeEnabled(*w));
+        // A save that gets through all the same is refused, and says why.
+        prompts->asked.clear();
+        bool refused = false;
+        try {
+            ledger::SaveLedger(w->book().table, w->book().fileName, home.paths.dataDir, w->saveCallbacks());
+        } catch (const FileError& e) {
+            refused = e.text() == ledger::noLockText(file, cause);
+        }
+        QVERIFY(refused);
+    }
+    QCOMPARE(fileBytes(file), before);
+}
+
+// A lock file left empty by a killed window, long ago: the next window takes it over and
+// writes, without a message.
+void TestFileSafety::lockLeftEmptyIsTakenOverWithoutAWord()
+{
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    QFile lock(LedgerLock::lockFileName(file));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    lock.close();
+    ScriptedPrompts prompts;
+    Tfrm_Main w(home.paths, prompts, fixedNow);
+    QVERIFY(!w.isReadOnly());
+    QCOMPARE(prompts.shownTexts(), QStringList());
+    QVERIFY(changeEnabled(w));
+}
+
+// Two windows on one data folder add categories and payees in turn through their pages, and
+// one removes one: when both have ended, the files hold every addition and not the removal.
+void TestFileSafety::twoWindowsAddingCategoriesAndPayeesLoseNone()
+{
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    QFile kat(home.data(QStringLiteral("StdKat.dat")));
+    QVERIFY(kat.open(QIODevice::WriteOnly));
+    kat.write("B\xFCro\nReise\n");
+    kat.close();
+    ScriptedPrompts firstPrompts, secondPrompts;
+    auto first = std::make_unique<Tfrm_Main>(home.paths, firstPrompts, fixedNow);
+    auto second = std::make_unique<Tfrm_Main>(home.paths, secondPrompts, fixedNow);
+    const auto click = [](Tfrm_Main& w, const char* page, const char* button) {
+        w.showPage(QString::fromLatin1(page));
+        w.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    };
+    firstPrompts.answerText(QStringLiteral("Werbung"));
+    click(*first, "Kategorien", "bnAddMainkat");
+    secondPrompts.answerText(QStringLiteral("Kfz"));
+    click(*second, "Kategorien", "bnAddMainkat");
+    firstPrompts.answerText(QStringLiteral("Miete"));
+    click(*first, "Kategorien", "bnAddMainkat");
+    // The second window deletes "Reise", which no booking uses.
+    second->showPage(QStringLiteral("Kategorien"));
+    auto* tree = second->findChild<QTreeWidget*>(QStringLiteral("TVKat"));
+    const QList<QTreeWidgetItem*> reise = tree->findItems(QStringLiteral("Reise"), Qt::MatchExactly);
+    QCOMPARE(reise.size(), 1);
+    tree->setCurrentItem(reise.first());
+    secondPrompts.answerAsk(true);
+    click(*second, "Kategorien", "bnKatDelete");
+    // The second window shows what the first one added.
+    QCOMPARE(tree->findItems(QStringLiteral("Miete"), Qt::MatchExactly).size(), 1);
+
+    firstPrompts.answerText(QStringLiteral("Aral"));
+    click(*first, "Empfaenger", "SpeedButton2");
+    secondPrompts.answerText(QStringLiteral("Müller"));
+    click(*second, "Empfaenger", "SpeedButton2");
+    firstPrompts.answerText(QStringLiteral("Post"));
+    click(*first, "Empfaenger", "SpeedButton2");
+    first.reset();
+    second.reset();
+    QVERIFY(firstPrompts.allAnswered());
+    QVERIFY(secondPrompts.allAnswered());
+    QCOMPARE(fileBytes(home.data(QStringLiteral("StdKat.dat"))),
+             QByteArray("B\xFCro\nB\xFCro:Papier\nB\xFCro:Porto\nKfz\nMiete\nWerbung\n"));
+    QCOMPARE(fileBytes(home.data(QStringLiteral("Empfaenger.dat"))), QByteArray("Aral\nPost\nM\xFCller\n"));
+}
+
+// Too little memory for the ledger of the start: the message for the file, the window as after
+// Close, nothing written; the start got to its end, so the next one opens the ledger again.
+void TestFileSafety::outOfMemoryWhileOpeningAtStart()
+{
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    home.writeSettings("[Optionen]\nLastfile=" + file.toUtf8() + "\n");
+    const QByteArray before = fileBytes(file);
+    TcsvList::setLoadAllocationHook([](qint64) { throw std::bad_alloc(); });
+    struct Restore
+    {
+        ~Restore() { TcsvList::setLoadAllocationHook({}); }
+    } restore;
+    {
+        ScriptedPrompts prompts;
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        QCOMPARE(prompts.shownTexts(), QStringList{TcsvList::outOfMemoryText(file)});
+        QVERIFY(w.book().fileName.isEmpty());
+        QCOMPARE(w.book().table.rowCount(), 0);
+        QVERIFY(!changeEnabled(w));
+    }
+    QCOMPARE(fileBytes(file), before);
+    QVERIFY(home.settings().contains("Lastfile=" + file.toUtf8()));
+    TcsvList::setLoadAllocationHook({});
+    ScriptedPrompts prompts;
+    Tfrm_Main next(home.paths, prompts, fixedNow);
+    QCOMPARE(prompts.shownTexts(), QStringList());
+    QCOMPARE(next.book().table.rowCount(), 2);
+}
+
+void TestFileSafety::startKilledWhileOpeningAsksFirst_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Ja: the ledger is opened") << true;
+    QTest::newRow("Nein: as after Close, the ledger untouched") << false;
+}
+
+// A start killed while it opened its ledger (the system ends a process that takes too much
+// memory) left its marker: the next start asks before it opens that ledger again.
+void TestFileSafety::startKilledWhileOpeningAsksFirst()
+{
+    QFETCH(bool, open);
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    home.writeSettings("[Optionen]\nLastfile=" + file.toUtf8() + "\n");
+    const QByteArray before = fileBytes(file);
+    const QString marker = Tfrm_Main::startMarker(home.paths.configDir, file);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        LedgerLock held;
+        held.tryLock(marker);
+        ::_exit(0); // killed: nothing is cleaned up
+    }
+    QCOMPARE(::waitpid(child, nullptr, 0), child);
+    QVERIFY(QFileInfo::exists(LedgerLock::lockFileName(marker)));
+
+    ScriptedPrompts prompts;
+    prompts.answerAsk(open);
+    {
+        Tfrm_Main w(home.paths, prompts, fixedNow);
+        QCOMPARE(prompts.asked.size(), 1);
+        QCOMPARE(prompts.asked.first().text,
+                 QStringLiteral("Beim letzten Start wurde das Öffnen der Datei %1 nicht beendet: Das Programm wurde "
+                                "vorher beendet, zum Beispiel weil der Arbeitsspeicher nicht reichte.\n\nSoll die "
+                                "Datei jetzt geöffnet werden?")
+                     .arg(file));
+        QCOMPARE(w.book().table.rowCount(), open ? 2 : 0);
+        QCOMPARE(w.book().fileName, open ? file : QString());
+        QCOMPARE(changeEnabled(w), open);
+        QVERIFY(!QFileInfo::exists(LedgerLock::lockFileName(marker)));
+    }
+    QCOMPARE(fileBytes(file), before);
+    // This start got to its end: the next one does not ask.
+    ScriptedPrompts next;
+    Tfrm_Main again(home.paths, next, fixedNow);
+    QVERIFY(next.asked.isEmpty());
+    QCOMPARE(again.book().table.rowCount(), 2);
 }
 
 void TestFileSafety::changedOutsideAsksBeforeAnythingIsWritten_data()
