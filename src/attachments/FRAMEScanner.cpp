@@ -263,10 +263,15 @@ void TFrame_Scanner::buildForm()
     if (m_env.readOnly) {
         setWindowTitle(QStringLiteral("Anlagen [schreibgeschützt]"));
         setAcceptDrops(false);
-        for (QToolButton* b : {bnToolOK, bnAdd})
+        // Not offered at all: a disabled button on the grey bar reads as a gap.
+        for (QToolButton* b : {bnToolOK, bnAdd}) {
             b->setEnabled(false);
-        for (QAction* a : {pop_NewLink, Verknpfunglsen1})
+            b->setVisible(false);
+        }
+        for (QAction* a : {pop_NewLink, Verknpfunglsen1, mnu_Rename}) {
             a->setEnabled(false);
+            a->setVisible(false);
+        }
     }
 
     connect(bnToolOK, &QToolButton::clicked, this, &TFrame_Scanner::bnToolOKClick);

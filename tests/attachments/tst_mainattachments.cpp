@@ -65,6 +65,7 @@ private Q_SLOTS:
     void fromTheMainWindow();
     void failedSaveKeepsTheLinks();
     void fromTheBookingDialog();
+    void readOnlyWindowOnlyShowsTheLinks();
 };
 
 void TestMainAttachments::fromTheMainWindow()
@@ -169,6 +170,53 @@ void TestMainAttachments::fromTheBookingDialog()
     w.sbEditClick();
     QCOMPARE(bildliste(onDisk(file), 1), QStringLiteral("/belege/a.pdf\x03/belege/b.jpg"));
     QVERIFY(prompts.allAnswered());
+}
+
+// A second window on a ledger another one holds: "Anlage zeigen" shows the links, offers no way
+// to change them, and stores nothing however the window is closed.
+void TestMainAttachments::readOnlyWindowOnlyShowsTheLinks()
+{
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kBookings);
+    ScriptedPrompts firstPrompts, prompts;
+    Tfrm_Main first(home.paths, firstPrompts, fixedNow);
+    Tfrm_Main w(home.paths, prompts, fixedNow);
+    QVERIFY(w.isReadOnly());
+    const QByteArray before = fileBytes(file);
+    w.bookingPage()->selectGridRow(w.book().sorted.gridRowOfRow(1));
+    prompts.asked.clear();
+    QString title;
+    QStringList shown, after;
+    bool offersChanges = true, offersOpening = false;
+    prompts.answerDialog([&](QDialog& d) -> int {
+        auto& dlg = static_cast<TFrame_Scanner&>(d);
+        dlg.show();
+        title = dlg.windowTitle();
+        shown = dlg.files();
+        offersChanges = false;
+        for (QToolButton* b : {dlg.bnToolOK, dlg.bnAdd})
+            offersChanges = offersChanges || b->isVisible() || b->isEnabled();
+        for (QAction* a : {dlg.pop_NewLink, dlg.Verknpfunglsen1, dlg.mnu_Rename})
+            offersChanges = offersChanges || a->isVisible() || a->isEnabled();
+        offersOpening = dlg.mnu_openFile->isEnabled();
+        // Pressed all the same, the buttons change nothing.
+        dlg.bnToolOKClick();
+        dlg.pop_NewLinkClick();
+        dlg.Files->setCurrentRow(0);
+        dlg.Verknpfunglsen1Click();
+        after = dlg.files();
+        return QDialog::Accepted;
+    });
+    w.bookingPage()->mnu_Att->trigger();
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(title, QStringLiteral("Anlagen [schreibgeschützt]"));
+    QCOMPARE(shown, QStringList{QStringLiteral("/belege/a.pdf")});
+    QCOMPARE(after, shown);
+    QVERIFY(!offersChanges);
+    QVERIFY(offersOpening);
+    QCOMPARE(prompts.shownTexts(), QStringList());
+    QCOMPARE(fileBytes(file), before);
 }
 
 QTEST_MAIN(TestMainAttachments)
