@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LedgerGenerator.h"
 
-#include "ledger/Ledger.h"
-#include "platform/Cp1252.h"
-#include "platform/Errors.h"
-#include "platform/SafeSave.h"
-#include "tablefile/qm_csv.h"
+#include "core/model/LedgerFile.h"
+#include "core/base/Cp1252.h"
+#include "core/base/Errors.h"
+#include "core/storage/SafeFileWriter.h"
+#include "core/storage/TableFile.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -285,15 +285,15 @@ void generateLedger(const QString& file, int bookings, quint32 seed)
     out.commit();
 }
 
-TcsvList& benchLedger(int bookings)
+TableFile& benchLedger(int bookings)
 {
     static QTemporaryDir dir;
-    static std::map<int, std::unique_ptr<TcsvList>> tables;
+    static std::map<int, std::unique_ptr<TableFile>> tables;
     auto& t = tables[bookings];
     if (!t) {
         const QString file = dir.filePath(QStringLiteral("bench%1.zwk").arg(bookings));
         generateLedger(file, bookings);
-        t = std::make_unique<TcsvList>();
+        t = std::make_unique<TableFile>();
         ledger::loadLedger(*t, file);
     }
     return *t;

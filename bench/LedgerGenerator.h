@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class TcsvList;
+class TableFile;
 
 // Writes a ledger of the given number of bookings, the same bytes for the same seed: the sixteen
 // booking fields, dates from 2009 to 2026, categories and payees with umlauts, VAT 0/7/19, some
@@ -14,4 +14,4 @@ void generateLedger(const QString& file, int bookings, quint32 seed = 1);
 
 // A generated ledger of that size, loaded once per process and kept for every benchmark that
 // asks for the same size.
-TcsvList& benchLedger(int bookings);
+TableFile& benchLedger(int bookings);

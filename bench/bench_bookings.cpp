@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entering bookings on a large ledger: storing one new booking (record line, save, list
-// rebuild, CalcMoney), deleting one, one key of the booking text with completion and one key of
+// rebuild, computeRunningBalance), deleting one, one key of the booking text with completion and one key of
 // the main category.
 #include "GuiBench.h"
 #include "LedgerGenerator.h"
-#include "calc/Bookings.h"
-#include "dialogs/fBeleg.h"
-#include "ledger/Ledger.h"
+#include "commands/BookingCommands.h"
+#include "gui/dialogs/BookingDialog.h"
+#include "core/model/LedgerFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,7 +36,7 @@ struct LoadedBook
         generateLedger(book.fileName, count);
         ledger::loadLedger(book.table, book.fileName);
         ledger::scanIds(book.table, book.lastId, [](const QString&) {});
-        book.sorted.SetSortedList(book.table, QStringLiteral("Datum"));
+        book.sorted.sortBy(book.table, QStringLiteral("Datum"));
         env.now = QDateTime::currentDateTime();
         bookings::recalc(book, env.now);
         book.lastBookingDate = QDate(2026, 5, 1);
@@ -52,9 +52,9 @@ LoadedBook& loaded(int count = kBookings)
     return *b;
 }
 
-bookings::BillData newBill()
+bookings::BookingInput newBill()
 {
-    bookings::BillData d;
+    bookings::BookingInput d;
     d.beleg = QStringLiteral("4711");
     d.datum = QDate(2026, 5, 1);
     d.buchungstext = QStringLiteral("Büromaterial");
@@ -68,11 +68,11 @@ bookings::BillData newBill()
 }
 
 // Storing one new booking, everything until the grid can show it: record line, save, list,
-// CalcMoney. Argument: bookings in the ledger.
+// computeRunningBalance. Argument: bookings in the ledger.
 void BM_StoreNewBooking(benchmark::State& state)
 {
     LoadedBook& b = loaded(int(state.range(0)));
-    const bookings::BillData d = newBill();
+    const bookings::BookingInput d = newBill();
     for (auto _ : state)
         benchmark::DoNotOptimize(bookings::storeNewBooking(b.book, d, b.env));
 }
@@ -82,9 +82,9 @@ BENCHMARK(BM_StoreNewBooking)->Unit(benchmark::kMillisecond)->Iterations(10)->Ar
 void BM_StoreEditedBooking(benchmark::State& state)
 {
     LoadedBook& b = loaded(int(state.range(0)));
-    bookings::BillData d = newBill();
+    bookings::BookingInput d = newBill();
     const int row = b.book.table.rowCount() / 3;
-    d.id = b.book.table.GetValue(QStringLiteral("ID"), row);
+    d.id = b.book.table.value(QStringLiteral("ID"), row);
     int k = 0;
     for (auto _ : state) {
         d.betrag = QString::number(100 + k);
@@ -122,7 +122,7 @@ void BM_DialogKey(benchmark::State& state)
 {
     LoadedBook& b = loaded();
     WidgetPrompts prompts;
-    Tf_Beleg dlg(b.book, prompts);
+    BookingDialog dlg(b.book, prompts);
     const auto type = [&](QChar c) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(c));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QString(c));
@@ -141,7 +141,7 @@ void BM_CategoryKey(benchmark::State& state)
 {
     LoadedBook& b = loaded();
     WidgetPrompts prompts;
-    Tf_Beleg dlg(b.book, prompts);
+    BookingDialog dlg(b.book, prompts);
     const auto type = [&](Qt::Key key, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -156,7 +156,7 @@ void BM_CategoryKey(benchmark::State& state)
 }
 BENCHMARK(BM_CategoryKey)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// Deleting one booking: the list rebuilt, the ledger written, CalcMoney.
+// Deleting one booking: the list rebuilt, the ledger written, computeRunningBalance.
 void BM_DeleteBooking(benchmark::State& state)
 {
     LoadedBook& b = loaded(int(state.range(0)));

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The booking list after every change: SetSortedList by date and CalcMoney, on generated
+// The booking list after every change: sortBy by date and computeRunningBalance, on generated
 // ledgers of 100,000 and 1,000,000 bookings. Goals: 0.2 s and 1.5 s. Also the category merge
 // that opening a ledger runs.
 #include "LedgerGenerator.h"
-#include "calc/CalcMoney.h"
-#include "calc/SortedList.h"
-#include "ledger/Categories.h"
-#include "ledger/Ledger.h"
+#include "core/accounting/RunningBalance.h"
+#include "core/model/SortedBookingList.h"
+#include "core/model/Categories.h"
+#include "core/model/LedgerFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -20,43 +20,43 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(12, 0));
 
-TcsvList& ledger(int bookings)
+TableFile& ledger(int bookings)
 {
     return benchLedger(bookings);
 }
 
 void BM_SortAndCalc(benchmark::State& state)
 {
-    TcsvList& t = ledger(int(state.range(0)));
+    TableFile& t = ledger(int(state.range(0)));
     SortedBookingList list;
     for (auto _ : state) {
-        list.SetSortedList(t, QStringLiteral("Datum"));
-        benchmark::DoNotOptimize(CalcMoney(t, list, CalcPeriod(), kNow));
+        list.sortBy(t, QStringLiteral("Datum"));
+        benchmark::DoNotOptimize(computeRunningBalance(t, list, CalculationPeriod(), kNow));
     }
 }
 
 void BM_SetSortedList(benchmark::State& state)
 {
-    TcsvList& t = ledger(int(state.range(0)));
+    TableFile& t = ledger(int(state.range(0)));
     const QString field = state.range(1) == 0 ? QStringLiteral("Datum") : QStringLiteral("Buchungstext");
     SortedBookingList list;
     for (auto _ : state)
-        list.SetSortedList(t, field);
+        list.sortBy(t, field);
 }
 
 void BM_CalcMoney(benchmark::State& state)
 {
-    TcsvList& t = ledger(int(state.range(0)));
+    TableFile& t = ledger(int(state.range(0)));
     SortedBookingList list;
-    list.SetSortedList(t, QStringLiteral("Datum"));
+    list.sortBy(t, QStringLiteral("Datum"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(CalcMoney(t, list, CalcPeriod(), kNow));
+        benchmark::DoNotOptimize(computeRunningBalance(t, list, CalculationPeriod(), kNow));
 }
 
 // Opening a ledger merges the categories its bookings use into the category list.
 void BM_MergeCategories(benchmark::State& state)
 {
-    TcsvList& t = ledger(int(state.range(0)));
+    TableFile& t = ledger(int(state.range(0)));
     for (auto _ : state) {
         CategoryList list;
         categories::mergeFromBookings(list, t);

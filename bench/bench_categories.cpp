@@ -3,9 +3,9 @@
 // tenth of them (bookings and split parts changed, ledger saved, list and totals rebuilt) and the
 // category-in-use test a delete runs first.
 #include "LedgerGenerator.h"
-#include "calc/BookingEdits.h"
-#include "ledger/CategoryCommands.h"
-#include "ledger/Ledger.h"
+#include "commands/BookingEdits.h"
+#include "commands/CategoryCommands.h"
+#include "core/model/LedgerFile.h"
 
 #include <QTemporaryDir>
 
@@ -27,7 +27,7 @@ struct LoadedBook
         book.dataDir = dir.path();
         generateLedger(book.fileName, kBookings);
         ledger::loadLedger(book.table, book.fileName);
-        book.sorted.SetSortedList(book.table, QStringLiteral("Datum"));
+        book.sorted.sortBy(book.table, QStringLiteral("Datum"));
         env.now = QDateTime(QDate(2026, 6, 30), QTime(12, 0));
         bookings::recalc(book, env.now);
     }

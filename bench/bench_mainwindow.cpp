@@ -5,10 +5,10 @@
 // sort column or the calculation period as the user does, until the grid shows it (goal 0.3 s).
 #include "GuiBench.h"
 #include "LedgerGenerator.h"
-#include "dialogs/ftime.h"
-#include "mainwindow/BookingHeader.h"
-#include "mainwindow/BookingPage.h"
-#include "mainwindow/fMain.h"
+#include "gui/dialogs/CalculationPeriodDialog.h"
+#include "gui/pages/BookingHeader.h"
+#include "gui/pages/BookingPage.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -77,7 +77,7 @@ void BM_StartUntilDrawn(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        auto started = std::make_unique<Tfrm_Main>(s.paths, s.prompts);
+        auto started = std::make_unique<MainWindow>(s.paths, s.prompts);
         started->resize(1100, 700);
         started->show();
         benchmark::DoNotOptimize(started->bookingPage()->grid()->viewport()->grab());
@@ -91,12 +91,12 @@ void BM_StartUntilDrawn(benchmark::State& state)
 BENCHMARK(BM_StartUntilDrawn)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
 
 // Freed before the application object goes away.
-std::unique_ptr<Tfrm_Main> window;
+std::unique_ptr<MainWindow> window;
 
-Tfrm_Main& shownWindow()
+MainWindow& shownWindow()
 {
     if (!window) {
-        window = std::make_unique<Tfrm_Main>(setup().paths, setup().prompts);
+        window = std::make_unique<MainWindow>(setup().paths, setup().prompts);
         window->resize(1100, 700);
         window->show();
     }
@@ -118,7 +118,7 @@ BENCHMARK(BM_ScrollEndToEnd)->Unit(benchmark::kMillisecond);
 
 void BM_ResizeWindow(benchmark::State& state)
 {
-    Tfrm_Main& window = shownWindow();
+    MainWindow& window = shownWindow();
     bool wide = false;
     for (auto _ : state) {
         window.resize(wide ? 1200 : 900, 700);
@@ -149,7 +149,7 @@ BENCHMARK(BM_SortColumnClick)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisec
 // texts show it.
 void BM_PeriodChange(benchmark::State& state)
 {
-    Tfrm_Main& window = shownWindow();
+    MainWindow& window = shownWindow();
     BookingPage* page = window.bookingPage();
     // From the list as the start leaves it, by date with its balances: the sort benchmarks
     // may have left another order, whose first recalculation rewrites every balance.

@@ -5,10 +5,10 @@
 // span with every booking in the booking table 1 s.
 #include "GuiBench.h"
 #include "LedgerGenerator.h"
-#include "ledger/Categories.h"
-#include "mainwindow/EvaluationPage.h"
-#include "mainwindow/ReportPage.h"
-#include "mainwindow/fMain.h"
+#include "core/model/Categories.h"
+#include "gui/pages/EvaluationPage.h"
+#include "gui/pages/ReportPage.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QChartView>
 #include <QComboBox>
@@ -33,7 +33,7 @@ struct Setup
     QTemporaryDir home;
     AppPaths paths;
     SilentPrompts prompts;
-    std::unique_ptr<Tfrm_Main> window;
+    std::unique_ptr<MainWindow> window;
 
     Setup()
     {
@@ -46,7 +46,7 @@ struct Setup
         QDir().mkpath(paths.dataDir);
         QDir().mkpath(paths.configDir);
         generateLedger(paths.dataDir + QStringLiteral("/Zettelwald.zwk"), 1000000);
-        window = std::make_unique<Tfrm_Main>(paths, prompts, benchNow);
+        window = std::make_unique<MainWindow>(paths, prompts, benchNow);
         // A fresh home has no category file: take the categories the bookings use.
         CategoryList& list = window->book().categories;
         categories::mergeFromBookings(list, window->book().table);
@@ -60,7 +60,7 @@ struct Setup
 // Freed before the application object goes away.
 std::unique_ptr<Setup> setup;
 
-Tfrm_Main& shownWindow()
+MainWindow& shownWindow()
 {
     if (!setup)
         setup = std::make_unique<Setup>();
@@ -69,7 +69,7 @@ Tfrm_Main& shownWindow()
 
 void BM_EnterReportPage(benchmark::State& state)
 {
-    Tfrm_Main& w = shownWindow();
+    MainWindow& w = shownWindow();
     for (auto _ : state) {
         state.PauseTiming();
         w.showPage(QStringLiteral("Buchungen"));
@@ -83,7 +83,7 @@ BENCHMARK(BM_EnterReportPage)->Unit(benchmark::kMillisecond);
 // Entering the evaluation page runs the evaluation of the current year: the goal of a run.
 void BM_EnterEvaluationPage(benchmark::State& state)
 {
-    Tfrm_Main& w = shownWindow();
+    MainWindow& w = shownWindow();
     auto* page = w.findChild<EvaluationPage*>();
     page->cbTime->setCurrentText(QStringLiteral("Aktuelles Jahr"));
     for (auto _ : state) {
@@ -101,7 +101,7 @@ BENCHMARK(BM_EnterEvaluationPage)->Unit(benchmark::kMillisecond);
 // range(0): 0 "Aktuelles Jahr", 1 "Ganzer Zeitraum" (every booking listed).
 void BM_EvaluationRun(benchmark::State& state)
 {
-    Tfrm_Main& w = shownWindow();
+    MainWindow& w = shownWindow();
     w.showPage(QStringLiteral("Auswertung"));
     auto* page = w.findChild<EvaluationPage*>();
     page->cbTime->setCurrentText(state.range(0) == 0 ? QStringLiteral("Aktuelles Jahr")

@@ -4,12 +4,12 @@
 // list as a PDF (goal 20 s).
 #include "GuiBench.h"
 #include "LedgerGenerator.h"
-#include "calc/SortedList.h"
-#include "platform/Paths.h"
-#include "printing/Frmprev.h"
-#include "printing/PageRender.h"
-#include "printing/PrintBuchungsListe.h"
-#include "tablefile/qm_csv.h"
+#include "core/model/SortedBookingList.h"
+#include "core/storage/AppPaths.h"
+#include "gui/printing/PrintPreviewWindow.h"
+#include "print/PageRender.h"
+#include "print/BookingListLayout.h"
+#include "core/storage/TableFile.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -37,7 +37,7 @@ struct Setup
         paths.dataDir = home.path();
         paths.settingsFile = home.filePath(QStringLiteral("zettelwerk.cfg"));
         paths.hostName = QStringLiteral("bench");
-        list.SetSortedList(benchLedger(kBookings), QStringLiteral("Datum"));
+        list.sortBy(benchLedger(kBookings), QStringLiteral("Datum"));
     }
 };
 
@@ -51,8 +51,8 @@ void BM_PreviewOpen(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        PrintBuchungsListe layout(benchLedger(kBookings), s.list, s.from, s.to, QDateTime::currentDateTime());
-        Tf_Preview preview(layout, s.prompts, s.paths);
+        BookingListLayout layout(benchLedger(kBookings), s.list, s.from, s.to, QDateTime::currentDateTime());
+        PrintPreviewWindow preview(layout, s.prompts, s.paths);
         preview.setWindowState(Qt::WindowNoState);
         preview.resize(1280, 800);
         preview.show();
@@ -65,8 +65,8 @@ BENCHMARK(BM_PreviewOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_PagingToAnyPage(benchmark::State& state)
 {
     Setup& s = setup();
-    PrintBuchungsListe layout(benchLedger(kBookings), s.list, s.from, s.to, QDateTime::currentDateTime());
-    Tf_Preview preview(layout, s.prompts, s.paths);
+    BookingListLayout layout(benchLedger(kBookings), s.list, s.from, s.to, QDateTime::currentDateTime());
+    PrintPreviewWindow preview(layout, s.prompts, s.paths);
     preview.setWindowState(Qt::WindowNoState);
     preview.resize(1280, 800);
     preview.show();
@@ -74,9 +74,9 @@ void BM_PagingToAnyPage(benchmark::State& state)
     for (auto _ : state) {
         // Alternating between the two ends walks the whole page table each time.
         if (last)
-            preview.bnFirstPageClick();
+            preview.onFirstPage();
         else
-            preview.bnLastPageClick();
+            preview.onLastPage();
         last = !last;
         benchmark::DoNotOptimize(preview.Image1->grab());
     }
@@ -87,7 +87,7 @@ void BM_WholeListAsPdf(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        PrintBuchungsListe layout(benchLedger(kBookings), s.list, s.from, s.to, QDateTime::currentDateTime());
+        BookingListLayout layout(benchLedger(kBookings), s.list, s.from, s.to, QDateTime::currentDateTime());
         const std::optional<QByteArray> pdf = renderPdf(layout, QStringLiteral("Buchungsliste"));
         state.counters["pages"] = layout.pageCount();
         state.counters["MB"] = pdf ? double(pdf->size()) / 1e6 : 0;

@@ -3,11 +3,11 @@
 // 1,000,000 bookings. Goals: 0.2 s and 1 s each. The asset register of a year on 1,000,000
 // bookings: 0.5 s.
 #include "LedgerGenerator.h"
-#include "calc/Assets.h"
-#include "calc/Evaluation.h"
-#include "calc/Report.h"
-#include "ledger/Categories.h"
-#include "ledger/Ledger.h"
+#include "core/accounting/AssetRegister.h"
+#include "core/accounting/CategoryEvaluation.h"
+#include "core/accounting/EuerReport.h"
+#include "core/model/Categories.h"
+#include "core/model/LedgerFile.h"
 
 #include <QTemporaryDir>
 
@@ -20,17 +20,17 @@ namespace {
 
 const QDateTime kNow(QDate(2020, 6, 15), QTime(12, 0));
 
-TcsvList& ledger(int bookings)
+TableFile& ledger(int bookings)
 {
     return benchLedger(bookings);
 }
 
 void BM_Report(benchmark::State& state)
 {
-    const TcsvList& t = ledger(int(state.range(0)));
+    const TableFile& t = ledger(int(state.range(0)));
     report::ReportData data;
     for (auto _ : state) {
-        report::SetReportData(data, t, QStringLiteral("2020"), kNow.date(), assets::Method::Monthly);
+        report::showReport(data, t, QStringLiteral("2020"), kNow.date(), assets::Method::Monthly);
         benchmark::DoNotOptimize(data.grid.data());
     }
 }
@@ -38,7 +38,7 @@ void BM_Report(benchmark::State& state)
 // From the ledger to the rows of 2020, as the window and the command line build them.
 void BM_AssetRegister(benchmark::State& state)
 {
-    const TcsvList& t = ledger(int(state.range(0)));
+    const TableFile& t = ledger(int(state.range(0)));
     for (auto _ : state) {
         const assets::YearRegister r =
             assets::registerFor(t, QStringLiteral("2020"), kNow.date(), assets::Method::Monthly);
@@ -48,10 +48,10 @@ void BM_AssetRegister(benchmark::State& state)
 
 void BM_ReportAllYears(benchmark::State& state)
 {
-    const TcsvList& t = ledger(int(state.range(0)));
+    const TableFile& t = ledger(int(state.range(0)));
     report::ReportData data;
     for (auto _ : state) {
-        assets::SetReportDataAllYears(data, t, QStringLiteral("2020"), kNow.date(), assets::Method::Monthly);
+        assets::showReportAllYears(data, t, QStringLiteral("2020"), kNow.date(), assets::Method::Monthly);
         benchmark::DoNotOptimize(data.grid.data());
     }
 }
@@ -59,7 +59,7 @@ void BM_ReportAllYears(benchmark::State& state)
 // range(1): 0 "Aktuelles Jahr" (one year of bookings listed), 1 "Ganzer Zeitraum" (all of them).
 void BM_Evaluation(benchmark::State& state)
 {
-    const TcsvList& t = ledger(int(state.range(0)));
+    const TableFile& t = ledger(int(state.range(0)));
     CategoryList categories;
     categories::mergeFromBookings(categories, t);
     for (const QString& entry : QStringList(categories.entries()))

@@ -6,7 +6,7 @@
 // The files lie in the temporary folder, on a real disk, so fsync costs what it costs.
 #include "LedgerGenerator.h"
 
-#include "tablefile/qm_csv.h"
+#include "core/storage/TableFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -28,7 +28,7 @@ struct Fixture
 {
     QTemporaryDir dir;
     QString file;
-    TcsvList table;
+    TableFile table;
 };
 
 // futureTime: the file's time is set an hour ahead before it is loaded, so that every check
@@ -48,7 +48,7 @@ Fixture& fixture(int bookings, bool futureTime)
             times[1] = times[0];
             utimensat(AT_FDCWD, QFile::encodeName(f->file).constData(), times, 0);
         }
-        f->table.LoadFromFile(f->file);
+        f->table.loadFromFile(f->file);
     }
     return *f;
 }
@@ -63,7 +63,7 @@ void BM_SaveOverItself(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)), false);
     for (auto _ : state)
-        f.table.SaveToFile(f.file);
+        f.table.saveToFile(f.file);
     setBytes(state, f.file);
 }
 BENCHMARK(BM_SaveOverItself)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -4,10 +4,10 @@
 // the picture read once.
 #include "GuiBench.h"
 #include "LedgerGenerator.h"
-#include "attachments/ReceiptPreview.h"
-#include "calc/Book.h"
-#include "calc/Search.h"
-#include "dialogs/fSearch.h"
+#include "gui/dialogs/ReceiptPreview.h"
+#include "core/accounting/Book.h"
+#include "core/accounting/BookingSearch.h"
+#include "gui/dialogs/SearchWindow.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -25,7 +25,7 @@ constexpr int kBookings = 1000000;
 // A word in a good part of the bookings, one in none, and an amount.
 void BM_FindBookings(benchmark::State& state, const char* text)
 {
-    const TcsvList& table = benchLedger(kBookings);
+    const TableFile& table = benchLedger(kBookings);
     for (auto _ : state) {
         search::Result result;
         search::findBookings(table, QString::fromUtf8(text), search::kExpenseMode, result);
@@ -44,11 +44,11 @@ void BM_SearchWindow(benchmark::State& state)
         book.table = benchLedger(kBookings);
     WidgetPrompts prompts;
     QTemporaryDir dir;
-    Tf_Search window(book, prompts, {dir.filePath(QStringLiteral("zw.cfg")), QStringLiteral("bench"), {}});
+    SearchWindow window(book, prompts, {dir.filePath(QStringLiteral("zw.cfg")), QStringLiteral("bench"), {}});
     window.show();
     window.edFind->setText(QStringLiteral("büro"));
     for (auto _ : state) {
-        window.bnStartClick();
+        window.onStartSearch();
         window.repaint();
     }
     state.counters["found"] = double(window.resultCount());

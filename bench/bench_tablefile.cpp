@@ -2,7 +2,7 @@
 // Table file speed on a generated ledger of a million bookings (about 130 MB).
 #include "LedgerGenerator.h"
 
-#include "tablefile/qm_csv.h"
+#include "core/storage/TableFile.h"
 
 #include <QTemporaryDir>
 
@@ -24,11 +24,11 @@ const QString& ledgerFile()
     return file;
 }
 
-const TcsvList& loadedLedger()
+const TableFile& loadedLedger()
 {
-    static const TcsvList table = [] {
-        TcsvList t;
-        t.LoadFromFile(ledgerFile());
+    static const TableFile table = [] {
+        TableFile t;
+        t.loadFromFile(ledgerFile());
         return t;
     }();
     return table;
@@ -38,33 +38,33 @@ void BM_LoadFromFile(benchmark::State& state)
 {
     const QString file = ledgerFile();
     for (auto _ : state) {
-        TcsvList t;
-        if (!t.LoadFromFile(file))
+        TableFile t;
+        if (!t.loadFromFile(file))
             state.SkipWithError("not a table file");
-        benchmark::DoNotOptimize(t.Rows.size());
+        benchmark::DoNotOptimize(t.rows.size());
     }
 }
 BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaveToFile(benchmark::State& state)
 {
-    const TcsvList& t = loadedLedger();
+    const TableFile& t = loadedLedger();
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("saved.zwk"));
     for (auto _ : state)
-        t.SaveToFile(file);
+        t.saveToFile(file);
 }
 BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One field of every row, the way the sorted booking list reads its keys.
 void BM_GetValueAllRows(benchmark::State& state)
 {
-    const TcsvList& t = loadedLedger();
+    const TableFile& t = loadedLedger();
     const QString field = QStringLiteral("Empfaenger"); // the last item of a row
     for (auto _ : state) {
         qsizetype total = 0;
         for (int row = 0; row < t.rowCount(); ++row)
-            total += t.GetValue(field, row).size();
+            total += t.value(field, row).size();
         benchmark::DoNotOptimize(total);
     }
 }
@@ -72,8 +72,8 @@ BENCHMARK(BM_GetValueAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ValueViewAllRows(benchmark::State& state)
 {
-    const TcsvList& t = loadedLedger();
-    const TcsvList::FieldRef ref = t.fieldRef(QStringLiteral("Empfaenger"));
+    const TableFile& t = loadedLedger();
+    const TableFile::FieldRef ref = t.fieldRef(QStringLiteral("Empfaenger"));
     for (auto _ : state) {
         qsizetype total = 0;
         for (int row = 0; row < t.rowCount(); ++row)
@@ -87,8 +87,8 @@ BENCHMARK(BM_ValueViewAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 // calculations read them.
 void BM_LineValueViewsAllRows(benchmark::State& state)
 {
-    const TcsvList& t = loadedLedger();
-    std::vector<TcsvList::FieldRef> refs;
+    const TableFile& t = loadedLedger();
+    std::vector<TableFile::FieldRef> refs;
     for (const char* name : {"Beleg", "Datum", "EUER", "Buchungstext", "Kategorie", "Empfaenger", "Aus", "Netto",
                              "MWSt", "MWStProz", "Bestand"})
         refs.push_back(t.fieldRef(QString::fromLatin1(name)));
@@ -96,7 +96,7 @@ void BM_LineValueViewsAllRows(benchmark::State& state)
     for (auto _ : state) {
         qsizetype total = 0;
         for (int row = 0; row < t.rowCount(); ++row) {
-            t.lineValueViews(t.Rows.at(row), refs.data(), int(refs.size()), views.data());
+            t.lineValueViews(t.rows.at(row), refs.data(), int(refs.size()), views.data());
             total += views[0].size() + views[10].size();
         }
         benchmark::DoNotOptimize(total);

@@ -2,7 +2,7 @@
 // zw-genledger N FILE [SEED]: writes a generated ledger of N bookings.
 #include "LedgerGenerator.h"
 
-#include "platform/Errors.h"
+#include "core/base/Errors.h"
 
 #include <QCoreApplication>
 #include <QStringList>

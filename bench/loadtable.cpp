@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zw-loadtable FILE [OUT]: loads a table file (and saves it to OUT), printing the wall and CPU
 // time of each step; with /usr/bin/time -v it gives the peak memory of a load.
-#include "platform/Errors.h"
-#include "tablefile/qm_csv.h"
+#include "core/base/Errors.h"
+#include "core/storage/TableFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,11 +32,11 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        TcsvList t;
+        TableFile t;
         QElapsedTimer wall;
         wall.start();
         double cpu = cpuSeconds();
-        if (!t.LoadFromFile(args.at(1))) {
+        if (!t.loadFromFile(args.at(1))) {
             std::fputs("Datei hat falsches Datenformat!\n", stderr);
             return 1;
         }
@@ -45,7 +45,7 @@ int main(int argc, char** argv)
         if (args.size() == 3) {
             wall.restart();
             cpu = cpuSeconds();
-            t.SaveToFile(args.at(2));
+            t.saveToFile(args.at(2));
             std::printf("Speichern: %.3f s, CPU %.3f s\n", double(wall.elapsed()) / 1000, cpuSeconds() - cpu);
         }
     } catch (const ZwError& e) {

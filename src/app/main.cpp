@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/BookingPage.h"
-#include "mainwindow/ErrorDisplayApplication.h"
-#include "mainwindow/Icons.h"
-#include "mainwindow/Prompts.h"
-#include "mainwindow/TextCleaning.h"
-#include "mainwindow/fMain.h"
-#include "platform/Paths.h"
+#include "gui/pages/BookingPage.h"
+#include "gui/kit/ErrorDisplayApplication.h"
+#include "gui/kit/Icons.h"
+#include "gui/kit/Prompts.h"
+#include "gui/kit/TextCleaning.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "core/storage/AppPaths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     if (!folderError.isEmpty())
         prompts.error(nullptr, folderError);
 
-    Tfrm_Main window(paths, prompts);
+    MainWindow window(paths, prompts);
     window.show();
 
     // For start-up measurements: report and quit as soon as the booking grid is first drawn.

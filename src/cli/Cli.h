@@ -9,7 +9,7 @@
 
 #include <string>
 
-class TcsvList;
+class TableFile;
 
 // Sub-commands of zettelwerk-cli. Each gets the arguments after its name and returns the exit
 // code: 0 success, 1 a data or file problem (message on standard error), 2 wrong arguments.
@@ -63,6 +63,6 @@ bool parseOptions(const QStringList& args, const QStringList& valueOptions, cons
 // message or the file error on standard error and returns false. With scan set, rows without a
 // numeric ID are reported on standard error in the one message the program shows for them
 // (their count and the first ten booking texts).
-bool loadLedgerFile(const QString& fileName, TcsvList& table, bool scan = true);
+bool loadLedgerFile(const QString& fileName, TableFile& table, bool scan = true);
 
 } // namespace cli

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Cli.h"
 
-#include "ledger/Ledger.h"
-#include "platform/ByteWords.h"
-#include "platform/Errors.h"
-#include "platform/Numbers.h"
-#include "tablefile/qm_csv.h"
+#include "core/model/LedgerFile.h"
+#include "core/base/ByteWords.h"
+#include "core/base/Errors.h"
+#include "core/base/Numbers.h"
+#include "core/storage/TableFile.h"
 
 #include <QFileInfo>
 
@@ -154,7 +154,7 @@ bool parseOptions(const QStringList& args, const QStringList& valueOptions, cons
     return true;
 }
 
-bool loadLedgerFile(const QString& fileName, TcsvList& table, bool scan)
+bool loadLedgerFile(const QString& fileName, TableFile& table, bool scan)
 {
     try {
         if (!QFileInfo::exists(fileName)) {

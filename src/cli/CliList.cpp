@@ -2,13 +2,13 @@
 // zettelwerk-cli list and check: the booking page after start-up, and a validation of a ledger.
 #include "Cli.h"
 
-#include "calc/CalcMoney.h"
-#include "calc/FastValues.h"
-#include "calc/Periods.h"
-#include "calc/SortedList.h"
-#include "platform/Errors.h"
-#include "platform/Numbers.h"
-#include "tablefile/qm_csv.h"
+#include "core/accounting/RunningBalance.h"
+#include "core/base/FastValues.h"
+#include "core/model/Periods.h"
+#include "core/model/SortedBookingList.h"
+#include "core/base/Errors.h"
+#include "core/base/Numbers.h"
+#include "core/storage/TableFile.h"
 
 #include <cstdio>
 
@@ -49,7 +49,7 @@ int list(const QStringList& args)
     const QString downSort = o.value(QStringLiteral("--downsort"), QStringLiteral("true"));
     if (downSort != u"true" && downSort != u"false")
         return usage(QString::fromUtf8(kListUsage));
-    CalcPeriod period;
+    CalculationPeriod period;
     period.yearText = o.value(QStringLiteral("--year"));
     if (o.has(QStringLiteral("--period"))) {
         period.text = o.value(QStringLiteral("--period"));
@@ -61,20 +61,20 @@ int list(const QStringList& args)
     if (sortField.isEmpty())
         return usage(QString::fromUtf8(kListUsage));
 
-    TcsvList table;
+    TableFile table;
     if (!loadLedgerFile(o.positional.at(0), table))
         return 1;
     SortedBookingList sorted;
     sorted.downSort = downSort == u"true";
-    sorted.SetSortedList(table, sortField);
-    CalcResult result;
+    sorted.sortBy(table, sortField);
+    BalanceResult result;
     try {
-        result = CalcMoney(table, sorted, period, o.now);
+        result = computeRunningBalance(table, sorted, period, o.now);
     } catch (const ZwError& e) {
         return fail(e.text());
     }
 
-    std::vector<TcsvList::FieldRef> refs;
+    std::vector<TableFile::FieldRef> refs;
     std::string head;
     for (const char* c : kColumns) {
         refs.push_back(table.fieldRef(QString::fromLatin1(c)));
@@ -94,7 +94,7 @@ int list(const QStringList& args)
     std::vector<QByteArrayView> views(refs.size());
     for (int g = 0; g < sorted.count(); ++g) {
         const int row = sorted.rowOfGridRow(g);
-        const QByteArray& line = table.Rows.at(row);
+        const QByteArray& line = table.rows.at(row);
         table.lineValueViews(line, refs.data(), int(columns), views.data());
         // The values lie within the line, so its length bounds them.
         const qsizetype need = kEscapedGrowth * line.size() + columns;
@@ -116,7 +116,7 @@ int list(const QStringList& args)
     writeOut(QByteArrayView(begin, out));
     std::string buf;
     buf += '\n';
-    const CalcTexts& t = result.texts;
+    const BalanceTexts& t = result.texts;
     appendLabel(buf, "lbBestand", t.lbBestand);
     appendLabel(buf, "osb3", t.osb3);
     appendLabel(buf, "osb4", t.osb4);
@@ -135,14 +135,14 @@ int check(const QStringList& args)
     QString error;
     if (!parseOptions(args, {}, {}, 1, o, error))
         return usage(error + QString::fromUtf8(kCheckUsage));
-    TcsvList table;
+    TableFile table;
     // The ID message on standard error as every command gives it; the listing below names each row.
     if (!loadLedgerFile(o.positional.at(0), table))
         return 1;
 
     // Read in one pass per row: ID, Datum, the amounts, then the part bookings.
     const QStringList amountNames{"Aus", "Netto", "MWSt", "Ein"};
-    std::vector<TcsvList::FieldRef> refs{table.fieldRef(QStringLiteral("ID")), table.fieldRef(QStringLiteral("Datum"))};
+    std::vector<TableFile::FieldRef> refs{table.fieldRef(QStringLiteral("ID")), table.fieldRef(QStringLiteral("Datum"))};
     // Amounts are checked where they are set; the calculations read an empty one as no amount.
     for (const QString& name : amountNames)
         refs.push_back(table.fieldRef(name));
@@ -168,7 +168,7 @@ int check(const QStringList& args)
     };
     int problems = 0;
     for (int row = 0; row < table.rowCount(); ++row) {
-        table.lineValueViews(table.Rows.at(row), refs.data(), int(refs.size()), views.data());
+        table.lineValueViews(table.rows.at(row), refs.data(), int(refs.size()), views.data());
         const QByteArrayView idText = views[kId];
         qint64 idValue = 0;
         if (!num::tryStrToInt(QString::fromUtf8(idText), idValue)) {

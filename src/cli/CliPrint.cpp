@@ -3,15 +3,15 @@
 // as the print preview. The ledger is never written.
 #include "Cli.h"
 
-#include "calc/CalcMoney.h"
-#include "calc/Report.h"
-#include "calc/SortedList.h"
-#include "platform/Errors.h"
-#include "platform/Numbers.h"
-#include "printing/PageRender.h"
-#include "printing/PrintBuchungsListe.h"
-#include "printing/PrintEURListe.h"
-#include "tablefile/qm_csv.h"
+#include "core/accounting/RunningBalance.h"
+#include "core/accounting/EuerReport.h"
+#include "core/model/SortedBookingList.h"
+#include "core/base/Errors.h"
+#include "core/base/Numbers.h"
+#include "print/PageRender.h"
+#include "print/BookingListLayout.h"
+#include "print/EuerListLayout.h"
+#include "core/storage/TableFile.h"
 
 #include <memory>
 
@@ -62,7 +62,7 @@ int print(const QStringList& args)
             return usageWith(QStringLiteral("Ungültiges Jahr: %1\n").arg(yearText));
     }
 
-    TcsvList table;
+    TableFile table;
     if (!loadLedgerFile(opt.positional[0], table))
         return 1;
 
@@ -79,12 +79,12 @@ int print(const QStringList& args)
                 from = dates::parse(opt.value(QStringLiteral("--from")));
                 to = dates::parse(opt.value(QStringLiteral("--to")));
             }
-            list.SetSortedList(table, QStringLiteral("Datum"));
-            CalcMoney(table, list, CalcPeriod(), opt.now);
-            layout = std::make_unique<PrintBuchungsListe>(table, list, from, to, opt.now);
+            list.sortBy(table, QStringLiteral("Datum"));
+            computeRunningBalance(table, list, CalculationPeriod(), opt.now);
+            layout = std::make_unique<BookingListLayout>(table, list, from, to, opt.now);
         } else {
-            report::SetReportData(data, table, yearText, opt.now.date(), assets::Method::Monthly);
-            layout = std::make_unique<PrintEURListe>(data.grid, yearText, opt.now);
+            report::showReport(data, table, yearText, opt.now.date(), assets::Method::Monthly);
+            layout = std::make_unique<EuerListLayout>(data.grid, yearText, opt.now);
         }
         const std::optional<QByteArray> pdf = renderPdf(*layout, layout->documentName());
         writePdfFile(target, pdf.value_or(QByteArray()));

@@ -3,17 +3,17 @@
 // the evaluation page and the CSV export produce, printed as TAB-separated text. The ledger is never written.
 #include "Cli.h"
 
-#include "calc/Assets.h"
-#include "calc/CalcMoney.h"
-#include "calc/CsvExport.h"
-#include "calc/Evaluation.h"
-#include "calc/Periods.h"
-#include "calc/Report.h"
-#include "calc/SortedList.h"
-#include "ledger/Categories.h"
-#include "platform/Errors.h"
-#include "platform/Paths.h"
-#include "tablefile/qm_csv.h"
+#include "core/accounting/AssetRegister.h"
+#include "core/accounting/RunningBalance.h"
+#include "core/accounting/CsvExport.h"
+#include "core/accounting/CategoryEvaluation.h"
+#include "core/model/Periods.h"
+#include "core/accounting/EuerReport.h"
+#include "core/model/SortedBookingList.h"
+#include "core/model/Categories.h"
+#include "core/base/Errors.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/TableFile.h"
 
 #include <QDir>
 
@@ -69,7 +69,7 @@ void printLine(const QStringList& cells)
 
 // The category list as the program has it after start-up and Open: the user's list from the
 // data folder (seeded from the templates), merged with the ledger's categories.
-bool loadUserCategories(CategoryList& list, const TcsvList& table)
+bool loadUserCategories(CategoryList& list, const TableFile& table)
 {
     const AppPaths paths = AppPaths::compute(Environment::fromSystem());
     try {
@@ -86,7 +86,7 @@ bool loadUserCategories(CategoryList& list, const TcsvList& table)
 void printEvaluation(const evaluation::Result& r)
 {
     printLine({QStringLiteral("Aktiv"), QStringLiteral("Kategorie"), QStringLiteral("Betrag")});
-    for (const evaluation::KatEntry& e : r.view.entries)
+    for (const evaluation::CategoryEntry& e : r.view.entries)
         printLine({e.ticked ? QStringLiteral("1") : QStringLiteral("0"), e.name, e.sum});
     out() << '\n';
     printLine({QStringLiteral("lbAuswertungSumme"), r.view.sumLabel});
@@ -115,7 +115,7 @@ int report(const QStringList& args)
         || !methodOf(opt, method, problem))
         return usageWith(kReportUsage, problem);
     const bool allYears = opt.has(QStringLiteral("--afa-all-years"));
-    TcsvList table;
+    TableFile table;
     if (!loadLedgerFile(opt.positional[0], table))
         return 1;
     report::ReportData data;
@@ -123,9 +123,9 @@ int report(const QStringList& args)
     try {
         const QString year = opt.value(QStringLiteral("--year"));
         if (allYears)
-            assets::SetReportDataAllYears(data, table, year, opt.now.date(), method);
+            assets::showReportAllYears(data, table, year, opt.now.date(), method);
         else
-            report::SetReportData(data, table, year, opt.now.date(), method);
+            report::showReport(data, table, year, opt.now.date(), method);
     } catch (const ZwError& e) {
         err() << e.text() << '\n';
         code = 1;
@@ -171,7 +171,7 @@ int evaluate(const QStringList& args)
     if (selection != (in.mode == evaluation::kSelection))
         return usageWith(kEvaluateUsage, QStringLiteral("--select gehört zu --categories Auswahl...\n"));
 
-    TcsvList table;
+    TableFile table;
     if (!loadLedgerFile(opt.positional[0], table))
         return 1;
     CategoryList categories;
@@ -211,7 +211,7 @@ int assets(const QStringList& args)
     if (!parseOptions(args, {QStringLiteral("--year")}, kMethodFlags, 1, opt, problem)
         || !methodOf(opt, method, problem))
         return usageWith(kAssetsUsage, problem);
-    TcsvList table;
+    TableFile table;
     if (!loadLedgerFile(opt.positional[0], table))
         return 1;
     assets::YearRegister reg;
@@ -240,15 +240,15 @@ int exportCsv(const QStringList& args)
     // As any command line program: a name without a folder is in the current folder.
     const QString target = csvexport::inFolder(opt.positional[1], QDir::currentPath());
 
-    TcsvList table;
+    TableFile table;
     if (!loadLedgerFile(opt.positional[0], table))
         return 1;
     // As right after start-up: listed by date, top-down, balances of the default period.
     SortedBookingList list;
     list.downSort = true;
-    list.SetSortedList(table, QStringLiteral("Datum"));
+    list.sortBy(table, QStringLiteral("Datum"));
     try {
-        CalcMoney(table, list, CalcPeriod(), opt.now);
+        computeRunningBalance(table, list, CalculationPeriod(), opt.now);
         const csvexport::ExportResult r = csvexport::exportBookings(
             table, list, target, opt.has(QStringLiteral("--semicolon")) ? ';' : '\t');
         out() << r.message << '\n';

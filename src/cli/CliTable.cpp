@@ -2,11 +2,11 @@
 // zettelwerk-cli table: looks into any table file and changes single values.
 #include "Cli.h"
 
-#include "ledger/LedgerLock.h"
-#include "platform/Cp1252.h"
-#include "platform/Errors.h"
-#include "platform/SafeSave.h"
-#include "tablefile/qm_csv.h"
+#include "core/storage/LedgerLock.h"
+#include "core/base/Cp1252.h"
+#include "core/base/Errors.h"
+#include "core/storage/SafeFileWriter.h"
+#include "core/storage/TableFile.h"
 
 #include <QFileInfo>
 
@@ -33,14 +33,14 @@ int fail(const QString& message)
 }
 
 // Loads without required fields unless given; prints the problem and returns false.
-bool loadTable(const QString& fileName, TcsvList& table, const QString& required = QString())
+bool loadTable(const QString& fileName, TableFile& table, const QString& required = QString())
 {
     if (!QFileInfo::exists(fileName)) {
         fail(QStringLiteral("Datei nicht gefunden: %1").arg(fileName));
         return false;
     }
     try {
-        if (!table.LoadFromFile(fileName, required)) {
+        if (!table.loadFromFile(fileName, required)) {
             fail(QStringLiteral("Datei hat falsches Datenformat!"));
             return false;
         }
@@ -58,25 +58,25 @@ bool parseRow(const QString& text, int& row)
     return ok && row >= 0 && !text.startsWith(QLatin1Char('+'));
 }
 
-QStringList fieldNames(const TcsvList& table)
+QStringList fieldNames(const TableFile& table)
 {
-    const QString list = table.FieldNameList();
+    const QString list = table.fieldNameList();
     return list.isEmpty() ? QStringList() : list.split(QChar(0x01));
 }
 
-int fields(const TcsvList& table)
+int fields(const TableFile& table)
 {
     for (const QString& name : fieldNames(table))
-        out() << escape(table.FieldNumber(name)) << '\t' << escape(name) << '\n';
+        out() << escape(table.fieldNumber(name)) << '\t' << escape(name) << '\n';
     out().flush();
     return 0;
 }
 
-int dump(const TcsvList& table)
+int dump(const TableFile& table)
 {
     const QStringList names = fieldNames(table);
     QStringList header;
-    std::vector<TcsvList::FieldRef> refs;
+    std::vector<TableFile::FieldRef> refs;
     for (const QString& name : names) {
         header << escape(name);
         refs.push_back(table.fieldRef(name));
@@ -94,11 +94,11 @@ int dump(const TcsvList& table)
     return 0;
 }
 
-// Checks the field and row that get and set address. SetValue on a row outside the table
+// Checks the field and row that get and set address. setValue on a row outside the table
 // would write past its end, and a value of an undefined field is silently dropped.
-bool checkCell(const TcsvList& table, const QString& field, int row)
+bool checkCell(const TableFile& table, const QString& field, int row)
 {
-    if (table.FieldNumber(field).isEmpty()) {
+    if (table.fieldNumber(field).isEmpty()) {
         fail(QStringLiteral("Das Feld \"%1\" gibt es in der Datei nicht.").arg(field));
         return false;
     }
@@ -133,10 +133,10 @@ bool lockFile(LedgerLock& lock, const QString& fileName)
     return false;
 }
 
-int save(const TcsvList& table, const QString& fileName)
+int save(const TableFile& table, const QString& fileName)
 {
     try {
-        table.SaveToFile(fileName);
+        table.saveToFile(fileName);
     } catch (const ZwError& e) {
         return fail(e.text());
     }
@@ -151,7 +151,7 @@ int table(const QStringList& args)
         return tableUsage();
     const QString& command = args.at(0);
     const QString& file = args.at(1);
-    TcsvList t;
+    TableFile t;
     if ((command == u"fields" || command == u"dump") && args.size() == 2) {
         if (!loadTable(file, t))
             return 1;
@@ -167,7 +167,7 @@ int table(const QStringList& args)
         if (!loadTable(file, t) || !checkCell(t, args.at(2), row))
             return 1;
         if (command == u"get") {
-            out() << t.GetValue(args.at(2), row) << '\n';
+            out() << t.value(args.at(2), row) << '\n';
             out().flush();
             return 0;
         }
@@ -180,7 +180,7 @@ int table(const QStringList& args)
             return 2;
         }
         try {
-            t.SetValue(args.at(2), args.at(4), row);
+            t.setValue(args.at(2), args.at(4), row);
         } catch (const ZwError& e) {
             // A line break or separator in the value: a wrong argument, nothing is written.
             err() << e.text() << '\n';

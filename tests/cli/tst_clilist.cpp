@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs zettelwerk-cli list and check on small ledgers written by the test.
-#include "ledger/Ledger.h"
-#include "tablefile/qm_csv.h"
+#include "core/model/LedgerFile.h"
+#include "core/storage/TableFile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,17 +13,17 @@ namespace {
 // Writes a ledger with one booking per entry ("Field=value|Field=value").
 void writeLedger(const QString& path, const QStringList& bookings)
 {
-    TcsvList t;
+    TableFile t;
     ledger::newLedger(t);
     for (const QString& b : bookings) {
         QString line;
         for (const QString& item : b.split(u'|', Qt::SkipEmptyParts)) {
             const qsizetype eq = item.indexOf(u'=');
-            t.AppendValue(line, item.left(eq), item.mid(eq + 1));
+            t.appendValue(line, item.left(eq), item.mid(eq + 1));
         }
         t.appendRow(line);
     }
-    QVERIFY(t.SaveToFile(path));
+    QVERIFY(t.saveToFile(path));
 }
 
 // Three bookings in the first half of 2011, in no date order; one text holds a backslash.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zettelwerk-cli print: the booking list and the EÜR list as PDF files, read back with pdftotext.
-#include "../calc/LedgerBuilder.h"
-#include "../printing/PrintTestTools.h"
+#include "support/LedgerBuilder.h"
+#include "support/PrintTestTools.h"
 
 #include <QFile>
 #include <QProcess>
@@ -19,7 +19,7 @@ struct Run
     QString err;
 };
 
-TcsvList fixtureLedger()
+TableFile fixtureLedger()
 {
     return ledgerOf({
         {{"Beleg", "1"}, {"Datum", "31.12.2010"}, {"Kategorie", "Büro"}, {"Buchungstext", "Altjahr"},
@@ -60,7 +60,7 @@ private:
 void TestCliPrint::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(fixtureLedger().SaveToFile(path("buch.zwk")));
+    QVERIFY(fixtureLedger().saveToFile(path("buch.zwk")));
 }
 
 Run TestCliPrint::cli(const QStringList& args)
@@ -127,9 +127,9 @@ void TestCliPrint::euer()
 
 void TestCliPrint::badDateWritesNothing()
 {
-    TcsvList bad = fixtureLedger();
-    bad.SetValue("Datum", "31.04.2011", 1);
-    QVERIFY(bad.SaveToFile(path("falsch.zwk")));
+    TableFile bad = fixtureLedger();
+    bad.setValue("Datum", "31.04.2011", 1);
+    QVERIFY(bad.saveToFile(path("falsch.zwk")));
     const QString target = path("liste.pdf");
     QFile old(target);
     QVERIFY(old.open(QIODevice::WriteOnly));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs zettelwerk-cli report, evaluate and export on a small ledger with a split booking, with HOME
 // pointing at a folder that holds the user's category list.
-#include "../calc/DepreciationCases.h"
-#include "../calc/LedgerBuilder.h"
-#include "platform/Cp1252.h"
+#include "support/DepreciationCases.h"
+#include "support/LedgerBuilder.h"
+#include "core/base/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,7 @@ struct Run
 // The third booking is of 2010 and has no numeric ID, which the ID scan reports.
 const QString kNoIdMessage = QStringLiteral("Eine Buchung hat keine gültige ID:\nohne ID\n");
 
-TcsvList fixtureLedger()
+TableFile fixtureLedger()
 {
     return ledgerOf({
         {{"Beleg", "1"}, {"Datum", "05.03.2011"}, {"Kategorie", "Büro:Porto"}, {"Buchungstext", "Briefmarken"},
@@ -43,7 +43,7 @@ TcsvList fixtureLedger()
 
 // Assets of 2009 to 2011: a split part, a pool under its older name, a useful life of 0 and a
 // booking that is no asset.
-TcsvList assetLedger()
+TableFile assetLedger()
 {
     const QString movable = QStringLiteral("AfA bewegl. Wirtschaftsgüter");
     return ledgerOf({
@@ -101,11 +101,11 @@ private:
 void TestCliReports::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(fixtureLedger().SaveToFile(path("buch.zwk")));
-    QVERIFY(assetLedger().SaveToFile(path("anlagen.zwk")));
-    TcsvList bad = fixtureLedger();
-    bad.SetValue("Datum", "31.04.2011", 0);
-    QVERIFY(bad.SaveToFile(path("falsch.zwk")));
+    QVERIFY(fixtureLedger().saveToFile(path("buch.zwk")));
+    QVERIFY(assetLedger().saveToFile(path("anlagen.zwk")));
+    TableFile bad = fixtureLedger();
+    bad.setValue("Datum", "31.04.2011", 0);
+    QVERIFY(bad.saveToFile(path("falsch.zwk")));
     const QString data = path("home/Dokumente/Zettelwald");
     QVERIFY(QDir().mkpath(data));
     QFile cats(data + "/StdKat.dat");
@@ -172,14 +172,14 @@ void TestCliReports::report()
 // is the one of the ledger without those bookings.
 void TestCliReports::reportNamesExpensesWithoutAField()
 {
-    TcsvList more = fixtureLedger();
+    TableFile more = fixtureLedger();
     QString line;
     for (const auto& [field, value] : {std::pair{"Beleg", "4"}, {"Datum", "10.08.2011"}, {"Kategorie", "Büro"},
                                        {"Buchungstext", "ohne Feld"}, {"Aus", "1234,56"}, {"Netto", "1037,44"},
                                        {"MWSt", "197,12"}, {"ID", "4"}})
-        more.AppendValue(line, QString::fromUtf8(field), QString::fromUtf8(value));
+        more.appendValue(line, QString::fromUtf8(field), QString::fromUtf8(value));
     more.appendRow(line);
-    QVERIFY(more.SaveToFile(path("ohnefeld.zwk")));
+    QVERIFY(more.saveToFile(path("ohnefeld.zwk")));
     const Run complete = cli({"report", path("buch.zwk"), "--year", "2011"});
     const Run r = cli({"report", path("ohnefeld.zwk"), "--year", "2011"});
     QCOMPARE(r.code, 0);
@@ -348,7 +348,7 @@ void TestCliReports::depreciationCases()
 {
     QFETCH(int, caseIndex);
     const DepreciationCase c = depreciation_cases::all().at(caseIndex);
-    QVERIFY(c.table.SaveToFile(path("fall.zwk")));
+    QVERIFY(c.table.saveToFile(path("fall.zwk")));
     const QStringList method
         = c.method == assets::Method::HalfYear ? QStringList{"--half-year"} : QStringList{};
     const auto afaCell = [&](const QStringList& command, int line, int column) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs zettelwerk-cli table on small files and checks exit code, output and the files.
-#include "ledger/LedgerLock.h"
+#include "core/storage/LedgerLock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the table reader and the record-line access:
 //   cmake -DZW_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ ...; ./fuzz_tablefile CORPUS_COPY tests/data/tablefile-corpus
-#include "TableInput.h"
+#include "support/TableInput.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,0 +1,679 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "commands/BookingCommands.h"
+
+#include "core/model/Categories.h"
+#include "core/base/Errors.h"
+#include "core/base/Numbers.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <string.h> // memmem
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+
+namespace bookings {
+
+namespace {
+
+const QString kDatum = QStringLiteral("Datum");
+// The one sort field whose values the recalculation itself changes.
+const QString kBestand = QStringLiteral("Bestand");
+
+// First grid row, from the top, whose booking has exactly this record line.
+int gridRowOfLine(const Book& book, const QByteArray& line)
+{
+    const int n = book.sorted.count();
+    for (int g = 0; g < n; ++g) {
+        if (book.table.rows.at(book.sorted.rowOfGridRow(g)) == line)
+            return g;
+    }
+    return -1;
+}
+
+// The rows holding this ID, in table order. An empty ID is looked for in the list instead
+// (it matches every row without the item); the answer then is empty.
+struct RowsWithId
+{
+    bool emptyId = false;
+    std::vector<int> rows;
+};
+
+RowsWithId rowsWithId(const TableFile& t, const QString& id)
+{
+    RowsWithId found;
+    const TableFile::FieldRef idField = t.fieldRef(QStringLiteral("ID"));
+    if (!idField.isValid())
+        return found;
+    const QByteArray wanted = id.toUtf8();
+    found.emptyId = wanted.isEmpty();
+    if (found.emptyId)
+        return found;
+    // Table order reads the memory straight through; the list order jumps about. A row holds
+    // the ID only where its item (number, value separator, ID) starts the line or follows an
+    // item separator: a byte search for that skips the other rows quickly, and the field
+    // lookup decides.
+    const QByteArray item = idField.nr + t.valueSeparator + wanted;
+    const QByteArray inner = t.itemSeparator + item;
+    for (int row = 0; row < t.rowCount(); ++row) {
+        const QByteArray& line = t.rows.at(row);
+        if (!line.startsWith(item)
+            && !memmem(line.constData(), size_t(line.size()), inner.constData(), size_t(inner.size())))
+            continue;
+        if (t.valueView(idField, row) == wanted)
+            found.rows.push_back(row);
+    }
+    return found;
+}
+
+// First grid row, from the top, of a booking with the ID.
+int gridRowOfId(const Book& book, const RowsWithId& found)
+{
+    const TableFile& t = book.table;
+    const int n = book.sorted.count();
+    if (found.emptyId) {
+        const TableFile::FieldRef idField = t.fieldRef(QStringLiteral("ID"));
+        for (int g = 0; g < n; ++g)
+            if (t.valueView(idField, book.sorted.rowOfGridRow(g)).isEmpty())
+                return g;
+        return -1;
+    }
+    if (found.rows.size() <= 1)
+        return found.rows.empty() ? -1 : book.sorted.gridRowOfRow(found.rows.front());
+    // Several bookings share the ID: the topmost one.
+    std::vector<bool> hasId(size_t(t.rowCount()));
+    for (const int row : found.rows)
+        hasId[size_t(row)] = true;
+    for (int g = 0; g < n; ++g)
+        if (hasId[size_t(book.sorted.rowOfGridRow(g))])
+            return g;
+    return -1;
+}
+
+void rememberDateAndPayee(Book& book, const BookingInput& data)
+{
+    book.lastBookingDate = data.datum;
+    if (data.empfaenger.isEmpty())
+        return;
+    for (const QString& p : std::as_const(book.payees)) {
+        if (p.compare(data.empfaenger, Qt::CaseInsensitive) == 0)
+            return;
+    }
+    book.payees.append(data.empfaenger);
+    categories::savePayees(book.payees, book.payeesInFile, book.dataDir);
+}
+
+struct PartSums
+{
+    QString partsList;
+    long double netto = 0;
+    long double mwst = 0;
+};
+
+PartSums sumParts(const QList<QStringList>& parts)
+{
+    PartSums s;
+    QStringList joined;
+    joined.reserve(parts.size());
+    for (const QStringList& cells : parts) {
+        joined.append(joinPart(cells));
+        s.netto += num::strToFloatDef(cells.value(3));
+        s.mwst += num::strToFloatDef(cells.value(4));
+    }
+    s.partsList = joined.join(kPartSeparator);
+    return s;
+}
+
+QString splitTotal(const QString& summe)
+{
+    long double total = 0;
+    if (!num::tryParseAmount(summe, total))
+        total = 0;
+    return num::formatFixed(num::roundTo2(total));
+}
+
+} // namespace
+
+bool saveWithBalance(Book& book, const Env& env, BalanceBesideSave& balance, const std::function<void()>& undo)
+{
+    ledger::SaveCallbacks save = env.save;
+    save.beforeRow = [&balance](int row) { balance.rowReady(row); };
+    bool saved = false;
+    try {
+        saved = ledger::saveLedger(book.table, book.fileName, book.dataDir, save);
+    } catch (...) {
+        balance.undo();
+        undo();
+        throw;
+    }
+    if (!saved) {
+        balance.undo();
+        undo();
+    }
+    return saved;
+}
+
+namespace {
+
+SortedBookingList sortedBy(const TableFile& table, const SortedBookingList& like, const QString& field)
+{
+    SortedBookingList list;
+    list.downSort = like.downSort;
+    list.sortBy(table, field);
+    return list;
+}
+
+// The order of the balance after bookings were stored or changed: by date. The user's own list
+// is walked when it is by date and matches the table; otherwise a date list is built on the
+// balance's thread, and the user's list is rebuilt there after the walk (a list by Bestand
+// only once the balance is written: takeDateOrder).
+struct DateOrder
+{
+    DateOrder(const Book& b, bool fits)
+        : book(b)
+        , userListFits(fits)
+    {
+    }
+
+    const Book& book;
+    const bool userListFits;
+    SortedBookingList byDate;
+    bool built = false;
+    std::optional<SortedBookingList> list;
+
+    const SortedBookingList& toWalk()
+    {
+        if (userListFits)
+            return book.sorted;
+        byDate = sortedBy(book.table, book.sorted, kDatum);
+        built = true;
+        return byDate;
+    }
+    void afterWalk()
+    {
+        if (!built)
+            return;
+        const QString& field = book.sorted.sortField;
+        if (field == kDatum)
+            list = std::move(byDate);
+        else if (field != kBestand)
+            list = sortedBy(book.table, book.sorted, field);
+    }
+};
+
+// After the save: the balance's texts and the user's list go into the book. A list sorted by
+// Bestand is sorted again, since the balance changed it.
+void takeDateOrder(Book& book, BalanceBesideSave& balance, DateOrder& order)
+{
+    struct TakeList
+    {
+        Book& book;
+        DateOrder& order;
+        ~TakeList()
+        {
+            if (order.list)
+                book.sorted = std::move(*order.list);
+            if (book.sorted.sortField == kBestand)
+                book.sorted.sortBy(book.table, kBestand);
+        }
+    } take{book, order};
+    const BalanceResult r = balance.finish(); // joins before the list is taken
+    book.texts = r.texts;
+    book.currentBalance = r.currentBalance;
+}
+
+// The command's save: NotStoredError when it fails or its dialog is cancelled, the book then
+// being as the file holds it.
+void saveOrThrow(Book& book, const Env& env, BalanceBesideSave& balance, const std::function<void()>& undo)
+{
+    bool saved = false;
+    try {
+        saved = saveWithBalance(book, env, balance, undo);
+    } catch (const ZwError& e) {
+        throw NotStoredError(notStoredText(e.text()));
+    }
+    if (!saved)
+        throw NotStoredError(kNotStored);
+}
+
+} // namespace
+
+bool saveInDateOrder(Book& book, const Env& env, bool datesChanged, const std::function<void()>& undo)
+{
+    DateOrder order(book, !datesChanged && book.sorted.sortField == kDatum && book.sorted.matchesTable(book.table));
+    BalanceBesideSave balance(
+        book.table, book.period, env.now, [&]() -> const SortedBookingList& { return order.toWalk(); },
+        [&] { order.afterWalk(); });
+    if (!saveWithBalance(book, env, balance, undo))
+        return false;
+    takeDateOrder(book, balance, order);
+    return true;
+}
+
+NetVat netAndVat(const QString& amount, const QString& rate)
+{
+    if (amount.isEmpty())
+        return {QStringLiteral("0,00"), QStringLiteral("0,00")};
+    const long double g = num::strToAmount(amount);
+    // The net amount is stored and read back strictly: no thousands points in it.
+    if (rate.isEmpty())
+        return {num::plainAmountText(amount), QStringLiteral("0,00")};
+    const long double r = static_cast<long double>(num::strToInt(rate));
+    const long double q = g / (100 + r) * r;
+    const long double n = g - q;
+    const QString vat = num::formatFixed(num::roundTo2(g - n));
+    return {num::formatFixed(g - num::strToFloat(vat)), vat};
+}
+
+qint64 nextReceiptNumber(const TableFile& table)
+{
+    const TableFile::FieldRef beleg = table.fieldRef(QStringLiteral("Beleg"));
+    bool found = false;
+    qint64 largest = 0;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        qint64 v = 0;
+        if (num::tryStrToInt(QString::fromUtf8(table.valueView(beleg, row)), v) && (!found || v > largest)) {
+            largest = v;
+            found = true;
+        }
+    }
+    return found ? largest + 1 : 1;
+}
+
+QString newRecordLine(Book& book, const BookingInput& data, bool newBooking)
+{
+    const TableFile& t = book.table;
+    const long double amount = num::strToAmount(data.betrag);
+    QString netto = data.netto;
+    if (!data.rate.isEmpty() && !data.betrag.isEmpty())
+        netto = netAndVat(data.betrag, data.rate).netto;
+    const QString kategorie = data.unterkategorie.isEmpty()
+                                  ? data.kategorie
+                                  : data.kategorie + QLatin1Char(':') + data.unterkategorie;
+    QString line;
+    t.appendValue(line, QStringLiteral("Beleg"), data.beleg);
+    t.appendValue(line, kDatum, dates::format(data.datum));
+    t.appendValue(line, QStringLiteral("Buchungstext"), data.buchungstext);
+    t.appendValue(line, QStringLiteral("Empfaenger"), data.empfaenger);
+    t.appendValue(line, QStringLiteral("EUER"), data.euer);
+    t.appendValue(line, QStringLiteral("AfA"), data.afa);
+    t.appendValue(line, QStringLiteral("Netto"), netto);
+    t.appendValue(line, QStringLiteral("MWStProz"), data.rate);
+    t.appendValue(line, QStringLiteral("MWSt"), data.mwst);
+    t.appendValue(line, QStringLiteral("Kategorie"), kategorie);
+    t.appendValue(line, QStringLiteral("Aus"), num::formatFixed(num::roundTo2(amount)));
+    // Rounded to cents first: a long running sum carries float noise ("-5312773741,39999").
+    t.appendValue(line, QStringLiteral("Bestand"), num::formatGeneral(num::roundTo2(book.currentBalance - amount)));
+    t.appendValue(line, QStringLiteral("Bildliste"), data.bildliste);
+    QString id = data.id;
+    if (newBooking)
+        id = QString::number(++book.lastId);
+    t.appendValue(line, QStringLiteral("ID"), id);
+    return line;
+}
+
+QString editedRecordLine(Book& book, int row, const BookingInput& data)
+{
+    const TableFile& t = book.table;
+    const char itemSep = t.itemSeparator;
+    const char valueSep = t.valueSeparator;
+    const QByteArray built = newRecordLine(book, data, false).toUtf8();
+    // The dialog's fields, by number, with their new values (absent: empty).
+    static const char* const kCarried[] = {"Beleg", "Datum", "Buchungstext", "Empfaenger", "EUER", "AfA", "Netto",
+                                           "MWStProz", "MWSt", "Kategorie", "Aus", "Bestand", "Bildliste", "ID"};
+    QList<QByteArray> carried;
+    for (const char* name : kCarried) {
+        const QByteArray nr = t.fieldNumber(QLatin1String(name)).toUtf8();
+        if (!nr.isEmpty())
+            carried.append(nr);
+    }
+    QList<QByteArray> builtItems = built.isEmpty() ? QList<QByteArray>() : built.split(itemSep);
+    const auto numberOf = [&](const QByteArray& item) {
+        const qsizetype at = item.indexOf(valueSep);
+        return at < 0 ? item : item.left(at);
+    };
+    const auto newValue = [&](const QByteArray& nr) {
+        for (const QByteArray& item : std::as_const(builtItems))
+            if (numberOf(item) == nr)
+                return item.mid(nr.size() + 1);
+        return QByteArray();
+    };
+    const QByteArray& stored = t.rows.at(row);
+    QList<QByteArray> out;
+    QList<QByteArray> placed;
+    if (!stored.isEmpty()) {
+        for (const QByteArray& item : stored.split(itemSep)) {
+            const QByteArray nr = numberOf(item);
+            if (!carried.contains(nr) || item.size() == nr.size()) {
+                out.append(item);
+                continue;
+            }
+            // Only the first item of a number counts when the line is read; a later one of a
+            // field the dialog sets would come to light once the first is emptied.
+            if (placed.contains(nr))
+                continue;
+            placed.append(nr);
+            const QByteArray value = newValue(nr);
+            if (item.mid(nr.size() + 1) == value)
+                out.append(item);
+            else if (!value.isEmpty())
+                out.append(nr + valueSep + value);
+        }
+    }
+    for (const QByteArray& item : std::as_const(builtItems))
+        if (!placed.contains(numberOf(item)))
+            out.append(item);
+    return QString::fromUtf8(out.join(itemSep));
+}
+
+int storeNewBooking(Book& book, const BookingInput& data, const Env& env)
+{
+    const QByteArray line = newRecordLine(book, data, true).toUtf8();
+    const int row = book.table.rowCount();
+    book.table.rows.append(line);
+    book.sorted.insertRow(book.table, row);
+    {
+        DateOrder order(book, book.sorted.sortField == kDatum);
+        BalanceBesideSave balance(
+            book.table, book.period, env.now, [&]() -> const SortedBookingList& { return order.toWalk(); },
+            [&] { order.afterWalk(); });
+        saveOrThrow(book, env, balance, [&] {
+            book.sorted.takeRow(row);
+            book.table.rows.removeLast();
+        });
+        takeDateOrder(book, balance, order);
+    }
+    rememberDateAndPayee(book, data);
+    // The new row is the only one with its ID, the last ID + 1.
+    return book.sorted.gridRowOfRow(row);
+}
+
+int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env)
+{
+    const QByteArray line = editedRecordLine(book, row, data).toUtf8();
+    // Its own copy: a row kept from its block would make the block look shared, and the balance
+    // would copy every row of it to write it.
+    const QByteArray before(book.table.rows.at(row).constData(), book.table.rows.at(row).size());
+    // A date list that matches the table follows the changed row without a rebuild.
+    const bool keepList = book.sorted.sortField == kDatum && book.sorted.matchesTable(book.table);
+    const SortedBookingList keptList = keepList ? book.sorted : SortedBookingList();
+    book.table.rows[row] = line;
+    if (keepList) {
+        book.sorted.takeRow(row);
+        book.sorted.insertRow(book.table, row);
+    }
+    RowsWithId found;
+    {
+        DateOrder order(book, keepList);
+        // The rows with the ID are searched after the walk wrote the balance, beside the rest
+        // of the save: both only read then.
+        BalanceBesideSave balance(
+            book.table, book.period, env.now, [&]() -> const SortedBookingList& { return order.toWalk(); },
+            [&] {
+                order.afterWalk();
+                found = rowsWithId(book.table, data.id);
+            });
+        saveOrThrow(book, env, balance, [&] {
+            book.table.rows[row] = before;
+            if (keepList)
+                book.sorted = keptList;
+        });
+        takeDateOrder(book, balance, order);
+    }
+    rememberDateAndPayee(book, data);
+    return gridRowOfId(book, found);
+}
+
+QString joinPart(const QStringList& cells)
+{
+    // A separator inside a cell would shift the cells of this part or start a new one.
+    for (const QString& cell : cells)
+        if (cell.contains(kCellSeparator) || cell.contains(kPartSeparator))
+            throw ZwError(QStringLiteral("Ein Teil der Splittbuchung enthält ein Trennzeichen und kann nicht "
+                                         "gespeichert werden."));
+    QStringList eight = cells.mid(0, kPartCells);
+    while (eight.size() < kPartCells)
+        eight.append(QString());
+    return eight.join(kCellSeparator);
+}
+
+QStringList splitPart(const QString& part)
+{
+    QStringList cells = part.split(kCellSeparator).mid(0, kPartCells);
+    while (cells.size() < kPartCells)
+        cells.append(QString());
+    return cells;
+}
+
+QList<QStringList> splitParts(const QString& partsList)
+{
+    QList<QStringList> parts;
+    if (partsList.isEmpty())
+        return parts;
+    for (const QString& part : partsList.split(kPartSeparator))
+        parts.append(splitPart(part));
+    return parts;
+}
+
+int storeNewSplit(Book& book, const SplitInput& data, const Env& env)
+{
+    const TableFile& t = book.table;
+    QString line;
+    t.appendValue(line, QStringLiteral("Beleg"), data.beleg);
+    t.appendValue(line, kDatum, dates::format(data.datum));
+    t.appendValue(line, QStringLiteral("Buchungstext"), data.beschreibung);
+    t.appendValue(line, QStringLiteral("Empfaenger"), data.empfaenger);
+    t.appendValue(line, QStringLiteral("EUER"), kSplitMark);
+    t.appendValue(line, QStringLiteral("MWStProz"), kSplitMark);
+    t.appendValue(line, QStringLiteral("Kategorie"), ledger::kSplitCategory);
+    t.appendValue(line, QStringLiteral("Aus"), splitTotal(data.summe));
+    t.appendValue(line, QStringLiteral("ID"), QString::number(++book.lastId));
+    const PartSums sums = sumParts(data.parts);
+    t.appendValue(line, QStringLiteral("Netto"), num::formatFixed(sums.netto));
+    t.appendValue(line, QStringLiteral("MWSt"), num::formatFixed(sums.mwst));
+    t.appendValue(line, QStringLiteral("Splittbuchung"), sums.partsList);
+
+    book.table.appendRow(line);
+    const int row = book.table.rowCount() - 1;
+    book.sorted.insertRow(book.table, row);
+    // The balance walks the list in its current order.
+    BalanceBesideSave balance(book.table, book.period, env.now,
+                              [&]() -> const SortedBookingList& { return book.sorted; });
+    saveOrThrow(book, env, balance, [&] {
+        book.sorted.takeRow(row);
+        book.table.rows.removeLast();
+    });
+    const BalanceResult r = balance.finish();
+    book.texts = r.texts;
+    book.currentBalance = r.currentBalance;
+    return book.sorted.gridRowOfRow(row);
+}
+
+int updateSplit(Book& book, int row, const SplitInput& data, const Env& env)
+{
+    TableFile& t = book.table;
+    // A refused value must not leave the row half changed; its own copy, see storeEditedBooking.
+    const QByteArray before(t.rows.at(row).constData(), t.rows.at(row).size());
+    try {
+        t.setValue(QStringLiteral("Beleg"), data.beleg, row);
+        t.setValue(kDatum, dates::format(data.datum), row);
+        t.setValue(QStringLiteral("Buchungstext"), data.beschreibung, row);
+        t.setValue(QStringLiteral("Empfaenger"), data.empfaenger, row);
+        t.setValue(QStringLiteral("Kategorie"), ledger::kSplitCategory, row);
+        t.setValue(QStringLiteral("EUER"), kSplitMark, row);
+        t.setValue(QStringLiteral("MWStProz"), kSplitMark, row);
+        t.setValue(QStringLiteral("Aus"), splitTotal(data.summe), row);
+        t.setValue(QStringLiteral("Ein"), QString(), row);
+        const PartSums sums = sumParts(data.parts);
+        t.setValue(QStringLiteral("Netto"), num::formatFixed(sums.netto), row);
+        t.setValue(QStringLiteral("MWSt"), num::formatFixed(sums.mwst), row);
+        t.setValue(QStringLiteral("Splittbuchung"), sums.partsList, row);
+    } catch (const ZwError&) {
+        t.rows[row] = before;
+        throw;
+    }
+    // The list stays as it is, but may no longer be the one a rebuild would give.
+    const SortedBookingList keptList = book.sorted;
+    book.sorted.markTableChanged();
+
+    const int gridRow = gridRowOfLine(book, t.rows.at(row));
+    // The balance walks the list in its current order.
+    BalanceBesideSave balance(t, book.period, env.now, [&]() -> const SortedBookingList& { return book.sorted; });
+    saveOrThrow(book, env, balance, [&] {
+        t.rows[row] = before;
+        book.sorted = keptList;
+    });
+    const BalanceResult r = balance.finish();
+    book.texts = r.texts;
+    book.currentBalance = r.currentBalance;
+    return gridRow;
+}
+
+int deleteBooking(Book& book, int gridRow, const Env& env)
+{
+    if (book.sorted.isEmpty() || gridRow < 0 || gridRow >= book.sorted.count())
+        return -1;
+    const int row = book.sorted.rowOfGridRow(gridRow);
+    // Its own copy, see storeEditedBooking.
+    const QByteArray removed(book.table.rows.at(row).constData(), book.table.rows.at(row).size());
+    // A list that matches the table only loses the row; any other is rebuilt without it.
+    const bool keepList = book.sorted.matchesTable(book.table);
+    const SortedBookingList keptList = keepList ? book.sorted : SortedBookingList();
+    book.table.rows.removeAt(row);
+    if (keepList)
+        book.sorted.removeTableRow(row);
+    // The balance runs in the user's order here.
+    std::optional<SortedBookingList> list;
+    {
+        BalanceBesideSave balance(book.table, book.period, env.now, [&]() -> const SortedBookingList& {
+            if (keepList)
+                return book.sorted;
+            list = sortedBy(book.table, book.sorted, book.sorted.sortField);
+            return *list;
+        });
+        saveOrThrow(book, env, balance, [&] {
+            book.table.rows.insert(row, removed);
+            if (keepList)
+                book.sorted = keptList;
+        });
+        struct TakeList
+        {
+            Book& book;
+            std::optional<SortedBookingList>& list;
+            ~TakeList()
+            {
+                if (list)
+                    book.sorted = std::move(*list);
+            }
+        } take{book, list};
+        const BalanceResult r = balance.finish();
+        book.texts = r.texts;
+        book.currentBalance = r.currentBalance;
+    }
+    if (book.sorted.isEmpty())
+        return -1;
+    return std::min(gridRow, book.sorted.count() - 1);
+}
+
+void recalculateWithIncome(Book& book, const Env& env)
+{
+    // The rows before: a copy of the list shares them until the recalculation writes.
+    const QList<QByteArray> before = book.table.rows;
+    recalculateCountingIncome(book.table, book.sorted);
+    bool saved = false;
+    try {
+        saved = ledger::saveLedger(book.table, book.fileName, book.dataDir, env.save);
+    } catch (const ZwError& e) {
+        book.table.rows = before;
+        throw NotStoredError(notStoredText(e.text()));
+    }
+    if (!saved) {
+        book.table.rows = before;
+        throw NotStoredError(kNotStored);
+    }
+}
+
+QString fileSizeText(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const qint64 size = info.exists() ? info.size() : 0;
+    return QString::number(size / 1024) + QStringLiteral(" kb");
+}
+
+void recalc(Book& book, const QDateTime& now)
+{
+    const BalanceResult r = computeRunningBalance(book.table, book.sorted, book.period, now);
+    book.texts = r.texts;
+    book.currentBalance = r.currentBalance;
+}
+
+QStringList findTemplates(const TableFile& table, const QString& needle, const QString& mode)
+{
+    QStringList lines;
+    const QString upper = needle.toUpper();
+    if (upper.isEmpty())
+        return lines;
+    const QChar sep(0x01);
+    const bool income = mode == QStringLiteral("Einnahmen");
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (!table.rowText(row).toUpper().contains(upper))
+            continue;
+        const auto value = [&](const char* field) { return table.value(QLatin1String(field), row); };
+        if (value("Kategorie") != ledger::kSplitCategory) {
+            const QString amount = value(income ? "Ein" : "Aus");
+            if (!amount.isEmpty()) {
+                lines.append(QStringList{value("Buchungstext"), value("Kategorie"), value("Empfaenger"), amount,
+                                         value("MWStProz"), value("EUER")}
+                                 .join(sep));
+            }
+        } else if (mode == QStringLiteral("Ausgaben") && !value("Aus").isEmpty()) {
+            const QString payee = value("Empfaenger");
+            for (const QStringList& c : splitParts(value("Splittbuchung")))
+                lines.append(QStringList{c[0], c[1], payee, c[2], c[5], c[6]}.join(sep));
+        }
+    }
+    return lines;
+}
+
+void BookingTextCompleter::build()
+{
+    const TableFile::FieldRef field = m_table.fieldRef(QStringLiteral("Buchungstext"));
+    const int rows = m_table.rowCount();
+    m_starts.reserve(size_t(rows) + 1);
+    m_upper.reserve(qsizetype(rows) * 16);
+    for (int row = 0; row < rows; ++row) {
+        m_starts.push_back(m_upper.size());
+        const QByteArrayView text = m_table.valueView(field, row);
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii) {
+            for (const char c : text)
+                m_upper.append(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+        } else {
+            m_upper.append(QString::fromUtf8(text).toUpper().toUtf8());
+        }
+    }
+    m_starts.push_back(m_upper.size());
+    m_built = true;
+}
+
+QString BookingTextCompleter::complete(const QString& typed)
+{
+    if (typed.size() <= 2)
+        return QString();
+    if (!m_built)
+        build();
+    const QByteArray needle = typed.toUpper().toUtf8();
+    const int n = std::min(int(m_starts.size()) - 1, m_table.rowCount());
+    for (int row = 0; row < n; ++row) {
+        const qsizetype begin = m_starts[size_t(row)];
+        if (m_starts[size_t(row) + 1] - begin >= needle.size() &&
+            std::memcmp(m_upper.constData() + begin, needle.constData(), size_t(needle.size())) == 0)
+            return QString::fromUtf8(m_table.valueView(m_table.fieldRef(QStringLiteral("Buchungstext")), row));
+    }
+    return QString();
+}
+
+} // namespace bookings

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/accounting/Book.h"
+#include "core/model/LedgerFile.h"
+#include "core/base/Errors.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// The commands that create, change and delete bookings. They work on the Book, write the
+// ledger at once and recalculate; the dialogs only collect the texts. Each command returns the
+// booking grid row to select afterwards (-1: none).
+namespace bookings {
+
+inline constexpr QChar kPartSeparator = QChar(0x06);
+inline constexpr QChar kCellSeparator = QChar(0x05);
+inline constexpr int kPartCells = 8;
+inline const QString kSplitMark = QStringLiteral("Splitt");
+
+// One booking as the booking dialog holds it; texts as typed.
+struct BookingInput
+{
+    QString beleg;
+    QDate datum;
+    QString buchungstext;
+    QString empfaenger;
+    QString euer;      // text of the chosen EÜR field, empty when none is chosen
+    QString afa;
+    QString betrag;    // gross amount as typed
+    QString rate;      // VAT rate text
+    QString netto;     // the dialog's net label
+    QString mwst;      // the dialog's VAT label
+    QString kategorie; // main category
+    QString unterkategorie;
+    QString bildliste;
+    QString id;        // edit mode: the booking's ID
+};
+
+// A split booking as the split dialog holds it; each part has eight cells.
+struct SplitInput
+{
+    QString beleg;
+    QDate datum;
+    QString beschreibung;
+    QString empfaenger;
+    QString summe;
+    QList<QStringList> parts;
+};
+
+// What the commands take from outside: the clock and the save dialog for an unnamed ledger.
+struct Env
+{
+    QDateTime now;
+    ledger::SaveCallbacks save;
+};
+
+struct NetVat
+{
+    QString netto;
+    QString mwst;
+};
+
+// A booking command whose save failed: the command was undone, so the ledger in memory, the
+// sorted list and the totals are what the file holds again. The text says so.
+class NotStoredError : public FileError
+{
+public:
+    using FileError::FileError;
+};
+inline const QString kNotStored = QStringLiteral("Die Änderung wurde nicht gespeichert.");
+// Why a change was not stored, followed by kNotStored unless the reason says so already (a
+// file changed outside, a read-only window).
+inline QString notStoredText(const QString& reason, const QString& separator = QStringLiteral("\n"))
+{
+    return reason.contains(kNotStored) ? reason : reason + separator + kNotStored;
+}
+
+// What the booking dialogs say at OK about an amount that is no number.
+inline const QString kBadAmountMessage = QStringLiteral("Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00.");
+
+// Net and VAT labels of an amount (as typed, thousands points allowed) and a VAT rate (whole
+// percent). An empty amount gives 0,00 for both, an empty rate no VAT and the amount as typed
+// without its thousands points. ConvertError for a bad amount or rate.
+NetVat netAndVat(const QString& amount, const QString& rate);
+
+// 1 + the largest whole-number receipt number; 1 when there is none.
+qint64 nextReceiptNumber(const TableFile& table);
+
+// The record line of a booking. A new booking takes the last ID + 1 (and raises the last ID);
+// an edited one keeps data.id. ConvertError for a bad amount or rate.
+QString newRecordLine(Book& book, const BookingInput& data, bool newBooking);
+// The record line that replaces table row `row` after editing: the fields the booking dialog
+// carries are built as newRecordLine builds them and take the places their items had; every other
+// item of the stored line (Ein, Datalink, parts, fields the program does not know) stays as it
+// was, so a booking confirmed unchanged keeps its line (Bestand aside).
+QString editedRecordLine(Book& book, int row, const BookingInput& data);
+
+// The commands below write the ledger at once. When that fails they throw NotStoredError and
+// leave the book as it was before the command (only the last ID stays raised, so that no ID is
+// given twice).
+
+// Appends a new booking, saves, recalculates in date order, remembers the date and a new payee.
+int storeNewBooking(Book& book, const BookingInput& data, const Env& env);
+// Replaces the booking in table row `row` the same way; the ID comes from data.id.
+int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env);
+
+// Parts list <-> parts: parts joined by 0x06, cells by 0x05.
+QString joinPart(const QStringList& cells);
+QStringList splitPart(const QString& part); // always eight cells
+QList<QStringList> splitParts(const QString& partsList);
+
+// Stores a new split booking as one record line.
+int storeNewSplit(Book& book, const SplitInput& data, const Env& env);
+// Turns table row `row` into the split booking; ID, AfA, Bildliste and unknown fields stay.
+int updateSplit(Book& book, int row, const SplitInput& data, const Env& env);
+
+// Deletes the booking shown in grid row gridRow (nothing when the list is empty).
+int deleteBooking(Book& book, int gridRow, const Env& env);
+// The file size panel: whole KiB and " kb".
+QString fileSizeText(const QString& fileName);
+
+// "recalculateCountingIncome" (the balance with income) on the book, saved at once; NotStoredError with
+// the rows as before when the save fails.
+void recalculateWithIncome(Book& book, const Env& env);
+
+// Runs computeRunningBalance over the current list and keeps its texts and current balance in the Book.
+void recalc(Book& book, const QDateTime& now);
+
+// Saving after a change, for the commands here and in BookingEdits. The running balance is
+// worked out beside the save, and the file gets every row with its new Bestand.
+
+// Saves with `balance` beside it. True when saved; false when the save dialog of an unnamed
+// ledger was cancelled. Then, and on any failure (passed on), the balance and `undo` have put
+// the book back as the file holds it.
+bool saveWithBalance(Book& book, const Env& env, BalanceBesideSave& balance, const std::function<void()>& undo);
+// The same with the balance in date order; afterwards the list has the user's sort field and
+// direction again, its texts are the book's. datesChanged: dates or receipt numbers may have
+// changed, so a date list that matched the table is built anew. A bad Aus or Datum throws
+// ConvertError after the save.
+bool saveInDateOrder(Book& book, const Env& env, bool datesChanged, const std::function<void()>& undo);
+
+// Template lines (text, category, payee, amount, rate, EÜR field joined by 0x01) of every
+// booking whose record line contains the needle, upper-cased; split bookings give one line per
+// part in mode "Ausgaben" and none in mode "Einnahmen".
+QStringList findTemplates(const TableFile& table, const QString& needle, const QString& mode);
+
+// Completion of the booking text: the first booking in table order whose text begins with the
+// typed text, both upper-cased. The upper-cased texts are read on first use and then kept, so
+// each key costs one pass over bytes.
+class BookingTextCompleter
+{
+public:
+    explicit BookingTextCompleter(const TableFile& table)
+        : m_table(table)
+    {
+    }
+    // The stored booking text of the first match; a null string when nothing matches.
+    QString complete(const QString& typed);
+
+private:
+    void build();
+
+    const TableFile& m_table;
+    bool m_built = false;
+    // The upper-cased texts, one after the other; row r spans m_starts[r] .. m_starts[r + 1].
+    QByteArray m_upper;
+    std::vector<qsizetype> m_starts;
+};
+
+} // namespace bookings

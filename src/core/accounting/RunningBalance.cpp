@@ -1,0 +1,518 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/accounting/RunningBalance.h"
+
+#include "core/base/FastValues.h"
+#include "core/model/Periods.h"
+#include "core/base/Errors.h"
+#include "core/base/LargePages.h"
+#include "core/base/Numbers.h"
+#include "core/storage/TableRowWriter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+QDate bookingDate(QByteArrayView text)
+{
+    QDate d;
+    if (!fastvalues::tryDate(text, d))
+        return dates::parse(QString::fromUtf8(text)); // throws with the parser's message
+    return d;
+}
+
+constexpr int kAhead = 16;
+
+long double strictAmount(QByteArrayView text)
+{
+    long double v = 0;
+    if (!fastvalues::tryAmount(text, v))
+        return num::strToFloat(QString::fromUtf8(text)); // throws with the reader's message
+    return v;
+}
+
+} // namespace
+
+namespace {
+
+BalanceReading g_reading;
+constexpr int kShortBestand = 16;
+
+// What the balance needs of one row. The rows are read apart from the sum, so that a second
+// thread can read ahead while the first one adds up.
+struct RowValues
+{
+    long double aus;       // when hasAus
+    long double net, vat;  // when hasAus and the day lies in the period
+    qint64 day;
+    int row;
+    int bestandAt;         // offset of the old Bestand in the row; -1 when the row has none
+    int bestandLength;
+    bool hasAus, inPeriod, withoutVat;
+    // A copy of a short old Bestand: comparing it then needs no second look at the row, which
+    // the other thread may have read long before.
+    char bestand[kShortBestand];
+};
+
+class RowReader
+{
+public:
+    RowReader(const TableFile& table, const SortedBookingList& list, qint64 startDay, qint64 endDay)
+        : m_table(table)
+        , m_list(list)
+        , m_startDay(startDay)
+        , m_endDay(endDay)
+        , m_refs{table.fieldRef(QStringLiteral("Datum")), table.fieldRef(QStringLiteral("Aus")),
+                 table.fieldRef(QStringLiteral("Netto")), table.fieldRef(QStringLiteral("MWSt")),
+                 table.fieldRef(QStringLiteral("Bestand"))}
+    {
+    }
+
+    bool writesBestand() const { return m_refs[Bestand].isValid(); }
+
+    // Reads list positions [begin, end) into out and counts them in `done`; a bad Aus or
+    // Datum throws, with the rows before it read.
+    void read(int begin, int end, RowValues* out, int& done) const
+    {
+        const int count = m_list.count();
+        const QByteArray* rows = m_table.rows.constData();
+        for (int pos = begin; pos < end; ++pos) {
+            // The list order jumps about in the table: the row text a few steps ahead is asked
+            // for now, so that it is there when its turn comes. A row spans two or three cache
+            // lines; the fields asked for lie in all of them.
+            if (pos + kAhead < count) {
+                const QByteArray& ahead = rows[m_list.rowAt(pos + kAhead)];
+                for (qsizetype at = 0; at < ahead.size(); at += 64)
+                    __builtin_prefetch(ahead.constData() + at);
+            }
+            if (pos + 2 * kAhead < count)
+                __builtin_prefetch(&rows[m_list.rowAt(pos + 2 * kAhead)]);
+            RowValues& v = out[pos - begin];
+            v.row = m_list.rowAt(pos);
+            const QByteArray& line = rows[v.row];
+            QByteArrayView values[Count];
+            m_table.lineValueViews(line, m_refs, Count, values);
+            v.day = bookingDate(values[Datum]).toJulianDay();
+            v.hasAus = !values[Aus].isEmpty();
+            v.inPeriod = false;
+            if (v.hasAus) {
+                v.aus = strictAmount(values[Aus]);
+                v.inPeriod = m_startDay <= v.day && v.day <= m_endDay;
+                if (v.inPeriod) {
+                    v.net = fastvalues::amountOrZero(values[Netto]);
+                    v.vat = fastvalues::amountOrZero(values[MWSt]);
+                    // Without VAT is a VAT amount of zero, however it is written ("0", "0,00",
+                    // nothing): the booking dialog stores "0,00".
+                    v.withoutVat = v.vat == 0;
+                }
+            }
+            // A row without a Bestand item has a null view.
+            const QByteArrayView old = values[Bestand];
+            v.bestandAt = old.isNull() ? -1 : int(old.data() - line.constData());
+            v.bestandLength = int(old.size());
+            // A row without the item has nothing to copy (and memcpy may not be given null).
+            if (!old.isEmpty() && old.size() <= kShortBestand)
+                std::memcpy(v.bestand, old.data(), size_t(old.size()));
+            ++done;
+        }
+    }
+
+private:
+    enum { Datum, Aus, Netto, MWSt, Bestand, Count };
+    const TableFile& m_table;
+    const SortedBookingList& m_list;
+    const qint64 m_startDay, m_endDay;
+    const TableFile::FieldRef m_refs[Count];
+};
+
+// Hands out the rows' values chunk by chunk in list order. On large lists a second thread
+// reads chunks ahead into a few slots, and the adding thread reads any chunk not yet taken
+// while it waits; reading is the larger part of the work and only reads the table.
+class ChunkedReader
+{
+public:
+    struct Chunk
+    {
+        const RowValues* values;
+        int count;                 // fewer than the chunk's positions after a bad row
+        std::exception_ptr error;  // what that row threw
+    };
+
+    ChunkedReader(const RowReader& reader, int count)
+        : m_reader(reader)
+        , m_count(count)
+        , m_chunkRows(std::max(1, g_reading.chunkRows))
+        , m_chunks(int((qint64(count) + m_chunkRows - 1) / m_chunkRows))
+    {
+        const int slots = std::min(kSlots, std::max(1, m_chunks));
+        for (int i = 0; i < slots; ++i)
+            m_slots[i].values.resize(size_t(std::min(m_chunkRows, count)));
+        if (count >= g_reading.helperFrom && m_chunks > 1) {
+            try {
+                m_helper = std::thread([this] { help(); });
+            } catch (const std::system_error&) {
+                // No thread to be had: the adding thread reads every chunk itself.
+            }
+        }
+    }
+
+    ~ChunkedReader()
+    {
+        if (m_helper.joinable()) {
+            m_stop.store(true, std::memory_order_relaxed);
+            m_released.fetch_add(1, std::memory_order_release);
+            m_released.notify_all();
+            m_helper.join();
+        }
+    }
+
+    int chunks() const { return m_chunks; }
+
+    // Chunk c, read by whichever thread got to it first. Chunks are taken in order, and each
+    // is released before the one kSlots later is taken.
+    Chunk take(int c)
+    {
+        Slot& s = slotOf(c);
+        for (;;) {
+            const int ready = s.ready.load(std::memory_order_acquire);
+            if (ready == c)
+                break;
+            const int next = claim(m_released.load(std::memory_order_acquire));
+            if (next >= 0)
+                fill(next);
+            else
+                s.ready.wait(ready, std::memory_order_acquire); // the helper is reading it
+        }
+        return {s.values.data(), s.count, s.error};
+    }
+
+    void release(int c)
+    {
+        m_released.store(c + 1, std::memory_order_release);
+        if (m_helper.joinable())
+            m_released.notify_one();
+    }
+
+private:
+    static constexpr int kSlots = 4;
+    static constexpr int kAllTaken = -2;
+    struct Slot
+    {
+        std::vector<RowValues> values;
+        int count = 0;
+        std::exception_ptr error;
+        std::atomic<int> ready{-1}; // the chunk whose values the slot holds
+    };
+
+    Slot& slotOf(int c) { return m_slots[c % kSlots]; }
+
+    // The next chunk to read, -1 while its slot still holds an unreleased one.
+    int claim(int released)
+    {
+        int c = m_next.load(std::memory_order_relaxed);
+        for (;;) {
+            if (c >= m_chunks)
+                return kAllTaken;
+            if (c >= released + kSlots)
+                return -1;
+            if (m_next.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel))
+                return c;
+        }
+    }
+
+    void fill(int c)
+    {
+        Slot& s = slotOf(c);
+        const int begin = c * m_chunkRows;
+        const int end = std::min(m_count, begin + m_chunkRows);
+        s.error = nullptr;
+        s.count = 0;
+        try {
+            m_reader.read(begin, end, s.values.data(), s.count);
+        } catch (...) {
+            s.error = std::current_exception();
+        }
+        s.ready.store(c, std::memory_order_release);
+        s.ready.notify_all();
+    }
+
+    void help()
+    {
+        while (!m_stop.load(std::memory_order_relaxed)) {
+            const int released = m_released.load(std::memory_order_acquire);
+            const int c = claim(released);
+            if (c == kAllTaken)
+                return;
+            if (c < 0)
+                m_released.wait(released, std::memory_order_acquire);
+            else
+                fill(c);
+        }
+    }
+
+    const RowReader& m_reader;
+    const int m_count;
+    const int m_chunkRows;
+    const int m_chunks;
+    Slot m_slots[kSlots];
+    std::atomic<int> m_next{0};      // the next chunk nobody reads yet
+    std::atomic<int> m_released{0};  // chunks the adding thread is done with
+    std::atomic<bool> m_stop{false};
+    std::thread m_helper;
+};
+
+// The one walk of the running balance. `write(row, at, oldLength, text)` gets each row whose
+// Bestand changes, in list order, once the row was read; it may change that row, and no other
+// row. `passed(row)` follows for every row, changed or not. A bad Aus or Datum throws after the
+// rows before it were handed to both.
+template<class Write, class Passed>
+BalanceResult walkBalance(const TableFile& table, const SortedBookingList& list, const CalculationPeriod& period,
+                       const QDateTime& now, Write&& write, Passed&& passed)
+{
+    const int year = periods::effectiveYear(period.yearText, now.date());
+    const periods::Range range = periods::calcPeriod(year, period.index);
+    const qint64 today = now.date().toJulianDay();
+    const RowReader reader(table, list, range.start.date().toJulianDay(), range.end.date().toJulianDay());
+    const bool writesBestand = reader.writesBestand();
+
+    long double balance = 0, current = 0, net = 0, vat = 0, netWithoutVat = 0;
+    // Only the dates of the earliest and the latest booking are shown, so days suffice; the
+    // earliest starts at now, the latest at 01.01.1900.
+    qint64 earliest = today;
+    qint64 latest = QDate(1900, 1, 1).toJulianDay();
+    QByteArray text;
+    ChunkedReader chunks(reader, list.count());
+    for (int c = 0; c < chunks.chunks(); ++c) {
+        const ChunkedReader::Chunk chunk = chunks.take(c);
+        for (int i = 0; i < chunk.count; ++i) {
+            const RowValues& v = chunk.values[i];
+            if (v.day < earliest)
+                earliest = v.day;
+            if (v.day > latest)
+                latest = v.day;
+            current = balance;
+            if (v.hasAus) {
+                balance -= v.aus;
+                if (v.inPeriod) {
+                    vat += v.vat;
+                    net += v.net;
+                    if (v.withoutVat)
+                        netWithoutVat += v.net;
+                }
+            }
+            fastvalues::formatFixed2(balance, text);
+            if (v.day <= today)
+                current = balance;
+            if (writesBestand) {
+                // An unchanged value is not written. The row list is fetched anew: a write may
+                // have moved it.
+                const QByteArrayView old =
+                    v.bestandLength <= kShortBestand
+                        ? QByteArrayView(v.bestand, v.bestandLength)
+                        : QByteArrayView(table.rows.constData()[v.row].constData() + v.bestandAt, v.bestandLength);
+                if (v.bestandAt < 0 || old != QByteArrayView(text))
+                    write(v.row, v.bestandAt, v.bestandLength, QByteArrayView(text));
+            }
+            passed(v.row);
+        }
+        if (chunk.error)
+            std::rethrow_exception(chunk.error);
+        chunks.release(c);
+    }
+    if (latest < earliest)
+        latest = earliest;
+
+    BalanceResult r;
+    r.texts.lbBestand = QStringLiteral("Summe Brutto: ") + num::formatFixed(current) + QStringLiteral(" Euro");
+    if (table.rowCount() > 0) {
+        r.texts.osb3 = QStringLiteral(" ") + period.text + QStringLiteral(":");
+        r.texts.osb4 = QStringLiteral(" Netto aus: ") + num::formatFixed(net) + QStringLiteral(" €");
+        r.texts.osb5 = QStringLiteral(" MWSt aus: ") + num::formatFixed(vat) + QStringLiteral(" €");
+        r.texts.osb6 = QStringLiteral(" Buchungen ohne MWSt: ") + num::formatFixed(netWithoutVat) + QStringLiteral(" €");
+    }
+    r.currentBalance = current;
+    r.texts.lbBuchung = QStringLiteral("Buchungen - ") + dates::formatMonthYear(QDate::fromJulianDay(earliest))
+                        + QStringLiteral(" bis ") + dates::formatMonthYear(QDate::fromJulianDay(latest));
+    r.texts.lbBuchung1 = QStringLiteral("Buchungen gerechnet für ") + QString::number(year) + QStringLiteral(", ")
+                         + period.text;
+    return r;
+}
+
+} // namespace
+
+void setBalanceReading(const BalanceReading& reading)
+{
+    g_reading = reading;
+}
+
+BalanceReading balanceReading()
+{
+    return g_reading;
+}
+
+BalanceBesideSave::BalanceBesideSave(TableFile& table, const CalculationPeriod& period, const QDateTime& now,
+                                     std::function<const SortedBookingList&()> listToWalk,
+                                     std::function<void()> afterWalk)
+    : m_table(table)
+    , m_period(period)
+    , m_now(now)
+    , m_listToWalk(std::move(listToWalk))
+    , m_afterWalk(std::move(afterWalk))
+    , m_passed(size_t(table.rowCount()))
+{
+    // Parted now: a row list shared with a copy would be parted by the walk's first write,
+    // moving the rows the save reads.
+    m_table.rows.detach();
+    try {
+        m_thread = std::thread([this] { walk(); });
+    } catch (const std::system_error&) {
+        walk(); // no thread to be had: the balance first, the save after it
+    }
+}
+
+BalanceBesideSave::~BalanceBesideSave()
+{
+    stop();
+}
+
+void BalanceBesideSave::stop()
+{
+    m_stop.store(true, std::memory_order_relaxed);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void BalanceBesideSave::walk()
+{
+    const TableFile::FieldRef bestand = m_table.fieldRef(QStringLiteral("Bestand"));
+    std::optional<TableRowWriter> writer;
+    int sinceNews = 0;
+    try {
+        const SortedBookingList& list = m_listToWalk();
+        // Room for a change in every row, on large pages, as a balance that moves for a
+        // million rows would otherwise grow it by copies; room never written costs nothing.
+        m_undo.reserve(size_t(list.count()));
+        adviseLargePages(m_undo.data(), qsizetype(m_undo.capacity() * sizeof(OldValue)));
+        m_oldValues.reserve(size_t(list.count()) * 12);
+        adviseLargePages(m_oldValues.data(), qsizetype(m_oldValues.capacity()));
+        m_result = walkBalance(
+            m_table, list, m_period, m_now,
+            [&](int row, int at, int oldLength, QByteArrayView text) {
+                // Made before the first old row is kept: a kept row would make its block look
+                // shared, and every row of it would be copied to be written.
+                if (!writer)
+                    writer.emplace(m_table);
+                const QByteArray& line = std::as_const(m_table.rows)[row];
+                // For undo: the old bytes when the new value takes their place; the old row
+                // when the row grows or shrinks, which makes a new row.
+                if (at >= 0 && oldLength == text.size()) {
+                    m_undo.push_back({row, int(m_oldValues.size()), oldLength});
+                    const char* old = line.constData() + at;
+                    m_oldValues.insert(m_oldValues.end(), old, old + oldLength);
+                } else {
+                    m_oldRows.emplace_back(row, line);
+                }
+                writer->setFoundValue(bestand, row, at, oldLength, text);
+            },
+            [&](int row) {
+                m_passed[size_t(row)].store(1, std::memory_order_release);
+                if (++sinceNews == kNewsEvery) {
+                    sinceNews = 0;
+                    if (m_stop.load(std::memory_order_relaxed))
+                        throw Stopped();
+                    m_news.fetch_add(1, std::memory_order_release);
+                    m_news.notify_all();
+                }
+            });
+    } catch (const Stopped&) {
+    } catch (...) {
+        m_error = std::current_exception();
+    }
+    if (m_afterWalk && !m_stop.load(std::memory_order_relaxed)) {
+        try {
+            m_afterWalk();
+        } catch (...) {
+            if (!m_error)
+                m_error = std::current_exception();
+        }
+    }
+    m_ended.store(true, std::memory_order_release);
+    m_news.fetch_add(1, std::memory_order_release);
+    m_news.notify_all();
+}
+
+void BalanceBesideSave::rowReady(int row)
+{
+    const std::atomic<unsigned char>& passed = m_passed[size_t(row)];
+    while (!passed.load(std::memory_order_acquire)) {
+        const unsigned news = m_news.load(std::memory_order_acquire);
+        if (passed.load(std::memory_order_acquire) || m_ended.load(std::memory_order_acquire))
+            return;
+        m_news.wait(news, std::memory_order_acquire);
+    }
+}
+
+BalanceResult BalanceBesideSave::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_error)
+        std::rethrow_exception(m_error);
+    return m_result;
+}
+
+void BalanceBesideSave::undo()
+{
+    stop();
+    const TableFile::FieldRef bestand = m_table.fieldRef(QStringLiteral("Bestand"));
+    // Only after a failed save: the plain way, which may copy rows out of their blocks.
+    for (const OldValue& v : m_undo)
+        m_table.setValueUtf8(bestand, QByteArrayView(m_oldValues.data() + v.at, v.length), v.row);
+    for (const auto& [row, line] : m_oldRows)
+        m_table.rows[row] = line;
+    m_undo.clear();
+    m_oldValues.clear();
+    m_oldRows.clear();
+}
+
+BalanceResult computeRunningBalance(TableFile& table, const SortedBookingList& list, const CalculationPeriod& period, const QDateTime& now)
+{
+    // Written during the walk: nothing kept for a million rows. A row list shared with a copy
+    // is parted from it now, before a second thread reads it, not at the first write.
+    table.rows.detach();
+    const TableFile::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
+    std::optional<TableRowWriter> writer;
+    return walkBalance(
+        table, list, period, now,
+        [&](int row, int at, int oldLength, QByteArrayView text) {
+            if (!writer)
+                writer.emplace(table);
+            writer->setFoundValue(bestand, row, at, oldLength, text);
+        },
+        [](int) {});
+}
+
+void recalculateCountingIncome(TableFile& table, const SortedBookingList& list)
+{
+    const TableFile::FieldRef ein = table.fieldRef(QStringLiteral("Ein"));
+    const TableFile::FieldRef aus = table.fieldRef(QStringLiteral("Aus"));
+    const TableFile::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
+    long double balance = 0;
+    QByteArray text;
+    TableRowWriter writer(table);
+    for (int pos = 0; pos < list.count(); ++pos) {
+        const int row = list.rowAt(pos);
+        const QByteArrayView in = table.valueView(ein, row);
+        if (!in.isEmpty())
+            balance += fastvalues::amountOrZero(in);
+        else
+            balance -= fastvalues::amountOrZero(table.valueView(aus, row));
+        fastvalues::formatFixed2(balance, text);
+        writer.setValueUtf8(bestand, text, row);
+    }
+}

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/model/SortedBookingList.h"
+#include "core/storage/TableFile.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// The calculation period of the main window.
+struct CalculationPeriod
+{
+    QString yearText;                                 // empty: the current year
+    int index = 0;                                    // 0..16
+    QString text = QStringLiteral("Alle Quartale");   // text of the chosen entry
+};
+
+// Texts the calculation sets on the main window.
+struct BalanceTexts
+{
+    QString lbBestand;
+    QString osb3, osb4, osb5, osb6;
+    QString lbBuchung;
+    QString lbBuchung1;
+};
+
+struct BalanceResult
+{
+    BalanceTexts texts;
+    long double currentBalance = 0;
+};
+
+// The running balance worked out on a second thread while the ledger is saved, so that the
+// file holds the balances the window shows. The walk writes each new Bestand into its row as
+// computeRunningBalance does; the save asks for every row before it writes it (rowReady), which waits until
+// the walk has passed that row. A ledger entered about in date order is thus written while it
+// is walked. When the save fails, undo() gives every row its old Bestand back.
+class BalanceBesideSave
+{
+public:
+    // listToWalk runs first, on the walk's thread, and gives the list to walk; afterWalk runs
+    // there after the walk, also when it failed. Both may only read the table. The list must
+    // stay as it is, and nothing but the walk may change the rows, until finish() or undo().
+    BalanceBesideSave(TableFile& table, const CalculationPeriod& period, const QDateTime& now,
+                      std::function<const SortedBookingList&()> listToWalk, std::function<void()> afterWalk = {});
+    // Stops the walk and waits for it; the rows keep what it wrote.
+    ~BalanceBesideSave();
+    BalanceBesideSave(const BalanceBesideSave&) = delete;
+    BalanceBesideSave& operator=(const BalanceBesideSave&) = delete;
+
+    // For the save, rows in any order: returns once the row holds its new Bestand, or once the
+    // walk has ended without passing it (after a bad Aus or Datum, the rows behind keep theirs).
+    void rowReady(int row);
+    // Waits for the walk and afterWalk. The texts and the current balance; or the walk's
+    // ConvertError, the rows walked before the bad one keeping their new Bestand.
+    BalanceResult finish();
+    // After a failed save: stops the walk and gives every row its old Bestand back.
+    void undo();
+
+private:
+    struct Stopped
+    {
+    };
+    struct OldValue
+    {
+        int row;
+        int at;     // in m_oldValues
+        int length;
+    };
+    static constexpr int kNewsEvery = 1024; // rows passed between two wake-ups of the save
+
+    void walk();
+    void stop();
+
+    TableFile& m_table;
+    const CalculationPeriod m_period;
+    const QDateTime m_now;
+    const std::function<const SortedBookingList&()> m_listToWalk;
+    const std::function<void()> m_afterWalk;
+    std::vector<std::atomic<unsigned char>> m_passed; // per row: the walk is past it
+    std::atomic<unsigned> m_news{0};
+    std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_stop{false};
+    BalanceResult m_result;
+    std::exception_ptr m_error;
+    // What undo() puts back: old values of the rows written in place, and the old rows that
+    // got a new length.
+    std::vector<OldValue> m_undo;
+    std::vector<char> m_oldValues;
+    std::vector<std::pair<int, QByteArray>> m_oldRows;
+    std::thread m_thread;
+};
+
+// Writes the running balance into Bestand of every booking (in list order) and returns the
+// texts and the current balance. A bad Aus or Datum throws ConvertError; rows walked before
+// keep their new Bestand and the caller keeps its previous texts.
+BalanceResult computeRunningBalance(TableFile& table, const SortedBookingList& list, const CalculationPeriod& period, const QDateTime& now);
+
+// How the running balance reads the rows: in chunks of chunkRows list positions, with a
+// second thread reading ahead from helperFrom bookings on. Only tests change it, so that both
+// threads meet on small ledgers; the results never depend on it.
+struct BalanceReading
+{
+    int chunkRows = 4096;
+    int helperFrom = 16384;
+};
+void setBalanceReading(const BalanceReading& reading);
+BalanceReading balanceReading();
+
+// "recalculateCountingIncome": adds Ein where it is set, subtracts Aus otherwise (both lenient), in list order.
+void recalculateCountingIncome(TableFile& table, const SortedBookingList& list);

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "commands/BookingCommands.h"
+
+#include <QDialog>
+
+class Prompts;
+class QPushButton;
+class QTableWidget;
+struct Book;
+
+// The field editor: every field of one booking with its stored text, the values editable.
+// "&Ok" checks the values, writes them as typed, saves the ledger and recalculates; a refused
+// value or a failed save keeps the dialog open with the edits.
+class FieldEditorDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    FieldEditorDialog(Book& book, int row, Prompts& prompts, const bookings::Env& env, QWidget* parent = nullptr);
+
+    // Grid row of the booking after OK; -1 before.
+    int gridRowToSelect() const { return m_gridRow; }
+
+    QTableWidget* sgFields = nullptr;
+    QPushButton* bnOK = nullptr;
+    QPushButton* bnESC = nullptr;
+
+public Q_SLOTS:
+    void onOk();
+
+private:
+    Book& m_book;
+    int m_row;
+    Prompts& m_prompts;
+    bookings::Env m_env;
+    int m_gridRow = -1;
+};

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The attachments command of the main window and the attachments window of the booking dialog.
+#include "gui/mainwindow/MainWindow.h"
+
+#include "gui/dialogs/AttachmentsDialog.h"
+#include "commands/AttachmentCommands.h"
+#include "gui/pages/BookingPage.h"
+#include "gui/kit/Prompts.h"
+#include "core/base/Errors.h"
+
+#include <QTableView>
+
+void MainWindow::onAttachments()
+{
+    if (m_book.sorted.isEmpty())
+        return;
+    const int row = selectedBookingRow();
+    if (row < 0)
+        return;
+    const TableFile& t = m_book.table;
+    AttachmentsDialog::Env env{m_paths.settingsFile, m_paths.hostName, m_book.receiptsDir, {}, true};
+    // A window that only reads the ledger shows the receipts and changes nothing.
+    env.readOnly = m_readOnly;
+    AttachmentsDialog dlg(m_prompts, env, this);
+    dlg.setBooking(t.value(QStringLiteral("Beleg"), row), t.value(QStringLiteral("Datum"), row));
+    dlg.setFiles(attachments::split(t.value(QStringLiteral("Bildliste"), row)));
+    if (m_prompts.execDialog(dlg) != QDialog::Accepted || m_readOnly)
+        return;
+    bool saved = false;
+    // The window's own save settings: read-only state, file changed outside, daily backup.
+    guarded([&] { saved = attachments::store(m_book, row, attachments::join(dlg.files()), bookingEnv()); });
+    // The booking keeps its old links: the files they name must keep their names too.
+    if (!saved)
+        dlg.undoRenames();
+    m_bookingPage->grid()->viewport()->update();
+}
+
+std::function<std::optional<QString>(QWidget*, const QString&, const QString&, const QString&)>
+MainWindow::attachmentsEditor()
+{
+    return [this](QWidget* parent, const QString& beleg, const QString& date,
+                  const QString& list) -> std::optional<QString> {
+        // The booking may still be cancelled: a rename on disk would leave its stored link behind.
+        AttachmentsDialog::Env env{m_paths.settingsFile, m_paths.hostName, m_book.receiptsDir, {}, false};
+        AttachmentsDialog dlg(m_prompts, env, parent);
+        dlg.setBooking(beleg, date);
+        dlg.setFiles(attachments::split(list));
+        if (m_prompts.execDialog(dlg) != QDialog::Accepted)
+            return std::nullopt;
+        return attachments::join(dlg.files());
+    };
+}

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/LedgerBuilder.h"
+#include "commands/AttachmentCommands.h"
+#include "core/base/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAttachmentList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void storedText_data();
+    void storedText();
+    void storeSavesAtOnce();
+    void failedSaveKeepsTheOldList();
+};
+
+void TestAttachmentList::storedText_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("two entries joined by the character 3") << QStringList{"a", "b"} << "a\x03" "b";
+    QTest::newRow("no entries: empty text") << QStringList{} << "";
+    QTest::newRow("one full path") << QStringList{"/home/anna/Belege/Quittung 1.pdf"}
+                                   << "/home/anna/Belege/Quittung 1.pdf";
+    QTest::newRow("the same path twice") << QStringList{"/b/x.jpg", "/b/x.jpg"} << "/b/x.jpg\x03/b/x.jpg";
+}
+
+void TestAttachmentList::storedText()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, stored);
+    QCOMPARE(attachments::join(files), stored);
+    QCOMPARE(attachments::split(stored), files);
+}
+
+void TestAttachmentList::storeSavesAtOnce()
+{
+    QCOMPARE(attachments::split(QStringLiteral("a\x03")), QStringList{"a"});
+
+    QTemporaryDir dir;
+    Book book;
+    book.table = ledgerOf({{{"ID", "1"}, {"Buchungstext", "Porto"}, {"Bildliste", "/b/a.jpg"}}});
+    book.fileName = dir.filePath(QStringLiteral("x.zwk"));
+    book.dataDir = dir.path();
+    // Even an unchanged list is written.
+    QVERIFY(attachments::store(book, 0, QStringLiteral("/b/a.jpg"), {}));
+    QVERIFY(QFile::exists(book.fileName));
+
+    QVERIFY(attachments::store(book, 0, QStringLiteral("/b/a.jpg\x03/b/c.pdf"), {}));
+    TableFile onDisk;
+    QVERIFY(onDisk.loadFromFile(book.fileName, ledger::requiredFieldList()));
+    QCOMPARE(onDisk.value(QStringLiteral("Bildliste"), 0), QStringLiteral("/b/a.jpg\x03/b/c.pdf"));
+    QCOMPARE(onDisk.value(QStringLiteral("Buchungstext"), 0), QStringLiteral("Porto"));
+}
+
+void TestAttachmentList::failedSaveKeepsTheOldList()
+{
+    QTemporaryDir dir;
+    Book book;
+    book.table = ledgerOf({{{"ID", "1"}, {"Bildliste", "/b/a.jpg"}}});
+    // A folder that does not exist cannot take the file.
+    book.fileName = dir.filePath(QStringLiteral("fehlt/x.zwk"));
+    book.dataDir = dir.path();
+    QVERIFY_THROWS_EXCEPTION(FileError, attachments::store(book, 0, QString(), {}));
+    QCOMPARE(book.table.value(QStringLiteral("Bildliste"), 0), QStringLiteral("/b/a.jpg"));
+
+    // The unnamed ledger whose save dialog is cancelled keeps its list as well.
+    book.fileName = QStringLiteral("unbenannt");
+    bookings::Env env;
+    env.save.askFileName = [](const QString&) { return std::optional<QString>(); };
+    QVERIFY(!attachments::store(book, 0, QString(), env));
+    QCOMPARE(book.table.value(QStringLiteral("Bildliste"), 0), QStringLiteral("/b/a.jpg"));
+}
+
+QTEST_GUILESS_MAIN(TestAttachmentList)
+#include "tst_attachmentcommands.moc"

@@ -1,0 +1,439 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/TextLedger.h"
+#include "core/accounting/RunningBalance.h"
+#include "core/base/FastValues.h"
+#include "core/base/Errors.h"
+#include "core/base/Numbers.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+// "Now" of every case: the last day of May 2011, noon.
+const QDateTime kNow(QDate(2011, 5, 31), QTime(12, 0));
+
+QStringList bestandOf(const TableFile& t)
+{
+    QStringList b;
+    for (int r = 0; r < t.rowCount(); ++r)
+        b << t.value(QStringLiteral("Bestand"), r);
+    return b;
+}
+
+CalculationPeriod periodOf(const QString& year, int index)
+{
+    CalculationPeriod p;
+    p.yearText = year;
+    p.index = index;
+    p.text = index == 0 ? QStringLiteral("Alle Quartale") : QStringLiteral("%1. Quartal").arg(index);
+    return p;
+}
+
+// A split booking enters with its totals; its parts are only looked at elsewhere.
+const char* const kSplit = "Beleg=5|Datum=10.02.2011|Kategorie=Splittbuchung|Buchungstext=Einkauf|Aus=226,00"
+                           "|Netto=200,00|MWSt=26,00|MWStProz=Splitt|EUER=Splitt"
+                           "|Splittbuchung=Papier\x05" "B\xC3\xBCro:Papier\x05" "119,00\x05" "100,00\x05" "19,00\x05"
+                           "19\x05" "Arbeitsmittel\x05\x06" "Buch\x05" "B\xC3\xBCro:Buch\x05" "107,00\x05"
+                           "100,00\x05" "7,00\x05" "7\x05" "Arbeitsmittel\x05";
+
+
+// One random ledger for the reading test: equal dates, empty and odd amounts, rows without a
+// Bestand, long old values, and now and then a bad amount or date.
+TableFile randomLedger(QRandomGenerator& rng, int rows, bool withBadRow)
+{
+    QStringList lines;
+    const int bad = withBadRow ? int(rng.bounded(rows)) : -1;
+    for (int i = 0; i < rows; ++i) {
+        QString line = QStringLiteral("Datum=%1.%2.%3")
+                           .arg(1 + rng.bounded(28), 2, 10, QLatin1Char('0'))
+                           .arg(1 + rng.bounded(12), 2, 10, QLatin1Char('0'))
+                           .arg(2009 + rng.bounded(4));
+        if (i == bad)
+            line = rng.bounded(2) ? line + QStringLiteral("|Aus=12.50") : QStringLiteral("Datum=31.02.2011|Aus=1,00");
+        else if (rng.bounded(8) != 0)
+            line += QStringLiteral("|Aus=%1,%2").arg(rng.bounded(5000)).arg(rng.bounded(100), 2, 10, QLatin1Char('0'));
+        if (rng.bounded(3) == 0)
+            line += QStringLiteral("|Netto=%1,00|MWSt=%2").arg(rng.bounded(900)).arg(rng.bounded(4) ? "19,00" : "0");
+        switch (rng.bounded(4)) {
+        case 0: break; // no Bestand item
+        case 1: line += QStringLiteral("|Bestand=123456789012345678,00"); break;
+        default: line += QStringLiteral("|Bestand=%1,00").arg(-int(rng.bounded(100000))); break;
+        }
+        lines << line;
+    }
+    return textLedger(lines);
+}
+
+struct Outcome
+{
+    QString error;
+    QStringList bestand;
+    QStringList texts;
+};
+
+QStringList textsOf(const BalanceResult& r)
+{
+    return {r.texts.lbBestand, r.texts.osb4, r.texts.osb5, r.texts.osb6, r.texts.lbBuchung,
+            QString::number(double(r.currentBalance), 'g', 17)};
+}
+
+Outcome calculate(TableFile t, const SortedBookingList& list, const CalculationPeriod& period)
+{
+    Outcome o;
+    try {
+        o.texts = textsOf(computeRunningBalance(t, list, period, kNow));
+    } catch (const ZwError& e) {
+        o.error = e.text();
+    }
+    o.bestand = bestandOf(t);
+    return o;
+}
+
+// The same beside a save: a reader takes every row in table order as soon as it may, as the
+// save does, and writes down the Bestand it finds then.
+Outcome calculateBesideSave(TableFile t, const SortedBookingList& list, const CalculationPeriod& period, QStringList& read)
+{
+    Outcome o;
+    const TableFile::FieldRef bestand = t.fieldRef(QStringLiteral("Bestand"));
+    BalanceBesideSave balance(t, period, kNow, [&]() -> const SortedBookingList& { return list; });
+    read.clear();
+    for (int row = 0; row < t.rowCount(); ++row) {
+        balance.rowReady(row);
+        read << QString::fromUtf8(t.valueView(bestand, row));
+    }
+    try {
+        o.texts = textsOf(balance.finish());
+    } catch (const ZwError& e) {
+        o.error = e.text();
+    }
+    o.bestand = bestandOf(t);
+    return o;
+}
+
+} // namespace
+
+class TestCalcMoney : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void runningBalance_data()
+    {
+        QTest::addColumn<QStringList>("bookings");
+        QTest::addColumn<QString>("sortField");
+        QTest::addColumn<QStringList>("bestand");
+        QTest::addColumn<QString>("lbBestand");
+        QTest::newRow("balance in date order, not row order")
+            << QStringList{"Datum=03.02.2011|Aus=10,00", "Datum=01.01.2011|Aus=119,00", "Datum=05.05.2011|Aus=0,50"}
+            << "Datum" << QStringList{"-129,00", "-119,00", "-129,50"} << "Summe Brutto: -129,50 Euro";
+        QTest::newRow("empty Aus moves nothing, Ein is ignored")
+            << QStringList{"Datum=01.01.2011|Aus=10,00", "Datum=02.01.2011|Ein=50,00", "Datum=03.01.2011|Aus=5,00"}
+            << "Datum" << QStringList{"-10,00", "-10,00", "-15,00"} << "Summe Brutto: -15,00 Euro";
+        QTest::newRow("a split booking counts with its total")
+            << QStringList{kSplit, "Datum=01.01.2011|Aus=4,00"} << "Datum" << QStringList{"-230,00", "-4,00"}
+            << "Summe Brutto: -230,00 Euro";
+        QTest::newRow("the only booking tomorrow: current balance 0")
+            << QStringList{"Datum=01.06.2011|Aus=40,00"} << "Datum" << QStringList{"-40,00"}
+            << "Summe Brutto: 0,00 Euro";
+        // C takes the balance before each entry: of two later entries only the last is left out.
+        QTest::newRow("two later bookings: only the last left out")
+            << QStringList{"Datum=01.05.2011|Aus=10,00", "Datum=01.07.2011|Aus=20,00", "Datum=01.08.2011|Aus=30,00"}
+            << "Datum" << QStringList{"-10,00", "-30,00", "-60,00"} << "Summe Brutto: -30,00 Euro";
+        QTest::newRow("booked today counts")
+            << QStringList{"Datum=31.05.2011|Aus=7,00"} << "Datum" << QStringList{"-7,00"} << "Summe Brutto: -7,00 Euro";
+        QTest::newRow("another sort order accumulates in that order")
+            << QStringList{"Datum=01.01.2011|Aus=20,00", "Datum=02.01.2011|Aus=5,00", "Datum=03.01.2011|Aus=100,00"}
+            << "Aus" << QStringList{"-25,00", "-5,00", "-125,00"} << "Summe Brutto: -125,00 Euro";
+        QTest::newRow("sums of many cents stay exact")
+            << QStringList{"Datum=01.01.2011|Aus=0,10", "Datum=02.01.2011|Aus=0,20", "Datum=03.01.2011|Aus=0,05"}
+            << "Datum" << QStringList{"-0,10", "-0,30", "-0,35"} << "Summe Brutto: -0,35 Euro";
+        QTest::newRow("an old Bestand is overwritten")
+            << QStringList{"Datum=01.01.2011|Aus=1,00|Bestand=999", "Datum=02.01.2011|Bestand=-5,00"} << "Datum"
+            << QStringList{"-1,00", "-1,00"} << "Summe Brutto: -1,00 Euro";
+    }
+    void runningBalance()
+    {
+        QFETCH(QStringList, bookings);
+        QFETCH(QString, sortField);
+        QFETCH(QStringList, bestand);
+        QFETCH(QString, lbBestand);
+        TableFile t = textLedger(bookings);
+        SortedBookingList list;
+        list.sortBy(t, sortField);
+        const BalanceResult r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        QCOMPARE(bestandOf(t), bestand);
+        QCOMPARE(r.texts.lbBestand, lbBestand);
+        QCOMPARE(num::formatFixed(r.currentBalance), lbBestand.mid(14).chopped(5));
+    }
+
+    void periodSums_data()
+    {
+        QTest::addColumn<QStringList>("bookings");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("osb4");
+        QTest::addColumn<QString>("osb5");
+        QTest::addColumn<QString>("osb6");
+        const QString q1 = QStringLiteral("Datum=31.03.2011|Aus=119,00|Netto=100,00|MWSt=19,00");
+        QTest::newRow("31 March in the first quarter") << QStringList{q1} << "2011" << 1 << " Netto aus: 100,00 €"
+                                                       << " MWSt aus: 19,00 €" << " Buchungen ohne MWSt: 0,00 €";
+        QTest::newRow("31 March in the whole year") << QStringList{q1} << "2011" << 0 << " Netto aus: 100,00 €"
+                                                    << " MWSt aus: 19,00 €" << " Buchungen ohne MWSt: 0,00 €";
+        QTest::newRow("31 March not in the second quarter") << QStringList{q1} << "2011" << 2 << " Netto aus: 0,00 €"
+                                                            << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 0,00 €";
+        QTest::newRow("31 March of another year") << QStringList{q1} << "2012" << 1 << " Netto aus: 0,00 €"
+                                                  << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 0,00 €";
+        QTest::newRow("empty year is the current one") << QStringList{q1} << "" << 1 << " Netto aus: 100,00 €"
+                                                       << " MWSt aus: 19,00 €" << " Buchungen ohne MWSt: 0,00 €";
+        // Without VAT is a VAT amount of zero, whatever its text; the booking dialog stores "0,00".
+        QTest::newRow("VAT text 0 counts as without VAT")
+            << QStringList{"Datum=01.02.2011|Aus=100,00|Netto=100,00|MWSt=0"} << "2011" << 0
+            << " Netto aus: 100,00 €" << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 100,00 €";
+        QTest::newRow("VAT text 0,00 counts as well")
+            << QStringList{"Datum=01.02.2011|Aus=100,00|Netto=100,00|MWSt=0,00"} << "2011" << 0
+            << " Netto aus: 100,00 €" << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 100,00 €";
+        QTest::newRow("no VAT text counts as well")
+            << QStringList{"Datum=01.02.2011|Aus=40,00|Netto=40,00"} << "2011" << 0 << " Netto aus: 40,00 €"
+            << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 40,00 €";
+        QTest::newRow("with and without VAT mixed")
+            << QStringList{"Datum=01.02.2011|Aus=119,00|Netto=100,00|MWSt=19,00",
+                           "Datum=02.02.2011|Aus=12,50|Netto=12,50|MWSt=0,00",
+                           "Datum=03.02.2011|Aus=107,00|Netto=100,00|MWSt=7,00",
+                           "Datum=04.02.2011|Aus=3,20|Netto=3,20|MWSt=0"}
+            << "2011" << 0 << " Netto aus: 215,70 €" << " MWSt aus: 26,00 €" << " Buchungen ohne MWSt: 15,70 €";
+        QTest::newRow("net sum with two decimals")
+            << QStringList{"Datum=01.02.2011|Aus=1|Netto=3433,20|MWSt=1", "Datum=02.02.2011|Aus=1|Netto=0,25|MWSt=0,05"}
+            << "2011" << 0 << " Netto aus: 3433,45 €" << " MWSt aus: 1,05 €" << " Buchungen ohne MWSt: 0,00 €";
+        QTest::newRow("a whole net sum with two decimals")
+            << QStringList{"Datum=01.02.2011|Aus=47,60|Netto=40|MWSt=7,60"} << "2011" << 0 << " Netto aus: 40,00 €"
+            << " MWSt aus: 7,60 €" << " Buchungen ohne MWSt: 0,00 €";
+        QTest::newRow("unreadable net and VAT count as 0")
+            << QStringList{"Datum=01.02.2011|Aus=5,00|Netto=abc|MWSt=1.00", "Datum=02.02.2011|Aus=5,00|Netto=4,00|MWSt=x"}
+            << "2011" << 0 << " Netto aus: 4,00 €" << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 4,00 €";
+        QTest::newRow("no Aus: no sums either")
+            << QStringList{"Datum=01.02.2011|Ein=50,00|Netto=50,00|MWSt=0"} << "2011" << 0 << " Netto aus: 0,00 €"
+            << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 0,00 €";
+        QTest::newRow("split booking with its totals") << QStringList{kSplit} << "2011" << 1 << " Netto aus: 200,00 €"
+                                                       << " MWSt aus: 26,00 €" << " Buchungen ohne MWSt: 0,00 €";
+    }
+    void periodSums()
+    {
+        QFETCH(QStringList, bookings);
+        QFETCH(QString, year);
+        QFETCH(int, index);
+        QFETCH(QString, osb4);
+        QFETCH(QString, osb5);
+        QFETCH(QString, osb6);
+        TableFile t = textLedger(bookings);
+        SortedBookingList list;
+        list.sortBy(t, QStringLiteral("Datum"));
+        const CalculationPeriod p = periodOf(year, index);
+        const BalanceResult r = computeRunningBalance(t, list, p, kNow);
+        QCOMPARE(r.texts.osb3, QStringLiteral(" ") + p.text + QStringLiteral(":"));
+        QCOMPARE(r.texts.osb4, osb4);
+        QCOMPARE(r.texts.osb5, osb5);
+        QCOMPARE(r.texts.osb6, osb6);
+    }
+
+    void spanAndPeriodTexts_data()
+    {
+        QTest::addColumn<QStringList>("bookings");
+        QTest::addColumn<QString>("lbBuchung");
+        QTest::addColumn<QString>("lbBuchung1");
+        QTest::newRow("empty ledger: the current month twice")
+            << QStringList{} << "Buchungen - Mai 2011 bis Mai 2011" << "Buchungen gerechnet für 2011, 2. Quartal";
+        QTest::newRow("earliest and latest date")
+            << QStringList{"Datum=15.03.2010|Aus=1,00", "Datum=01.02.2011|Aus=1,00"}
+            << "Buchungen - Mär 2010 bis Feb 2011" << "Buchungen gerechnet für 2011, 2. Quartal";
+        QTest::newRow("a later booking: from now to it")
+            << QStringList{"Datum=01.06.2011|Aus=1,00"} << "Buchungen - Mai 2011 bis Jun 2011"
+            << "Buchungen gerechnet für 2011, 2. Quartal";
+    }
+    void spanAndPeriodTexts()
+    {
+        QFETCH(QStringList, bookings);
+        QFETCH(QString, lbBuchung);
+        QFETCH(QString, lbBuchung1);
+        TableFile t = textLedger(bookings);
+        SortedBookingList list;
+        list.sortBy(t, QStringLiteral("Datum"));
+        const BalanceResult r = computeRunningBalance(t, list, periodOf(QString(), 2), kNow);
+        QCOMPARE(r.texts.lbBuchung, lbBuchung);
+        QCOMPARE(r.texts.lbBuchung1, lbBuchung1);
+    }
+
+    void emptyLedgerHasEmptyPanels()
+    {
+        TableFile t = textLedger({});
+        SortedBookingList list;
+        list.sortBy(t, QStringLiteral("Datum"));
+        const BalanceResult r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        QCOMPARE(r.texts.lbBestand, QStringLiteral("Summe Brutto: 0,00 Euro"));
+        QVERIFY(r.texts.osb3.isEmpty() && r.texts.osb4.isEmpty() && r.texts.osb5.isEmpty() && r.texts.osb6.isEmpty());
+        QCOMPARE(r.currentBalance, 0.0L);
+    }
+
+    void badValueStopsAtItsRow_data()
+    {
+        // rows: 03.01. (3,00), the bad one, 01.01. (2,00); every Bestand was "alt" before.
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("bestand");
+        QTest::newRow("amount with a point") << "Datum=02.01.2011|Aus=12.50" << "\"12.50\" is an invalid float"
+                                             << QStringList{"alt", "alt", "-2,00"};
+        QTest::newRow("amount that is text") << "Datum=02.01.2011|Aus=zwölf" << "\"zwölf\" is an invalid float"
+                                             << QStringList{"alt", "alt", "-2,00"};
+        QTest::newRow("impossible date, sorted last") << "Datum=31.02.2011|Aus=1,00"
+                                                      << "\"31.02.2011\" is not a valid date"
+                                                      << QStringList{"-5,00", "alt", "-2,00"};
+        QTest::newRow("empty date, sorted first") << "Aus=1,00" << "\"\" is not a valid date"
+                                                  << QStringList{"alt", "alt", "alt"};
+    }
+    void badValueStopsAtItsRow()
+    {
+        QFETCH(QString, bad);
+        QFETCH(QString, message);
+        QFETCH(QStringList, bestand);
+        TableFile t = textLedger({"Datum=03.01.2011|Aus=3,00|Bestand=alt", bad + QStringLiteral("|Bestand=alt"),
+                               "Datum=01.01.2011|Aus=2,00|Bestand=alt"});
+        SortedBookingList list;
+        list.sortBy(t, QStringLiteral("Datum"));
+        QString caught;
+        try {
+            computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        } catch (const ConvertError& e) {
+            caught = e.text();
+        }
+        QCOMPARE(caught, message);
+        // rows walked before the bad one have their new balance, the rest keep the old one.
+        QCOMPARE(bestandOf(t), bestand);
+    }
+
+    // The rows are read in chunks, on large ledgers by a second thread too; however they are
+    // cut and whoever reads them, the balance, the texts, the written rows and the error at a
+    // bad row are the same as one thread reading all at once. Beside a save, each row the save
+    // takes already holds its final Bestand.
+    void readingInChunksGivesTheSameResult()
+    {
+        const BalanceReading normal = balanceReading();
+        struct Restore
+        {
+            BalanceReading r;
+            ~Restore() { setBalanceReading(r); }
+        } restore{normal};
+        const BalanceReading ways[] = {{1, 0}, {3, 0}, {7, 1 << 30}, {64, 0}, {1000, 0}};
+        QRandomGenerator rng(7);
+        for (int round = 0; round < 12; ++round) {
+            const TableFile t = randomLedger(rng, 1 + int(rng.bounded(700)), round % 3 == 0);
+            SortedBookingList list;
+            list.downSort = round % 2 == 0;
+            list.sortBy(t, QStringLiteral("Datum"));
+            const CalculationPeriod period = periodOf(QStringLiteral("2011"), int(rng.bounded(5)));
+            setBalanceReading({1 << 30, 1 << 30});
+            const Outcome expected = calculate(t, list, period);
+            QCOMPARE(expected.error.isEmpty(), round % 3 != 0);
+            for (const BalanceReading& way : ways) {
+                setBalanceReading(way);
+                const QByteArray where = QByteArray("round ") + QByteArray::number(round) + " chunk "
+                                         + QByteArray::number(way.chunkRows);
+                const Outcome got = calculate(t, list, period);
+                QVERIFY2(got.error == expected.error, where);
+                QVERIFY2(got.bestand == expected.bestand, where);
+                QVERIFY2(got.texts == expected.texts, where);
+                QStringList read;
+                const Outcome beside = calculateBesideSave(t, list, period, read);
+                QVERIFY2(beside.error == expected.error, where);
+                QVERIFY2(beside.bestand == expected.bestand, where);
+                QVERIFY2(beside.texts == expected.texts, where);
+                QVERIFY2(read == expected.bestand, where);
+            }
+        }
+    }
+
+    void recalculationCountsIncome()
+    {
+        TableFile t = textLedger({"Datum=01.01.2011|Aus=10,00", "Datum=02.01.2011|Ein=50,00",
+                               "Datum=03.01.2011|Ein=abc|Aus=3,00", "Datum=04.01.2011|Aus=x", kSplit});
+        SortedBookingList list;
+        list.sortBy(t, QStringLiteral("Datum"));
+        recalculateCountingIncome(t, list);
+        // Ein counts where it is set, even when unreadable (as 0); unreadable Aus counts as 0.
+        QCOMPARE(bestandOf(t), (QStringList{"-10,00", "40,00", "40,00", "40,00", "-186,00"}));
+    }
+
+    // The fast readers and writer must answer exactly as the general ones do.
+    void fastAmounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* s : {"119,00", "-5,50", "+3", " 7,25\t", "0", ",5", "5,", "1.5", "1,2,3", "", " ", "-", "+",
+                              ",", "12a", "1 000", "--1", "zwölf", "00000000000000000000000000000000000000000000123,4",
+                              "99999999999999999999,99", "0,1234567890123456789"})
+            QTest::newRow(s) << QString::fromUtf8(s);
+    }
+    void fastAmounts()
+    {
+        QFETCH(QString, text);
+        long double general = -1, fast = -1;
+        const bool okGeneral = num::tryStrToFloat(text, general);
+        QCOMPARE(fastvalues::tryAmount(text.toUtf8(), fast), okGeneral);
+        if (okGeneral)
+            QCOMPARE(fast, general);
+        QCOMPARE(fastvalues::amountOrZero(text.toUtf8()), num::strToFloatDef(text, 0));
+    }
+
+    void fastAmountsAtRandom()
+    {
+        QRandomGenerator rng(7);
+        const QString chars = QStringLiteral("0123456789,");
+        for (int i = 0; i < 50000; ++i) {
+            QString text = rng.bounded(3) == 0 ? QStringLiteral("-") : QString();
+            const int len = 1 + rng.bounded(24);
+            for (int k = 0; k < len; ++k)
+                text += chars.at(rng.bounded(int(chars.size())));
+            long double general = -1, fast = -1;
+            const bool ok = num::tryStrToFloat(text, general);
+            QCOMPARE(fastvalues::tryAmount(text.toUtf8(), fast), ok);
+            if (ok)
+                QVERIFY2(fast == general, qPrintable(text));
+        }
+    }
+
+    void fastDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* s : {"03.01.2011", "29.02.2012", "29.02.2011", "31.04.2011", "00.01.2011", "01.13.2011",
+                              "01.01.0000", "1.2.2011", " 03.01.2011", "03.01.", "03-01-2011", "", "3.01.20111",
+                              "03.01.2a11"})
+            QTest::newRow(s) << QString::fromUtf8(s);
+    }
+    void fastDates()
+    {
+        QFETCH(QString, text);
+        QDate general, fast;
+        const bool ok = dates::tryParse(text, general);
+        QCOMPARE(fastvalues::tryDate(text.toUtf8(), fast), ok);
+        if (ok)
+            QCOMPARE(fast, general);
+    }
+
+    void fastFormatting()
+    {
+        QList<long double> values{0.0L, -0.0L, 2.675L, -2.675L, 0.005L, -0.005L, 0.0049999L, 1.005L, 999999999999.99L,
+                                  1e12L, -1e15L, 123456.785L, 0.1L + 0.2L};
+        QRandomGenerator rng(42);
+        long double sum = 0;
+        for (int i = 0; i < 20000; ++i) {
+            // Running sums of cent amounts, as the balance is, and arbitrary values.
+            sum -= (long double)(rng.bounded(100000)) / 100;
+            values << sum << (long double)(rng.generateDouble() * 2000 - 1000);
+        }
+        QByteArray out;
+        for (long double v : values) {
+            fastvalues::formatFixed2(v, out);
+            QCOMPARE(QString::fromUtf8(out), num::formatFixed(v, 2));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalcMoney)
+#include "tst_runningbalance.moc"

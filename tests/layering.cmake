@@ -1,0 +1,26 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# cmake -DSRC=<src folder> -P layering.cmake: fails when a folder of src/ includes a header of a
+# folder listed after it (a floor may only use the floors below it).
+set(order core/base core/storage core/model core/accounting commands print gui/kit gui/models gui/printing
+          gui/dialogs gui/pages gui/mainwindow app cli)
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+set(bad "")
+foreach(f IN LISTS files)
+  get_filename_component(here ${f} DIRECTORY)
+  list(FIND order "${here}" hereRank)
+  if(hereRank LESS 0)
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${f} includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+    get_filename_component(there "${header}" DIRECTORY)
+    list(FIND order "${there}" thereRank)
+    if(thereRank GREATER hereRank AND NOT (here STREQUAL "cli" AND there STREQUAL "app"))
+      string(APPEND bad "  ${f} includes ${header}\n")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "A folder includes one above it:\n${bad}")
+endif()
