@@ -222,6 +222,18 @@ void TestMainAttachments::readOnlyWindowOnlyShowsTheLinks()
     QVERIFY(offersOpening);
     QCOMPARE(prompts.shownTexts(), QStringList());
     QCOMPARE(fileBytes(file), before);
+
+    // "Anlagen..." of the action panel opens the same window, as the pop-up entry beside it.
+    QVERIFY(w.bookingPage()->sbAtt->isEnabled());
+    title.clear();
+    prompts.answerDialog([&](QDialog& d) {
+        title = d.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(w.bookingPage()->sbAtt, Qt::LeftButton);
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(title, QStringLiteral("Anlagen [schreibgeschützt]"));
+    QCOMPARE(fileBytes(file), before);
 }
 
 void TestMainAttachments::pathsTheLedgerCannotHoldAreRefused_data()
