@@ -6,6 +6,7 @@
 #include "gui/kit/Prompts.h"
 #include "gui/kit/TextCleaning.h"
 #include "gui/kit/WindowPlacement.h"
+#include "core/base/Cp1252.h"
 #include "core/storage/DesktopOpener.h"
 
 #include <QAction>
@@ -78,6 +79,37 @@ public:
         painter->restore();
     }
 };
+
+// The links are stored in the ledger, in Windows-1252: a path with a character it lacks would
+// be stored with "?" and never find its file again. Such paths are left out, and the message
+// names the characters and the files.
+QStringList storablePaths(const QStringList& paths, QWidget* parent, Prompts& prompts)
+{
+    QStringList kept, refused;
+    QStringList characters;
+    for (const QString& path : paths) {
+        const QStringList bad = cp1252::unencodableCharacters(path);
+        if (bad.isEmpty()) {
+            kept.append(path);
+            continue;
+        }
+        refused.append(QStringLiteral("\"%1\"").arg(path));
+        for (const QString& c : bad)
+            if (!characters.contains(c))
+                characters.append(c);
+    }
+    if (refused.size() == 1)
+        prompts.message(parent, cp1252::unencodableMessage(characters)
+                                    + QStringLiteral("\n\nDie Datei %1 wurde nicht verknüpft. Bitte benennen Sie die "
+                                                     "Datei oder ihren Ordner um.")
+                                          .arg(refused.first()));
+    else if (refused.size() > 1)
+        prompts.message(parent, cp1252::unencodableMessage(characters)
+                                    + QStringLiteral("\n\nDie Dateien %1 wurden nicht verknüpft. Bitte benennen Sie "
+                                                     "die Dateien oder ihre Ordner um.")
+                                          .arg(refused.join(QStringLiteral(", "))));
+    return kept;
+}
 
 } // namespace
 
@@ -452,7 +484,7 @@ void AttachmentsDialog::onNewLink()
         return;
     const std::optional<QString> chosen =
         m_prompts.openFileName(this, QStringLiteral("Neue Verknüpfung"), m_env.receiptsDir, kFilter);
-    if (!chosen || chosen->isEmpty())
+    if (!chosen || chosen->isEmpty() || storablePaths({*chosen}, this, m_prompts).isEmpty())
         return;
     Files->clearSelection();
     addLinks({*chosen});
@@ -561,6 +593,9 @@ void AttachmentsDialog::dropEvent(QDropEvent* event)
     if (paths.isEmpty() || m_env.readOnly)
         return;
     event->acceptProposedAction();
+    paths = storablePaths(paths, this, m_prompts);
+    if (paths.isEmpty())
+        return;
     Files->clearSelection();
     addLinks(paths);
     Files->setCurrentRow(Files->count() - 1);

@@ -26,6 +26,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -293,6 +294,13 @@ void BookingDialog::buildForm()
     connect(bnOK, &QPushButton::clicked, this, &BookingDialog::onOk);
     connect(bnESC, &QPushButton::clicked, this, &QDialog::reject);
     connect(bnHelp, &QPushButton::clicked, this, &BookingDialog::onHelp);
+    // F1 asks for help on what has the focus: on the EÜR field, the page of the chosen field.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] {
+        if (focusWidget() == cbEUR && cbEUR->currentIndex() >= 0)
+            onEuerHelp();
+        else
+            onHelp();
+    });
     connect(bnVorlage, &QPushButton::clicked, this, &BookingDialog::onTemplate);
     connect(bnAtt, &QPushButton::clicked, this, &BookingDialog::onAttachments);
     connect(edBetrag, &QLineEdit::textChanged, this, &BookingDialog::updateNetAndVat);

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -204,6 +205,7 @@ SplitBookingDialog::SplitBookingDialog(Book& book, Prompts& prompts, QWidget* pa
     connect(bnOK, &QPushButton::clicked, this, &SplitBookingDialog::onOk);
     connect(bnEsc, &QPushButton::clicked, this, &QDialog::reject);
     connect(bnHelp, &QPushButton::clicked, this, &SplitBookingDialog::onHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &SplitBookingDialog::onHelp);
     connect(sgSplitt, &QTableWidget::cellDoubleClicked, this, &SplitBookingDialog::onEditPart);
     connect(sgSplitt, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { pmSplitt->popup(sgSplitt->viewport()->mapToGlobal(pos)); });

@@ -35,6 +35,7 @@ TemplatePicker::TemplatePicker(const TableFile& table, QWidget* parent)
     tools->addSeparator();
     QAction* help = tools->addAction(style()->standardIcon(QStyle::SP_MessageBoxQuestion), QStringLiteral("Hilfe"));
     help->setObjectName(QStringLiteral("acHelp"));
+    help->setShortcut(QKeySequence::HelpContents);
 
     edFind = new QLineEdit(this);
     edFind->setObjectName(QStringLiteral("edFind"));

@@ -421,11 +421,12 @@ void MainWindow::applyReadOnly()
     if (!m_readOnly)
         return;
     // Everything that changes bookings or writes the ledger; reading, printing, exporting and
-    // Save As (which takes a file of its own) stay.
+    // Save As (which takes a file of its own) stay, and so do "Anlagen..." and "Anlage zeigen",
+    // whose window then only shows the links.
     QList<QObject*> changing{m_bookingPage->sbOut, m_bookingPage->bnSplittbuchung, m_bookingPage->sbEdit,
                              m_bookingPage->sbDelete};
     for (const char* name : {"Ausgabe1", "Ausgabegesplittet1", "MenuItem10", "Bearbeiten2", "Lschen1",
-                             "Speichern1", "Neuberechnung1", "FeldEditor1", "sbAtt"})
+                             "Speichern1", "Neuberechnung1", "FeldEditor1"})
         if (QObject* o = findChild<QObject*>(QString::fromLatin1(name)))
             changing << o;
     for (QObject* o : changing) {

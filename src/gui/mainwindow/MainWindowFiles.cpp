@@ -442,8 +442,34 @@ void MainWindow::onNewLedger()
             this, QStringLiteral("Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen."));
         return;
     }
+    // The new file's lock comes first: between writing the file and locking it, another window
+    // or zettelwerk-cli could take it, and this window would be left with a file it may not
+    // write. A lock that cannot be had leaves the window on the ledger it had.
+    LedgerLock lock;
+    switch (lock.tryLock(name)) {
+    case LedgerLock::Result::Locked:
+        removeStaleTemporaries(name);
+        break;
+    case LedgerLock::Result::HeldByOther:
+        m_prompts.message(this, QStringLiteral("Die Datei %1 ist in einem anderen Zettelwerk-Fenster geöffnet und "
+                                               "kann nicht neu angelegt werden. Bitte wählen Sie einen anderen "
+                                               "Namen.")
+                                    .arg(name));
+        return;
+    case LedgerLock::Result::NotPossible:
+        m_prompts.error(this, QStringLiteral("Die Sperrdatei %1 kann nicht angelegt werden: %2. Die Datei %3 wird "
+                                             "nicht angelegt.")
+                                  .arg(LedgerLock::lockFileName(name), lock.failure(), name));
+        return;
+    }
+    // Made meanwhile by a writer that has let go of it again.
+    if (QFileInfo::exists(name)) {
+        m_prompts.message(
+            this, QStringLiteral("Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen."));
+        return;
+    }
     // The new file is written before the window turns to it: a name that cannot be written
-    // (a folder that does not exist) leaves the window on the ledger it had.
+    // leaves the window on the ledger it had, with that ledger's lock.
     TableFile fresh;
     ledger::newLedger(fresh);
     QString target = name;
@@ -455,10 +481,12 @@ void MainWindow::onNewLedger()
     });
     if (!saved)
         return;
+    m_lock.swap(lock); // the old ledger's lock goes with `lock`
+    m_readOnly = false;
+    m_readOnlyMessage.clear();
     makeEmptyLedger();
     m_book.table = std::move(fresh); // knows the file it was written to
     m_book.fileName = target;
-    lockLedger(target);
     setCaption(ledger::kCaptionPrefix);
     enableLedgerCommands(true);
     addRecentFile(target);

@@ -188,6 +188,8 @@ private Q_SLOTS:
     void withoutALockTheWindowOnlyReads_data();
     void withoutALockTheWindowOnlyReads();
     void lockLeftEmptyIsTakenOverWithoutAWord();
+    void newLedgerIsLockedBeforeItIsWritten_data();
+    void newLedgerIsLockedBeforeItIsWritten();
     void twoWindowsAddingCategoriesAndPayeesLoseNone();
     void outOfMemoryWhileOpeningAtStart();
     void startKilledWhileOpeningAsksFirst_data();
@@ -388,6 +390,90 @@ void TestFileSafety::lockLeftEmptyIsTakenOverWithoutAWord()
     QVERIFY(!w.isReadOnly());
     QCOMPARE(prompts.shownTexts(), QStringList());
     QVERIFY(changeEnabled(w));
+}
+
+void TestFileSafety::newLedgerIsLockedBeforeItIsWritten_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("kind"); // of the one box shown; empty when the ledger is made
+    QTest::newRow("none: made and locked") << "" << "";
+    QTest::newRow("another window has the name open") << "held" << "message";
+    QTest::newRow("no lock file can be made") << "no lock" << "error";
+}
+
+// "Neu" takes the new file's lock before it writes the file, so that no other window or
+// zettelwerk-cli gets between. Without the lock nothing is written and the window stays on its
+// ledger, writable, with a message.
+void TestFileSafety::newLedgerIsLockedBeforeItIsWritten()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, kind);
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    const QString made = home.data(QStringLiteral("Neu.zwk"));
+    writeLedger(file, kTwo);
+    ScriptedPrompts prompts;
+    MainWindow w(home.paths, prompts, fixedNow);
+    QVERIFY(!w.isReadOnly());
+    // A window started on "Neu.zwk" before it exists holds its lock.
+    std::unique_ptr<MainWindow> holder;
+    ScriptedPrompts holderPrompts;
+    if (obstacle == QLatin1String("held")) {
+        home.writeSettings("[Optionen]\nLastfile=" + made.toUtf8() + "\n");
+        holder = std::make_unique<MainWindow>(home.paths, holderPrompts, fixedNow);
+        QVERIFY(!holder->isReadOnly());
+        QVERIFY(!QFileInfo::exists(made));
+    }
+    LedgerLock::setFaultHook([&obstacle] { return obstacle == QLatin1String("no lock") ? EROFS : 0; });
+    struct Restore
+    {
+        ~Restore() { LedgerLock::setFaultHook({}); }
+    } restore;
+    prompts.asked.clear();
+    prompts.answerText(QStringLiteral("Neu"));
+    w.findChild<QAction*>(QStringLiteral("Neu1"))->trigger();
+    QVERIFY(prompts.allAnswered());
+
+    if (kind.isEmpty()) {
+        QCOMPARE(prompts.shownTexts(), QStringList());
+        QCOMPARE(w.book().fileName, made);
+        QVERIFY(QFileInfo::exists(made));
+        QVERIFY(!w.isReadOnly());
+        QVERIFY(changeEnabled(w));
+        // The new file's lock is this window's; the old one was given up.
+        QVERIFY(QFileInfo::exists(LedgerLock::lockFileName(made)));
+        QVERIFY(!QFileInfo::exists(LedgerLock::lockFileName(file)));
+        ScriptedPrompts secondPrompts;
+        home.writeSettings("[Optionen]\nLastfile=" + made.toUtf8() + "\n");
+        MainWindow second(home.paths, secondPrompts, fixedNow);
+        QVERIFY(second.isReadOnly());
+        return;
+    }
+    const QString expected =
+        obstacle == QLatin1String("held")
+            ? QStringLiteral("Die Datei %1 ist in einem anderen Zettelwerk-Fenster geöffnet und kann nicht neu "
+                             "angelegt werden. Bitte wählen Sie einen anderen Namen.")
+                  .arg(made)
+            : QStringLiteral("Die Sperrdatei %1 kann nicht angelegt werden: Der Datenträger ist schreibgeschützt. Die "
+                             "Datei %2 wird nicht angelegt.")
+                  .arg(LedgerLock::lockFileName(made), made);
+    QCOMPARE(prompts.asked.size(), 2); // the name, then the box
+    QCOMPARE(prompts.asked.last().kind, kind);
+    QCOMPARE(prompts.asked.last().text, expected);
+    QVERIFY(!QFileInfo::exists(made));
+    // The window is where it was: its ledger, its lock, writable.
+    QCOMPARE(w.book().fileName, file);
+    QCOMPARE(w.book().table.rowCount(), 2);
+    QVERIFY(!w.isReadOnly());
+    QVERIFY(changeEnabled(w));
+    QVERIFY(!w.windowTitle().endsWith(QStringLiteral(" [schreibgeschützt]")));
+    QVERIFY(QFileInfo::exists(LedgerLock::lockFileName(file)));
+    LedgerLock::setFaultHook({});
+    prompts.asked.clear();
+    w.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+    QCOMPARE(prompts.shownTexts(), QStringList());
+    if (holder)
+        QVERIFY(!holder->isReadOnly());
 }
 
 // Two windows on one data folder add categories and payees in turn through their pages, and

@@ -9,8 +9,10 @@
 #include "gui/dialogs/TemplatePicker.h"
 #include "core/model/EuerFields.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/pages/BookingPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
@@ -114,6 +116,31 @@ void openEveryHelpPageOfTheDialogs(Window& f)
     f.trigger("Ausgabegesplittet1");
 }
 
+// Makes the dialog the active window, as its modal run does.
+bool activate(QWidget* window)
+{
+    window->activateWindow();
+    // The window shows it is active before the application takes it for the active one.
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+// F1 as the user presses it: in the active dialog, on the field that has the focus.
+void pressF1(QWidget* focus)
+{
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_F1);
+}
+
+// The pages (with anchor) the desktop was asked to open, in order.
+QStringList openedPages(const Window& f)
+{
+    const QString prefix = QStringLiteral("xdg-open file://") + f.home.paths.resourcesDir + QStringLiteral("/html/");
+    QStringList pages;
+    for (const QString& command : f.desktop.started)
+        pages << (command.startsWith(prefix) ? command.mid(prefix.size()) : command);
+    return pages;
+}
+
 } // namespace
 
 class TestHelpPages : public QObject
@@ -124,6 +151,9 @@ private Q_SLOTS:
     void missingPageOrOpenerIsReported_data();
     void missingPageOrOpenerIsReported();
     void missingPageFromADialogIsReportedOverIt();
+    void f1InTheDialogsOpensTheirPage();
+    void euerHelpOfATextOutsideTheList_data();
+    void euerHelpOfATextOutsideTheList();
 };
 
 void TestHelpPages::everyPageTheProgramOpensIsInstalled()
@@ -224,6 +254,97 @@ void TestHelpPages::missingPageFromADialogIsReportedOverIt()
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].startsWith(QStringLiteral("Die Hilfeseite \"Buchungsdialog.htm\" ist nicht installiert")),
              qPrintable(shown[0]));
+}
+
+// F1 opens the page of the dialog it is pressed in; on the EÜR field with a field chosen, the
+// page of that field.
+void TestHelpPages::f1InTheDialogsOpensTheirPage()
+{
+    Window f;
+    QVERIFY(f.install());
+    QString chosenField;
+    f.prompts.answerDialog([&](QDialog& d) {
+        auto& dlg = dynamic_cast<BookingDialog&>(d);
+        dlg.show();
+        if (!activate(&dlg))
+            return int(QDialog::Rejected);
+        // Where the dialog puts the focus as it opens.
+        pressF1(dlg.focusWidget());
+        // On the EÜR field with none chosen: the dialog's page; with one chosen: the field's.
+        pressF1(dlg.cbEUR);
+        QTest::keyClick(dlg.cbEUR, Qt::Key_Down);
+        chosenField = dlg.euerText();
+        pressF1(dlg.cbEUR);
+        f.prompts.answerDialog([](QDialog& picker) {
+            picker.show();
+            if (activate(&picker))
+                pressF1(picker.findChild<QWidget*>(QStringLiteral("edFind")));
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(dlg.bnVorlage, Qt::LeftButton);
+        QTest::mouseClick(dlg.bnESC, Qt::LeftButton);
+        return dlg.result();
+    });
+    f.trigger("Ausgabe1");
+    f.prompts.answerDialog([](QDialog& d) {
+        auto& dlg = dynamic_cast<SplitBookingDialog&>(d);
+        dlg.show();
+        if (activate(&dlg))
+            pressF1(dlg.focusWidget());
+        QTest::mouseClick(dlg.bnEsc, Qt::LeftButton);
+        return dlg.result();
+    });
+    f.trigger("Ausgabegesplittet1");
+    QVERIFY(f.prompts.allAnswered());
+    QCOMPARE(f.prompts.shownTexts(), QStringList());
+    QString anchor;
+    for (const QString& text : euer::fieldTexts())
+        if (text.mid(3) == chosenField)
+            anchor = text.left(2);
+    QVERIFY(!anchor.isEmpty());
+    QCOMPARE(openedPages(f), (QStringList{"Buchungsdialog.htm", "Buchungsdialog.htm", "EURTexte.htm#" + anchor,
+                                          "Buchungsvorlage.htm", "Splittbuchungen.htm"}));
+}
+
+void TestHelpPages::euerHelpOfATextOutsideTheList_data()
+{
+    QTest::addColumn<QString>("euer");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("a field of the list") << "Geschenke" << "EURTexte.htm#26";
+    QTest::newRow("an older name: the field it is counted on") << "Porto, Telefon, Büromaterial"
+                                                               << "EURTexte.htm#17";
+    QTest::newRow("a text of its own: no anchor") << "Selbst benannt" << "EURTexte.htm";
+    QTest::newRow("a number of its own: no anchor") << "00 Sonstiges" << "EURTexte.htm";
+}
+
+// A booking whose EÜR text is not in the list keeps it as an extra entry; " ? " and F1 on it
+// open the field page without an anchor that would lead to a field it is not (or to none).
+void TestHelpPages::euerHelpOfATextOutsideTheList()
+{
+    QFETCH(QString, euer);
+    QFETCH(QString, page);
+    Window f;
+    QVERIFY(f.install());
+    f.w->book().table.setValue(QStringLiteral("EUER"), euer, 0);
+    f.w->bookingPage()->selectGridRow(0);
+    QString shown;
+    f.prompts.answerDialog([&](QDialog& d) {
+        auto& dlg = dynamic_cast<BookingDialog&>(d);
+        dlg.show();
+        if (!QTest::qWaitForWindowExposed(&dlg))
+            return int(QDialog::Rejected);
+        shown = dlg.cbEUR->currentText();
+        QTest::mouseClick(dlg.lbHelpEUR, Qt::LeftButton);
+        if (activate(&dlg))
+            pressF1(dlg.cbEUR);
+        QTest::mouseClick(dlg.bnESC, Qt::LeftButton);
+        return dlg.result();
+    });
+    f.trigger("Bearbeiten2");
+    QVERIFY(f.prompts.allAnswered());
+    QCOMPARE(shown, euer);
+    QCOMPARE(f.prompts.shownTexts(), QStringList());
+    QCOMPARE(openedPages(f), (QStringList{page, page}));
 }
 
 QTEST_MAIN(TestHelpPages)

@@ -7,14 +7,17 @@
 #include "gui/models/BookingModel.h"
 #include "gui/pages/BookingPage.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "core/base/Cp1252.h"
 
 #include <QAction>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -66,6 +69,8 @@ private Q_SLOTS:
     void failedSaveKeepsTheLinks();
     void fromTheBookingDialog();
     void readOnlyWindowOnlyShowsTheLinks();
+    void pathsTheLedgerCannotHoldAreRefused_data();
+    void pathsTheLedgerCannotHoldAreRefused();
 };
 
 void TestMainAttachments::fromTheMainWindow()
@@ -217,6 +222,82 @@ void TestMainAttachments::readOnlyWindowOnlyShowsTheLinks()
     QVERIFY(offersOpening);
     QCOMPARE(prompts.shownTexts(), QStringList());
     QCOMPARE(fileBytes(file), before);
+
+    // "Anlagen..." of the action panel opens the same window, as the pop-up entry beside it.
+    QVERIFY(w.bookingPage()->sbAtt->isEnabled());
+    title.clear();
+    prompts.answerDialog([&](QDialog& d) {
+        title = d.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(w.bookingPage()->sbAtt, Qt::LeftButton);
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(title, QStringLiteral("Anlagen [schreibgeschützt]"));
+    QCOMPARE(fileBytes(file), before);
+}
+
+void TestMainAttachments::pathsTheLedgerCannotHoldAreRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("characters");
+    QTest::addColumn<bool>("dropped"); // else chosen in the file dialog
+    QTest::newRow("an arrow in the name") << "/belege/Beleg→1.pdf" << QStringList{"→"} << false;
+    QTest::newRow("a Chinese name") << "/belege/收据.pdf" << QStringList{"收", "据"} << false;
+    QTest::newRow("an emoji in the name") << "/belege/Quittung 😀.png" << QStringList{"😀"} << false;
+    QTest::newRow("the folder has one") << "/belege/Reise→Wien/Hotel.pdf" << QStringList{"→"} << false;
+    QTest::newRow("dropped beside a good one") << "/belege/Beleg→1.pdf" << QStringList{"→"} << true;
+}
+
+// The links are stored in Windows-1252: a path with a character it lacks would be stored with
+// "?" and lead nowhere. It is refused with the message that names the character; the good
+// link beside it is stored.
+void TestMainAttachments::pathsTheLedgerCannotHoldAreRefused()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, characters);
+    QFETCH(bool, dropped);
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kBookings);
+    ScriptedPrompts prompts;
+    MainWindow w(home.paths, prompts, fixedNow);
+    BookingPage* page = w.bookingPage();
+    page->selectGridRow(w.book().sorted.gridRowOfRow(0));
+    prompts.asked.clear();
+    const QString good = QStringLiteral("/belege/Beleg-2.pdf");
+    QStringList listed;
+    prompts.answerDialog([&](QDialog& d) {
+        auto& dlg = static_cast<AttachmentsDialog&>(d);
+        dlg.show();
+        if (dropped) {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(good)});
+            // As the desktop delivers a drag: it enters the window, then it is dropped.
+            QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&dlg, &enter);
+            QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&dlg, &drop);
+        } else {
+            for (const QString& chosen : {path, good}) {
+                prompts.answerText(chosen);
+                QTest::mouseClick(dlg.bnAdd, Qt::LeftButton);
+            }
+        }
+        listed = dlg.files();
+        QTest::mouseClick(dlg.bnToolOK, Qt::LeftButton);
+        return dlg.result();
+    });
+    page->mnu_Att->trigger();
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(listed, QStringList{good});
+    QCOMPARE(prompts.shownTexts(),
+             QStringList{cp1252::unencodableMessage(characters)
+                         + QStringLiteral("\n\nDie Datei \"%1\" wurde nicht verknüpft. Bitte benennen Sie die Datei "
+                                          "oder ihren Ordner um.")
+                               .arg(path)});
+    QCOMPARE(bildliste(w.book().table, 0), good);
+    QCOMPARE(bildliste(onDisk(file), 0), good);
+    QVERIFY(!fileBytes(file).contains('?'));
 }
 
 QTEST_MAIN(TestMainAttachments)
