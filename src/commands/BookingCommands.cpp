@@ -241,16 +241,90 @@ void saveOrThrow(Book& book, const Env& env, BalanceBesideSave& balance, const s
 
 } // namespace
 
-bool saveInDateOrder(Book& book, const Env& env, bool datesChanged, const std::function<void()>& undo)
+void RowChanges::swapInto(QList<QByteArray>& rows)
 {
-    DateOrder order(book, !datesChanged && book.sorted.sortField == kDatum && book.sorted.matchesTable(book.table));
+    for (RowChange& c : m_changes) {
+        switch (c.kind) {
+        case RowChange::Kind::Replace: {
+            QByteArray taken = ownCopy(rows.at(c.row));
+            rows[c.row] = std::move(c.line);
+            c.line = std::move(taken);
+            break;
+        }
+        case RowChange::Kind::Insert:
+            rows.insert(c.row, std::move(c.line));
+            c.line = QByteArray();
+            c.kind = RowChange::Kind::Remove;
+            break;
+        case RowChange::Kind::Remove:
+            c.line = ownCopy(rows.at(c.row));
+            rows.removeAt(c.row);
+            c.kind = RowChange::Kind::Insert;
+            break;
+        }
+    }
+    // The way back runs the other way round.
+    std::reverse(m_changes.begin(), m_changes.end());
+}
+
+RowChanges changedRows(const QList<QByteArray>& before, const QList<QByteArray>& now)
+{
+    RowChanges changes;
+    const qsizetype n = std::min(before.size(), now.size());
+    for (qsizetype row = 0; row < n; ++row) {
+        const QByteArray& old = before.at(row);
+        const QByteArray& line = now.at(row);
+        // A row nobody touched still shares its data with the copy.
+        if (old.constData() == line.constData() && old.size() == line.size())
+            continue;
+        if (old != line)
+            changes.replace(int(row), old);
+    }
+    return changes;
+}
+
+bool saveChangedRows(Book& book, RowChanges& undo, SaveWith how, const Env& env, const QString& separator)
+{
+    const auto failed = [&](const QString& reason) {
+        return NotStoredError(separator.isEmpty() ? reason : notStoredText(reason, separator));
+    };
+    const auto putBack = [&] { undo.swapInto(book.table.rows); };
+    if (how == SaveWith::RowsAsTheyAre) {
+        // Only fields the list is not sorted by change this way (links, balances): it stays.
+        bool saved = false;
+        try {
+            saved = ledger::saveLedger(book.table, book.fileName, book.dataDir, env.save);
+        } catch (const ZwError& e) {
+            putBack();
+            throw failed(e.text());
+        }
+        if (!saved)
+            putBack();
+        return saved;
+    }
+    // Unless dates and rows stayed, the list is built anew beside the save and taken afterwards.
+    const bool listFits = how == SaveWith::BalanceDatesKept && book.sorted.sortField == kDatum
+                          && book.sorted.matchesTable(book.table);
+    DateOrder order(book, listFits);
     BalanceBesideSave balance(
         book.table, book.period, env.now, [&]() -> const SortedBookingList& { return order.toWalk(); },
         [&] { order.afterWalk(); });
-    if (!saveWithBalance(book, env, balance, undo))
+    bool saved = false;
+    try {
+        saved = saveWithBalance(book, env, balance, putBack);
+    } catch (const ZwError& e) {
+        throw failed(e.text());
+    }
+    if (!saved)
         return false;
     takeDateOrder(book, balance, order);
     return true;
+}
+
+bool storeRowChanges(Book& book, RowChanges& changes, SaveWith how, const Env& env, const QString& separator)
+{
+    changes.swapInto(book.table.rows);
+    return saveChangedRows(book, changes, how, env, separator);
 }
 
 NetVat netAndVat(const QString& amount, const QString& rate)
@@ -578,22 +652,18 @@ int deleteBooking(Book& book, int gridRow, const Env& env)
     return std::min(gridRow, book.sorted.count() - 1);
 }
 
-void recalculateWithIncome(Book& book, const Env& env)
+RowChanges recalculateWithIncome(Book& book, const Env& env)
 {
-    // The rows before: a copy of the list shares them until the recalculation writes.
-    const QList<QByteArray> before = book.table.rows;
-    recalculateCountingIncome(book.table, book.sorted);
-    bool saved = false;
-    try {
-        saved = ledger::saveLedger(book.table, book.fileName, book.dataDir, env.save);
-    } catch (const ZwError& e) {
-        book.table.rows = before;
-        throw NotStoredError(notStoredText(e.text()));
+    RowChanges undo;
+    {
+        // The rows before: a copy of the list shares them until the recalculation writes.
+        const QList<QByteArray> before = book.table.rows;
+        recalculateCountingIncome(book.table, book.sorted);
+        undo = changedRows(before, book.table.rows);
     }
-    if (!saved) {
-        book.table.rows = before;
+    if (!saveChangedRows(book, undo, SaveWith::RowsAsTheyAre, env))
         throw NotStoredError(kNotStored);
-    }
+    return undo;
 }
 
 QString fileSizeText(const QString& fileName)
