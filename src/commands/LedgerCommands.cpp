@@ -180,6 +180,7 @@ std::optional<int> ChangeFields::apply(Book& book, const bookings::Env& env)
     const int gridRow = storeKeepingTrack(
         [&] { return bookings::storeFieldValues(book, m_row, m_values, env, m_onBadIds, &m_changes); },
         [&] { return book.table.rows.at(m_row) != before; }, m_storedDespiteError);
+    m_onBadIds = {}; // it speaks to the dialog of this first time only
     if (gridRow < 0)
         return std::nullopt;
     return gridRow;
