@@ -443,11 +443,15 @@ QString editedRecordLine(Book& book, int row, const BookingInput& data)
     return QString::fromUtf8(out.join(itemSep));
 }
 
-int storeNewBooking(Book& book, const BookingInput& data, const Env& env)
+int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowChanges* undo)
 {
     const QByteArray line = newRecordLine(book, data, true).toUtf8();
     const int row = book.table.rowCount();
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
     book.table.rows.append(line);
+    back = RowChanges();
+    back.remove(row);
     book.sorted.insertRow(book.table, row);
     {
         DateOrder order(book, book.sorted.sortField == kDatum);
@@ -456,7 +460,7 @@ int storeNewBooking(Book& book, const BookingInput& data, const Env& env)
             [&] { order.afterWalk(); });
         saveOrThrow(book, env, balance, [&] {
             book.sorted.takeRow(row);
-            book.table.rows.removeLast();
+            back.swapInto(book.table.rows);
         });
         takeDateOrder(book, balance, order);
     }
@@ -465,12 +469,13 @@ int storeNewBooking(Book& book, const BookingInput& data, const Env& env)
     return book.sorted.gridRowOfRow(row);
 }
 
-int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env)
+int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env, RowChanges* undo)
 {
     const QByteArray line = editedRecordLine(book, row, data).toUtf8();
-    // Its own copy: a row kept from its block would make the block look shared, and the balance
-    // would copy every row of it to write it.
-    const QByteArray before(book.table.rows.at(row).constData(), book.table.rows.at(row).size());
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
+    back = RowChanges();
+    back.replace(row, book.table.rows.at(row));
     // A date list that matches the table follows the changed row without a rebuild.
     const bool keepList = book.sorted.sortField == kDatum && book.sorted.matchesTable(book.table);
     const SortedBookingList keptList = keepList ? book.sorted : SortedBookingList();
@@ -491,7 +496,7 @@ int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env&
                 found = rowsWithId(book.table, data.id);
             });
         saveOrThrow(book, env, balance, [&] {
-            book.table.rows[row] = before;
+            back.swapInto(book.table.rows);
             if (keepList)
                 book.sorted = keptList;
         });
@@ -532,7 +537,7 @@ QList<QStringList> splitParts(const QString& partsList)
     return parts;
 }
 
-int storeNewSplit(Book& book, const SplitInput& data, const Env& env)
+int storeNewSplit(Book& book, const SplitInput& data, const Env& env, RowChanges* undo)
 {
     const TableFile& t = book.table;
     QString line;
@@ -552,13 +557,17 @@ int storeNewSplit(Book& book, const SplitInput& data, const Env& env)
 
     book.table.appendRow(line);
     const int row = book.table.rowCount() - 1;
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
+    back = RowChanges();
+    back.remove(row);
     book.sorted.insertRow(book.table, row);
     // The balance walks the list in its current order.
     BalanceBesideSave balance(book.table, book.period, env.now,
                               [&]() -> const SortedBookingList& { return book.sorted; });
     saveOrThrow(book, env, balance, [&] {
         book.sorted.takeRow(row);
-        book.table.rows.removeLast();
+        back.swapInto(book.table.rows);
     });
     const BalanceResult r = balance.finish();
     book.texts = r.texts;
@@ -566,11 +575,14 @@ int storeNewSplit(Book& book, const SplitInput& data, const Env& env)
     return book.sorted.gridRowOfRow(row);
 }
 
-int updateSplit(Book& book, int row, const SplitInput& data, const Env& env)
+int updateSplit(Book& book, int row, const SplitInput& data, const Env& env, RowChanges* undo)
 {
     TableFile& t = book.table;
-    // A refused value must not leave the row half changed; its own copy, see storeEditedBooking.
-    const QByteArray before(t.rows.at(row).constData(), t.rows.at(row).size());
+    // A refused value must not leave the row half changed.
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
+    back = RowChanges();
+    back.replace(row, t.rows.at(row));
     try {
         t.setValue(QStringLiteral("Beleg"), data.beleg, row);
         t.setValue(kDatum, dates::format(data.datum), row);
@@ -586,7 +598,8 @@ int updateSplit(Book& book, int row, const SplitInput& data, const Env& env)
         t.setValue(QStringLiteral("MWSt"), num::formatFixed(sums.mwst), row);
         t.setValue(QStringLiteral("Splittbuchung"), sums.partsList, row);
     } catch (const ZwError&) {
-        t.rows[row] = before;
+        back.swapInto(t.rows);
+        back = RowChanges(); // nothing changed
         throw;
     }
     // The list stays as it is, but may no longer be the one a rebuild would give.
@@ -597,7 +610,7 @@ int updateSplit(Book& book, int row, const SplitInput& data, const Env& env)
     // The balance walks the list in its current order.
     BalanceBesideSave balance(t, book.period, env.now, [&]() -> const SortedBookingList& { return book.sorted; });
     saveOrThrow(book, env, balance, [&] {
-        t.rows[row] = before;
+        back.swapInto(t.rows);
         book.sorted = keptList;
     });
     const BalanceResult r = balance.finish();
@@ -606,13 +619,15 @@ int updateSplit(Book& book, int row, const SplitInput& data, const Env& env)
     return gridRow;
 }
 
-int deleteBooking(Book& book, int gridRow, const Env& env)
+int deleteBooking(Book& book, int gridRow, const Env& env, RowChanges* undo)
 {
     if (book.sorted.isEmpty() || gridRow < 0 || gridRow >= book.sorted.count())
         return -1;
     const int row = book.sorted.rowOfGridRow(gridRow);
-    // Its own copy, see storeEditedBooking.
-    const QByteArray removed(book.table.rows.at(row).constData(), book.table.rows.at(row).size());
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
+    back = RowChanges();
+    back.insert(row, book.table.rows.at(row));
     // A list that matches the table only loses the row; any other is rebuilt without it.
     const bool keepList = book.sorted.matchesTable(book.table);
     const SortedBookingList keptList = keepList ? book.sorted : SortedBookingList();
@@ -629,7 +644,7 @@ int deleteBooking(Book& book, int gridRow, const Env& env)
             return *list;
         });
         saveOrThrow(book, env, balance, [&] {
-            book.table.rows.insert(row, removed);
+            back.swapInto(book.table.rows);
             if (keepList)
                 book.sorted = keptList;
         });

@@ -164,12 +164,14 @@ QString editedRecordLine(Book& book, int row, const BookingInput& data);
 
 // The commands below write the ledger at once. When that fails they throw NotStoredError and
 // leave the book as it was before the command (only the last ID stays raised, so that no ID is
-// given twice).
+// given twice): the row they changed comes back from `undo` (their own when none is given).
+// Once the change is in memory `undo` holds the row change that takes it back; it stays empty
+// when the command stopped before (a bad amount, a refused value).
 
 // Appends a new booking, saves, recalculates in date order, remembers the date and a new payee.
-int storeNewBooking(Book& book, const BookingInput& data, const Env& env);
+int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowChanges* undo = nullptr);
 // Replaces the booking in table row `row` the same way; the ID comes from data.id.
-int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env);
+int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env, RowChanges* undo = nullptr);
 
 // Parts list <-> parts: parts joined by 0x06, cells by 0x05.
 QString joinPart(const QStringList& cells);
@@ -177,12 +179,12 @@ QStringList splitPart(const QString& part); // always eight cells
 QList<QStringList> splitParts(const QString& partsList);
 
 // Stores a new split booking as one record line.
-int storeNewSplit(Book& book, const SplitInput& data, const Env& env);
+int storeNewSplit(Book& book, const SplitInput& data, const Env& env, RowChanges* undo = nullptr);
 // Turns table row `row` into the split booking; ID, AfA, Bildliste and unknown fields stay.
-int updateSplit(Book& book, int row, const SplitInput& data, const Env& env);
+int updateSplit(Book& book, int row, const SplitInput& data, const Env& env, RowChanges* undo = nullptr);
 
 // Deletes the booking shown in grid row gridRow (nothing when the list is empty).
-int deleteBooking(Book& book, int gridRow, const Env& env);
+int deleteBooking(Book& book, int gridRow, const Env& env, RowChanges* undo = nullptr);
 // The file size panel: whole KiB and " kb".
 QString fileSizeText(const QString& fileName);
 

@@ -13,17 +13,18 @@ namespace {
 using bookings::NotStoredError;
 using bookings::RowChanges;
 
-// Runs a booking function that saves. A ZwError other than NotStoredError may come after the
-// save (the payee list, the balance); `stored` tells from the book whether the change is in.
-template <typename Store, typename Stored>
-int storeKeepingTrack(Store store, Stored stored, bool& storedDespiteError)
+// Runs a booking function that saves. A ZwError other than NotStoredError after the change was
+// made in memory (the changes that undo it are there) came after the save: the payee list, the
+// balance of a bad amount. The change is stored then.
+template <typename Store>
+int storeKeepingTrack(Store store, const RowChanges& undo, bool& storedDespiteError)
 {
     try {
         return store();
     } catch (const NotStoredError&) {
         throw;
     } catch (const ZwError&) {
-        storedDespiteError = stored();
+        storedDespiteError = !undo.isEmpty();
         throw;
     }
 }
@@ -60,10 +61,8 @@ NewExpense::NewExpense(bookings::BookingInput data)
 
 std::optional<int> NewExpense::apply(Book& book, const bookings::Env& env)
 {
-    const int row = book.table.rowCount();
-    m_changes.remove(row);
-    return storeKeepingTrack([&] { return bookings::storeNewBooking(book, m_data, env); },
-                             [&] { return book.table.rowCount() > row; }, m_storedDespiteError);
+    return storeKeepingTrack([&] { return bookings::storeNewBooking(book, m_data, env, &m_changes); },
+                             m_changes, m_storedDespiteError);
 }
 
 EditBooking::EditBooking(int row, bookings::BookingInput data)
@@ -75,10 +74,8 @@ EditBooking::EditBooking(int row, bookings::BookingInput data)
 
 std::optional<int> EditBooking::apply(Book& book, const bookings::Env& env)
 {
-    const QByteArray before = RowChanges::ownCopy(book.table.rows.at(m_row));
-    m_changes.replace(m_row, before);
-    return storeKeepingTrack([&] { return bookings::storeEditedBooking(book, m_row, m_data, env); },
-                             [&] { return book.table.rows.at(m_row) != before; }, m_storedDespiteError);
+    return storeKeepingTrack([&] { return bookings::storeEditedBooking(book, m_row, m_data, env, &m_changes); },
+                             m_changes, m_storedDespiteError);
 }
 
 NewSplitBooking::NewSplitBooking(bookings::SplitInput data)
@@ -89,10 +86,8 @@ NewSplitBooking::NewSplitBooking(bookings::SplitInput data)
 
 std::optional<int> NewSplitBooking::apply(Book& book, const bookings::Env& env)
 {
-    const int row = book.table.rowCount();
-    m_changes.remove(row);
-    return storeKeepingTrack([&] { return bookings::storeNewSplit(book, m_data, env); },
-                             [&] { return book.table.rowCount() > row; }, m_storedDespiteError);
+    return storeKeepingTrack([&] { return bookings::storeNewSplit(book, m_data, env, &m_changes); }, m_changes,
+                             m_storedDespiteError);
 }
 
 UpdateSplitBooking::UpdateSplitBooking(Kind kind, int row, bookings::SplitInput data)
@@ -105,10 +100,8 @@ UpdateSplitBooking::UpdateSplitBooking(Kind kind, int row, bookings::SplitInput 
 
 std::optional<int> UpdateSplitBooking::apply(Book& book, const bookings::Env& env)
 {
-    const QByteArray before = RowChanges::ownCopy(book.table.rows.at(m_row));
-    m_changes.replace(m_row, before);
-    return storeKeepingTrack([&] { return bookings::updateSplit(book, m_row, m_data, env); },
-                             [&] { return book.table.rows.at(m_row) != before; }, m_storedDespiteError);
+    return storeKeepingTrack([&] { return bookings::updateSplit(book, m_row, m_data, env, &m_changes); },
+                             m_changes, m_storedDespiteError);
 }
 
 DeleteBooking::DeleteBooking(int gridRow)
@@ -121,11 +114,8 @@ std::optional<int> DeleteBooking::apply(Book& book, const bookings::Env& env)
 {
     if (book.sorted.isEmpty() || m_gridRow < 0 || m_gridRow >= book.sorted.count())
         return std::nullopt;
-    const int row = book.sorted.rowOfGridRow(m_gridRow);
-    const int rows = book.table.rowCount();
-    m_changes.insert(row, book.table.rows.at(row));
-    return storeKeepingTrack([&] { return bookings::deleteBooking(book, m_gridRow, env); },
-                             [&] { return book.table.rowCount() < rows; }, m_storedDespiteError);
+    return storeKeepingTrack([&] { return bookings::deleteBooking(book, m_gridRow, env, &m_changes); }, m_changes,
+                             m_storedDespiteError);
 }
 
 ChangeAttachments::ChangeAttachments(int row, QString list, Renames renames)
@@ -139,9 +129,19 @@ ChangeAttachments::ChangeAttachments(int row, QString list, Renames renames)
 
 std::optional<int> ChangeAttachments::apply(Book& book, const bookings::Env& env)
 {
-    // The attachments window renamed the files already; it names them back when this fails.
-    if (!attachments::store(book, m_row, m_list, env, &m_changes))
+    // The attachments window renamed the files already. The booking keeps its old links when
+    // the save fails: the files they name get their names back.
+    bool saved = false;
+    try {
+        saved = attachments::store(book, m_row, m_list, env, &m_changes);
+    } catch (const ZwError&) {
+        renameFiles(reversed(m_renames));
+        throw;
+    }
+    if (!saved) {
+        renameFiles(reversed(m_renames));
         return std::nullopt;
+    }
     return book.sorted.gridRowOfRow(m_row);
 }
 
@@ -176,10 +176,9 @@ ChangeFields::ChangeFields(int row, bookings::FieldValues values, std::function<
 
 std::optional<int> ChangeFields::apply(Book& book, const bookings::Env& env)
 {
-    const QByteArray before = RowChanges::ownCopy(book.table.rows.at(m_row));
     const int gridRow = storeKeepingTrack(
-        [&] { return bookings::storeFieldValues(book, m_row, m_values, env, m_onBadIds, &m_changes); },
-        [&] { return book.table.rows.at(m_row) != before; }, m_storedDespiteError);
+        [&] { return bookings::storeFieldValues(book, m_row, m_values, env, m_onBadIds, &m_changes); }, m_changes,
+        m_storedDespiteError);
     m_onBadIds = {}; // it speaks to the dialog of this first time only
     if (gridRow < 0)
         return std::nullopt;
@@ -198,7 +197,7 @@ RenameCategoryInBookings::RenameCategoryInBookings(QString oldCategory, QString 
 std::optional<int> RenameCategoryInBookings::apply(Book& book, const bookings::Env& env)
 {
     m_changed = storeKeepingTrack([&] { return bookings::renameCategory(book, m_old, m_new, env, &m_changes); },
-                                  [] { return true; }, m_storedDespiteError);
+                                  m_changes, m_storedDespiteError);
     if (m_changed <= 0)
         return std::nullopt;
     return m_selectRow < 0 ? -1 : book.sorted.gridRowOfRow(m_selectRow);

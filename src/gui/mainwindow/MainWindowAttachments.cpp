@@ -27,17 +27,12 @@ void MainWindow::onAttachments()
     dlg.setFiles(attachments::split(t.value(QStringLiteral("Bildliste"), row)));
     if (m_prompts.execDialog(dlg) != QDialog::Accepted || isReadOnly())
         return;
-    bool saved = false;
-    // A command of the ledger; its undo names the renamed files back.
+    // A command of the ledger: when it is not stored, and when it is undone, the files the
+    // window renamed get their old names back.
     guarded([&] {
-        saved = m_session
-                    ->run(std::make_unique<commands::ChangeAttachments>(row, attachments::join(dlg.files()),
-                                                                        dlg.renames()))
-                    .has_value();
+        m_session->run(
+            std::make_unique<commands::ChangeAttachments>(row, attachments::join(dlg.files()), dlg.renames()));
     });
-    // The booking keeps its old links: the files they name must keep their names too.
-    if (!saved)
-        dlg.undoRenames();
 }
 
 std::function<std::optional<QString>(QWidget*, const QString&, const QString&, const QString&)>
