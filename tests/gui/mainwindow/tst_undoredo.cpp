@@ -93,8 +93,9 @@ struct UndoWindow
     UndoWindow()
     {
         file = home.data(QStringLiteral("Zettelwald.zwk"));
-        QDir().mkpath(home.data(QStringLiteral("Belege")));
-        receipt = home.data(QStringLiteral("Belege/porto.pdf"));
+        // Receipts outside the data folder: a test may make that folder refuse writes.
+        QDir().mkpath(home.dir.filePath(QStringLiteral("Belege")));
+        receipt = home.dir.filePath(QStringLiteral("Belege/porto.pdf"));
         QFile r(receipt);
         if (r.open(QIODevice::WriteOnly))
             r.write("%PDF-1.4\n");
@@ -274,6 +275,7 @@ private Q_SLOTS:
     void stackIsEmptiedWhenTheLedgerIsReplaced_data();
     void stackIsEmptiedWhenTheLedgerIsReplaced();
     void readOnlyWindowHasNoUndo();
+    void renamedReceiptGetsItsNameBackWhenTheSaveFails();
 };
 
 void TestUndoRedo::eachChangeIsUndoneAndRedone_data()
@@ -314,7 +316,7 @@ void TestUndoRedo::eachChangeIsUndoneAndRedone()
     QVERIFY(after != before);
     QCOMPARE(onDisk(f.file).rowCount(), rowsAfter);
     QVERIFY(f.showsTheFile());
-    const QString renamed = f.home.data(QStringLiteral("Belege/porto-januar.pdf"));
+    const QString renamed = f.home.dir.filePath(QStringLiteral("Belege/porto-januar.pdf"));
     const bool renames = change.contains(QStringLiteral("receipt file renamed"));
     if (renames)
         QVERIFY(QFileInfo::exists(renamed) && !QFileInfo::exists(f.receipt));
@@ -483,6 +485,26 @@ void TestUndoRedo::readOnlyWindowHasNoUndo()
     second.onUndo();
     QCOMPARE(second.session().undoStack()->count(), 0);
     QCOMPARE(fileBytes(f.file), bytes);
+}
+
+void TestUndoRedo::renamedReceiptGetsItsNameBackWhenTheSaveFails()
+{
+    UndoWindow f;
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    const QByteArray before = fileBytes(f.file);
+    {
+        UnwritableFolder blocked(f.file);
+        QVERIFY(blocked.ok());
+        makeChange(f, QStringLiteral("attachment removed with a receipt file renamed"));
+        QCOMPARE(fileBytes(blocked.movedFile(f.file)), before);
+    }
+    QCOMPARE(f.prompts.shownTexts().size(), 1);
+    // The booking keeps its link, and the file it names is there under that name.
+    QVERIFY(QFileInfo::exists(f.receipt));
+    QVERIFY(!QFileInfo::exists(f.home.dir.filePath(QStringLiteral("Belege/porto-januar.pdf"))));
+    QVERIFY(f.showsTheFile());
+    QCOMPARE(f.stack()->count(), 0);
+    QVERIFY(!f.undo()->isEnabled());
 }
 
 QTEST_MAIN(TestUndoRedo)
