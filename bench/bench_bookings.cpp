@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entering bookings on a large ledger: storing one new booking (record line, save, list
-// rebuild, computeRunningBalance), deleting one, one key of the booking text with completion and one key of
+// rebuild, computeRunningBalance) as the window does, through its ledger session with the undo
+// step kept, deleting one, one key of the booking text with completion and one key of
 // the main category.
 #include "GuiBench.h"
 #include "LedgerGenerator.h"
 #include "commands/BookingCommands.h"
+#include "commands/LedgerCommands.h"
 #include "gui/dialogs/BookingDialog.h"
 #include "core/model/LedgerFile.h"
 
@@ -26,7 +28,8 @@ constexpr int kBookings = 100000;
 struct LoadedBook
 {
     QTemporaryDir dir;
-    Book book;
+    LedgerSession session;
+    Book& book = session.book();
     bookings::Env env;
 
     explicit LoadedBook(int count = kBookings)
@@ -74,7 +77,7 @@ void BM_StoreNewBooking(benchmark::State& state)
     LoadedBook& b = loaded(int(state.range(0)));
     const bookings::BookingInput d = newBill();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bookings::storeNewBooking(b.book, d, b.env));
+        benchmark::DoNotOptimize(b.session.run(std::make_unique<commands::NewExpense>(d)));
 }
 BENCHMARK(BM_StoreNewBooking)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(kBookings)->Arg(1000000);
 
@@ -89,7 +92,7 @@ void BM_StoreEditedBooking(benchmark::State& state)
     for (auto _ : state) {
         d.betrag = QString::number(100 + k);
         d.datum = QDate(2015, 3, 1 + k++ % 28);
-        benchmark::DoNotOptimize(bookings::storeEditedBooking(b.book, row, d, b.env));
+        benchmark::DoNotOptimize(b.session.run(std::make_unique<commands::EditBooking>(row, d)));
     }
 }
 BENCHMARK(BM_StoreEditedBooking)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(kBookings)->Arg(1000000);
@@ -161,7 +164,7 @@ void BM_DeleteBooking(benchmark::State& state)
 {
     LoadedBook& b = loaded(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(bookings::deleteBooking(b.book, 0, b.env));
+        benchmark::DoNotOptimize(b.session.run(std::make_unique<commands::DeleteBooking>(0)));
 }
 BENCHMARK(BM_DeleteBooking)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(kBookings)->Arg(1000000);
 

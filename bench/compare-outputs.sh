@@ -49,6 +49,10 @@ ledgers=()
 for f in "$@"; do ledgers+=("$(readlink -f "$f")"); done
 run_all "$before" "$work/before"
 run_all "$after" "$work/after"
+# Messages name the written files with their full path, which holds before/ or after/.
+for side in before after; do
+    sed -i "s|$work/$side/|OUT/|g" "$work/$side"/*.out "$work/$side"/*.err
+done
 if diff -r -q "$work/before" "$work/after"; then
     echo "identical: $(ls "$work/before" | wc -l) files for ${#ledgers[@]} ledgers"
     status=0

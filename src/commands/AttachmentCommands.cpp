@@ -24,23 +24,18 @@ QString join(const QStringList& files)
     return list;
 }
 
-bool store(Book& book, int row, const QString& list, const bookings::Env& env)
+bool store(Book& book, int row, const QString& list, const bookings::Env& env, bookings::RowChanges* undo)
 {
     if (row < 0 || row >= book.table.rowCount())
         return false;
     // The window never shows what the file does not hold: the old line comes back on failure.
-    const QByteArray before = book.table.rows.at(row);
+    bookings::RowChanges own;
+    bookings::RowChanges& back = undo ? *undo : own;
+    back = bookings::RowChanges();
+    back.replace(row, book.table.rows.at(row));
     book.table.setValue(QStringLiteral("Bildliste"), list, row);
-    bool saved = false;
-    try {
-        saved = ledger::saveLedger(book.table, book.fileName, book.dataDir, env.save);
-    } catch (...) {
-        book.table.rows[row] = before;
-        throw;
-    }
-    if (!saved)
-        book.table.rows[row] = before;
-    return saved;
+    // The links change nothing the balance reads: the rows are saved as they are.
+    return bookings::saveChangedRows(book, back, bookings::SaveWith::RowsAsTheyAre, env, QString());
 }
 
 } // namespace attachments

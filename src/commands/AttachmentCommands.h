@@ -19,8 +19,9 @@ QStringList split(const QString& list);
 QString join(const QStringList& files);
 
 // Stores the list in the booking of table row `row` and saves the ledger, also when nothing
-// changed. When the save fails or is cancelled, the booking keeps its old list: FileError is
-// passed on, a cancelled save dialog gives false.
-bool store(Book& book, int row, const QString& list, const bookings::Env& env);
+// changed. When the save fails or is cancelled, the booking keeps its old list: FileError (the
+// reason as it is) is passed on, a cancelled save dialog gives false. `undo`, when given, gets the
+// change that puts the old list back.
+bool store(Book& book, int row, const QString& list, const bookings::Env& env, bookings::RowChanges* undo = nullptr);
 
 } // namespace attachments

@@ -241,16 +241,90 @@ void saveOrThrow(Book& book, const Env& env, BalanceBesideSave& balance, const s
 
 } // namespace
 
-bool saveInDateOrder(Book& book, const Env& env, bool datesChanged, const std::function<void()>& undo)
+void RowChanges::swapInto(QList<QByteArray>& rows)
 {
-    DateOrder order(book, !datesChanged && book.sorted.sortField == kDatum && book.sorted.matchesTable(book.table));
+    for (RowChange& c : m_changes) {
+        switch (c.kind) {
+        case RowChange::Kind::Replace: {
+            QByteArray taken = ownCopy(rows.at(c.row));
+            rows[c.row] = std::move(c.line);
+            c.line = std::move(taken);
+            break;
+        }
+        case RowChange::Kind::Insert:
+            rows.insert(c.row, std::move(c.line));
+            c.line = QByteArray();
+            c.kind = RowChange::Kind::Remove;
+            break;
+        case RowChange::Kind::Remove:
+            c.line = ownCopy(rows.at(c.row));
+            rows.removeAt(c.row);
+            c.kind = RowChange::Kind::Insert;
+            break;
+        }
+    }
+    // The way back runs the other way round.
+    std::reverse(m_changes.begin(), m_changes.end());
+}
+
+RowChanges changedRows(const QList<QByteArray>& before, const QList<QByteArray>& now)
+{
+    RowChanges changes;
+    const qsizetype n = std::min(before.size(), now.size());
+    for (qsizetype row = 0; row < n; ++row) {
+        const QByteArray& old = before.at(row);
+        const QByteArray& line = now.at(row);
+        // A row nobody touched still shares its data with the copy.
+        if (old.constData() == line.constData() && old.size() == line.size())
+            continue;
+        if (old != line)
+            changes.replace(int(row), old);
+    }
+    return changes;
+}
+
+bool saveChangedRows(Book& book, RowChanges& undo, SaveWith how, const Env& env, const QString& separator)
+{
+    const auto failed = [&](const QString& reason) {
+        return NotStoredError(separator.isEmpty() ? reason : notStoredText(reason, separator));
+    };
+    const auto putBack = [&] { undo.swapInto(book.table.rows); };
+    if (how == SaveWith::RowsAsTheyAre) {
+        // Only fields the list is not sorted by change this way (links, balances): it stays.
+        bool saved = false;
+        try {
+            saved = ledger::saveLedger(book.table, book.fileName, book.dataDir, env.save);
+        } catch (const ZwError& e) {
+            putBack();
+            throw failed(e.text());
+        }
+        if (!saved)
+            putBack();
+        return saved;
+    }
+    // Unless dates and rows stayed, the list is built anew beside the save and taken afterwards.
+    const bool listFits = how == SaveWith::BalanceDatesKept && book.sorted.sortField == kDatum
+                          && book.sorted.matchesTable(book.table);
+    DateOrder order(book, listFits);
     BalanceBesideSave balance(
         book.table, book.period, env.now, [&]() -> const SortedBookingList& { return order.toWalk(); },
         [&] { order.afterWalk(); });
-    if (!saveWithBalance(book, env, balance, undo))
+    bool saved = false;
+    try {
+        saved = saveWithBalance(book, env, balance, putBack);
+    } catch (const ZwError& e) {
+        throw failed(e.text());
+    }
+    if (!saved)
         return false;
     takeDateOrder(book, balance, order);
     return true;
+}
+
+bool storeRowChanges(Book& book, RowChanges& changes, SaveWith how, const Env& env, const QString& separator)
+{
+    changes.swapInto(book.table.rows);
+    return saveChangedRows(book, changes, how, env, separator);
 }
 
 NetVat netAndVat(const QString& amount, const QString& rate)
@@ -369,11 +443,15 @@ QString editedRecordLine(Book& book, int row, const BookingInput& data)
     return QString::fromUtf8(out.join(itemSep));
 }
 
-int storeNewBooking(Book& book, const BookingInput& data, const Env& env)
+int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowChanges* undo)
 {
     const QByteArray line = newRecordLine(book, data, true).toUtf8();
     const int row = book.table.rowCount();
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
     book.table.rows.append(line);
+    back = RowChanges();
+    back.remove(row);
     book.sorted.insertRow(book.table, row);
     {
         DateOrder order(book, book.sorted.sortField == kDatum);
@@ -382,7 +460,7 @@ int storeNewBooking(Book& book, const BookingInput& data, const Env& env)
             [&] { order.afterWalk(); });
         saveOrThrow(book, env, balance, [&] {
             book.sorted.takeRow(row);
-            book.table.rows.removeLast();
+            back.swapInto(book.table.rows);
         });
         takeDateOrder(book, balance, order);
     }
@@ -391,12 +469,13 @@ int storeNewBooking(Book& book, const BookingInput& data, const Env& env)
     return book.sorted.gridRowOfRow(row);
 }
 
-int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env)
+int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env, RowChanges* undo)
 {
     const QByteArray line = editedRecordLine(book, row, data).toUtf8();
-    // Its own copy: a row kept from its block would make the block look shared, and the balance
-    // would copy every row of it to write it.
-    const QByteArray before(book.table.rows.at(row).constData(), book.table.rows.at(row).size());
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
+    back = RowChanges();
+    back.replace(row, book.table.rows.at(row));
     // A date list that matches the table follows the changed row without a rebuild.
     const bool keepList = book.sorted.sortField == kDatum && book.sorted.matchesTable(book.table);
     const SortedBookingList keptList = keepList ? book.sorted : SortedBookingList();
@@ -417,7 +496,7 @@ int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env&
                 found = rowsWithId(book.table, data.id);
             });
         saveOrThrow(book, env, balance, [&] {
-            book.table.rows[row] = before;
+            back.swapInto(book.table.rows);
             if (keepList)
                 book.sorted = keptList;
         });
@@ -458,7 +537,7 @@ QList<QStringList> splitParts(const QString& partsList)
     return parts;
 }
 
-int storeNewSplit(Book& book, const SplitInput& data, const Env& env)
+int storeNewSplit(Book& book, const SplitInput& data, const Env& env, RowChanges* undo)
 {
     const TableFile& t = book.table;
     QString line;
@@ -478,13 +557,17 @@ int storeNewSplit(Book& book, const SplitInput& data, const Env& env)
 
     book.table.appendRow(line);
     const int row = book.table.rowCount() - 1;
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
+    back = RowChanges();
+    back.remove(row);
     book.sorted.insertRow(book.table, row);
     // The balance walks the list in its current order.
     BalanceBesideSave balance(book.table, book.period, env.now,
                               [&]() -> const SortedBookingList& { return book.sorted; });
     saveOrThrow(book, env, balance, [&] {
         book.sorted.takeRow(row);
-        book.table.rows.removeLast();
+        back.swapInto(book.table.rows);
     });
     const BalanceResult r = balance.finish();
     book.texts = r.texts;
@@ -492,11 +575,14 @@ int storeNewSplit(Book& book, const SplitInput& data, const Env& env)
     return book.sorted.gridRowOfRow(row);
 }
 
-int updateSplit(Book& book, int row, const SplitInput& data, const Env& env)
+int updateSplit(Book& book, int row, const SplitInput& data, const Env& env, RowChanges* undo)
 {
     TableFile& t = book.table;
-    // A refused value must not leave the row half changed; its own copy, see storeEditedBooking.
-    const QByteArray before(t.rows.at(row).constData(), t.rows.at(row).size());
+    // A refused value must not leave the row half changed.
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
+    back = RowChanges();
+    back.replace(row, t.rows.at(row));
     try {
         t.setValue(QStringLiteral("Beleg"), data.beleg, row);
         t.setValue(kDatum, dates::format(data.datum), row);
@@ -512,7 +598,8 @@ int updateSplit(Book& book, int row, const SplitInput& data, const Env& env)
         t.setValue(QStringLiteral("MWSt"), num::formatFixed(sums.mwst), row);
         t.setValue(QStringLiteral("Splittbuchung"), sums.partsList, row);
     } catch (const ZwError&) {
-        t.rows[row] = before;
+        back.swapInto(t.rows);
+        back = RowChanges(); // nothing changed
         throw;
     }
     // The list stays as it is, but may no longer be the one a rebuild would give.
@@ -523,7 +610,7 @@ int updateSplit(Book& book, int row, const SplitInput& data, const Env& env)
     // The balance walks the list in its current order.
     BalanceBesideSave balance(t, book.period, env.now, [&]() -> const SortedBookingList& { return book.sorted; });
     saveOrThrow(book, env, balance, [&] {
-        t.rows[row] = before;
+        back.swapInto(t.rows);
         book.sorted = keptList;
     });
     const BalanceResult r = balance.finish();
@@ -532,13 +619,15 @@ int updateSplit(Book& book, int row, const SplitInput& data, const Env& env)
     return gridRow;
 }
 
-int deleteBooking(Book& book, int gridRow, const Env& env)
+int deleteBooking(Book& book, int gridRow, const Env& env, RowChanges* undo)
 {
     if (book.sorted.isEmpty() || gridRow < 0 || gridRow >= book.sorted.count())
         return -1;
     const int row = book.sorted.rowOfGridRow(gridRow);
-    // Its own copy, see storeEditedBooking.
-    const QByteArray removed(book.table.rows.at(row).constData(), book.table.rows.at(row).size());
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
+    back = RowChanges();
+    back.insert(row, book.table.rows.at(row));
     // A list that matches the table only loses the row; any other is rebuilt without it.
     const bool keepList = book.sorted.matchesTable(book.table);
     const SortedBookingList keptList = keepList ? book.sorted : SortedBookingList();
@@ -555,7 +644,7 @@ int deleteBooking(Book& book, int gridRow, const Env& env)
             return *list;
         });
         saveOrThrow(book, env, balance, [&] {
-            book.table.rows.insert(row, removed);
+            back.swapInto(book.table.rows);
             if (keepList)
                 book.sorted = keptList;
         });
@@ -578,22 +667,18 @@ int deleteBooking(Book& book, int gridRow, const Env& env)
     return std::min(gridRow, book.sorted.count() - 1);
 }
 
-void recalculateWithIncome(Book& book, const Env& env)
+RowChanges recalculateWithIncome(Book& book, const Env& env)
 {
-    // The rows before: a copy of the list shares them until the recalculation writes.
-    const QList<QByteArray> before = book.table.rows;
-    recalculateCountingIncome(book.table, book.sorted);
-    bool saved = false;
-    try {
-        saved = ledger::saveLedger(book.table, book.fileName, book.dataDir, env.save);
-    } catch (const ZwError& e) {
-        book.table.rows = before;
-        throw NotStoredError(notStoredText(e.text()));
+    RowChanges undo;
+    {
+        // The rows before: a copy of the list shares them until the recalculation writes.
+        const QList<QByteArray> before = book.table.rows;
+        recalculateCountingIncome(book.table, book.sorted);
+        undo = changedRows(before, book.table.rows);
     }
-    if (!saved) {
-        book.table.rows = before;
+    if (!saveChangedRows(book, undo, SaveWith::RowsAsTheyAre, env))
         throw NotStoredError(kNotStored);
-    }
+    return undo;
 }
 
 QString fileSizeText(const QString& fileName)

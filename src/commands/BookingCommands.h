@@ -86,6 +86,65 @@ inline QString notStoredText(const QString& reason, const QString& separator = Q
 // What the booking dialogs say at OK about an amount that is no number.
 inline const QString kBadAmountMessage = QStringLiteral("Bitte geben Sie einen gültigen Betrag ein, z. B. 1428,00.");
 
+// Changes of whole rows that an undo puts back. Applying them swaps each line with the table's:
+// afterwards they hold what they replaced, so applying them again goes back. Lines taken out of
+// the table are own copies (a row kept from its block would keep the block alive).
+struct RowChange
+{
+    enum class Kind
+    {
+        Replace, // row gets line
+        Insert,  // line is inserted at row
+        Remove,  // row is removed (line empty)
+    };
+    Kind kind = Kind::Replace;
+    int row = 0;
+    QByteArray line;
+};
+
+class RowChanges
+{
+public:
+    void replace(int row, const QByteArray& line) { m_changes.append({RowChange::Kind::Replace, row, ownCopy(line)}); }
+    void insert(int row, const QByteArray& line) { m_changes.append({RowChange::Kind::Insert, row, ownCopy(line)}); }
+    void remove(int row) { m_changes.append({RowChange::Kind::Remove, row, {}}); }
+    bool isEmpty() const { return m_changes.isEmpty(); }
+    int count() const { return int(m_changes.size()); }
+    const RowChange& first() const { return m_changes.first(); }
+    // Applies the changes to the rows; afterwards they are the changes that undo it.
+    void swapInto(QList<QByteArray>& rows);
+    static QByteArray ownCopy(const QByteArray& line) { return QByteArray(line.constData(), line.size()); }
+
+private:
+    QList<RowChange> m_changes;
+};
+
+// The rows of `now` that differ from `before` (a shallow copy of the rows taken before a change
+// in memory: rows that were not touched still share their data), as the changes that put them back.
+RowChanges changedRows(const QList<QByteArray>& before, const QList<QByteArray>& now);
+
+// How a change of rows is saved: with the running balance worked out in date order beside the
+// save (Bestand of every row rewritten), or as the rows stand (only links or balances changed).
+enum class SaveWith
+{
+    BalanceInDateOrder, // rows may have come or gone, dates or receipt numbers changed
+    BalanceDatesKept,   // only fields that no date list sorts by changed
+    RowsAsTheyAre,
+};
+
+// The change is in memory already and `undo` puts it back. Saves at once. On success `undo`
+// stays the way back and the list and totals follow the table. When the save fails `undo` is
+// applied, so the book is what the file holds (and `undo` then redoes the change), and
+// NotStoredError says why: the reason, then `separator` and kNotStored (an empty separator: the
+// reason alone). False when the save dialog of an unnamed ledger was cancelled (the change is put
+// back then too). A bad Aus or Datum throws ConvertError after the save.
+bool saveChangedRows(Book& book, RowChanges& undo, SaveWith how, const Env& env,
+                     const QString& separator = QStringLiteral("\n"));
+// Applies `changes` and saves as above; afterwards they are the changes that undo it, or, when
+// nothing was stored, what they were.
+bool storeRowChanges(Book& book, RowChanges& changes, SaveWith how, const Env& env,
+                     const QString& separator = QStringLiteral("\n"));
+
 // Net and VAT labels of an amount (as typed, thousands points allowed) and a VAT rate (whole
 // percent). An empty amount gives 0,00 for both, an empty rate no VAT and the amount as typed
 // without its thousands points. ConvertError for a bad amount or rate.
@@ -105,12 +164,14 @@ QString editedRecordLine(Book& book, int row, const BookingInput& data);
 
 // The commands below write the ledger at once. When that fails they throw NotStoredError and
 // leave the book as it was before the command (only the last ID stays raised, so that no ID is
-// given twice).
+// given twice): the row they changed comes back from `undo` (their own when none is given).
+// Once the change is in memory `undo` holds the row change that takes it back; it stays empty
+// when the command stopped before (a bad amount, a refused value).
 
 // Appends a new booking, saves, recalculates in date order, remembers the date and a new payee.
-int storeNewBooking(Book& book, const BookingInput& data, const Env& env);
+int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowChanges* undo = nullptr);
 // Replaces the booking in table row `row` the same way; the ID comes from data.id.
-int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env);
+int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env, RowChanges* undo = nullptr);
 
 // Parts list <-> parts: parts joined by 0x06, cells by 0x05.
 QString joinPart(const QStringList& cells);
@@ -118,34 +179,26 @@ QStringList splitPart(const QString& part); // always eight cells
 QList<QStringList> splitParts(const QString& partsList);
 
 // Stores a new split booking as one record line.
-int storeNewSplit(Book& book, const SplitInput& data, const Env& env);
+int storeNewSplit(Book& book, const SplitInput& data, const Env& env, RowChanges* undo = nullptr);
 // Turns table row `row` into the split booking; ID, AfA, Bildliste and unknown fields stay.
-int updateSplit(Book& book, int row, const SplitInput& data, const Env& env);
+int updateSplit(Book& book, int row, const SplitInput& data, const Env& env, RowChanges* undo = nullptr);
 
 // Deletes the booking shown in grid row gridRow (nothing when the list is empty).
-int deleteBooking(Book& book, int gridRow, const Env& env);
+int deleteBooking(Book& book, int gridRow, const Env& env, RowChanges* undo = nullptr);
 // The file size panel: whole KiB and " kb".
 QString fileSizeText(const QString& fileName);
 
 // "recalculateCountingIncome" (the balance with income) on the book, saved at once; NotStoredError with
-// the rows as before when the save fails.
-void recalculateWithIncome(Book& book, const Env& env);
+// the rows as before when the save fails. Returns the changes that undo it.
+RowChanges recalculateWithIncome(Book& book, const Env& env);
 
 // Runs computeRunningBalance over the current list and keeps its texts and current balance in the Book.
 void recalc(Book& book, const QDateTime& now);
-
-// Saving after a change, for the commands here and in BookingEdits. The running balance is
-// worked out beside the save, and the file gets every row with its new Bestand.
 
 // Saves with `balance` beside it. True when saved; false when the save dialog of an unnamed
 // ledger was cancelled. Then, and on any failure (passed on), the balance and `undo` have put
 // the book back as the file holds it.
 bool saveWithBalance(Book& book, const Env& env, BalanceBesideSave& balance, const std::function<void()>& undo);
-// The same with the balance in date order; afterwards the list has the user's sort field and
-// direction again, its texts are the book's. datesChanged: dates or receipt numbers may have
-// changed, so a date list that matched the table is built anew. A bad Aus or Datum throws
-// ConvertError after the save.
-bool saveInDateOrder(Book& book, const Env& env, bool datesChanged, const std::function<void()>& undo);
 
 // Template lines (text, category, payee, amount, rate, EÜR field joined by 0x01) of every
 // booking whose record line contains the needle, upper-cased; split bookings give one line per

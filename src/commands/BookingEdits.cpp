@@ -8,30 +8,23 @@
 
 namespace bookings {
 
-namespace {
-
-// Saves the changed ledger with the balance in date order; on a failure the rows go back to
-// `before`, which the file holds. False when the save dialog of an unnamed ledger was cancelled.
-bool saveOrRestore(Book& book, const QList<QByteArray>& before, bool datesChanged, const Env& env)
+int renameCategory(Book& book, const QString& oldCategory, const QString& newCategory, const Env& env,
+                   RowChanges* undo)
 {
-    try {
-        return saveInDateOrder(book, env, datesChanged, [&] { book.table.rows = before; });
-    } catch (const FileError& e) {
-        throw FileError(notStoredText(e.text(), QStringLiteral("\n\n")));
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
+    int changed = 0;
+    {
+        // A copy of the row list is cheap: the lines are shared until they change. It goes
+        // before the save, so that the balance writes into rows nobody else holds.
+        const QList<QByteArray> before = book.table.rows;
+        changed = categories::renameInBookings(book.table, oldCategory, newCategory);
+        if (changed == 0)
+            return 0;
+        back = changedRows(before, book.table.rows);
     }
-}
-
-} // namespace
-
-int renameCategory(Book& book, const QString& oldCategory, const QString& newCategory, const Env& env)
-{
-    // A copy of the row list is cheap: the lines are shared until they change.
-    const QList<QByteArray> before = book.table.rows;
-    const int changed = categories::renameInBookings(book.table, oldCategory, newCategory);
-    if (changed == 0)
-        return 0;
     // Dates and receipt numbers stay: a date list that matched the table still does.
-    if (!saveOrRestore(book, before, false, env))
+    if (!saveChangedRows(book, back, SaveWith::BalanceDatesKept, env, QStringLiteral("\n\n")))
         return -1;
     return changed;
 }
@@ -59,12 +52,22 @@ QString checkFieldValues(const TableFile& table, int row, const FieldValues& val
 }
 
 int storeFieldValues(Book& book, int row, const FieldValues& values, const Env& env,
-                     const std::function<void(const QString& message)>& onBadIds)
+                     const std::function<void(const QString& message)>& onBadIds, RowChanges* undo)
 {
-    const QList<QByteArray> before = book.table.rows;
-    for (const auto& [name, value] : values)
-        book.table.setValue(name, value, row);
-    if (!saveOrRestore(book, before, true, env))
+    // Its own copy, see storeEditedBooking; a refused value leaves the row as it was.
+    const QByteArray before = RowChanges::ownCopy(book.table.rows.at(row));
+    try {
+        for (const auto& [name, value] : values)
+            book.table.setValue(name, value, row);
+    } catch (const ZwError&) {
+        book.table.rows[row] = before;
+        throw;
+    }
+    RowChanges own;
+    RowChanges& back = undo ? *undo : own;
+    back = RowChanges();
+    back.replace(row, before);
+    if (!saveChangedRows(book, back, SaveWith::BalanceInDateOrder, env, QStringLiteral("\n\n")))
         return -1;
     const QString badIds = ledger::scanIdsMessage(book.table, book.lastId);
     if (!badIds.isEmpty() && onBadIds)

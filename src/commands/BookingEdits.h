@@ -19,7 +19,9 @@ namespace bookings {
 // The number of bookings changed; 0 when none uses the category (nothing is saved then),
 // -1 when the save dialog of an unnamed ledger was cancelled. FileError when the ledger cannot
 // be written.
-int renameCategory(Book& book, const QString& oldCategory, const QString& newCategory, const Env& env);
+// `undo`, when given, gets the changes that put the bookings back.
+int renameCategory(Book& book, const QString& oldCategory, const QString& newCategory, const Env& env,
+                   RowChanges* undo = nullptr);
 
 // Field name and the value typed for it.
 using FieldValues = QList<QPair<QString, QString>>;
@@ -33,7 +35,8 @@ QString checkFieldValues(const TableFile& table, int row, const FieldValues& val
 // recalculates.
 // Returns the grid row of the booking afterwards (-1 when the save dialog was cancelled and
 // nothing was stored). FileError when the ledger cannot be written.
+// `undo`, when given, gets the change that puts the booking back.
 int storeFieldValues(Book& book, int row, const FieldValues& values, const Env& env,
-                     const std::function<void(const QString& message)>& onBadIds);
+                     const std::function<void(const QString& message)>& onBadIds, RowChanges* undo = nullptr);
 
 } // namespace bookings

@@ -54,6 +54,8 @@ public:
     // Names the renamed files had before; called on "Abbrechen" and by a caller whose save
     // failed, so that the stored links find their files again.
     void undoRenames();
+    // The files renamed on disk so far, in order: old name, new name.
+    QList<QPair<QString, QString>> renames() const { return m_renames; }
 
     // The source picture at its own size (empty for files that are not previewed) and the size
     // it is shown in.

@@ -533,8 +533,11 @@ void BookingDialog::onOk()
     }
     const bookings::BookingInput data = billData();
     try {
-        m_gridRow = m_mode == Mode::NewExpense ? bookings::storeNewBooking(m_book, data, env)
-                                               : bookings::storeEditedBooking(m_book, m_editRow, data, env);
+        if (store)
+            m_gridRow = store(data, m_mode == Mode::NewExpense ? -1 : m_editRow);
+        else
+            m_gridRow = m_mode == Mode::NewExpense ? bookings::storeNewBooking(m_book, data, env)
+                                                   : bookings::storeEditedBooking(m_book, m_editRow, data, env);
     } catch (const bookings::NotStoredError& e) {
         // Nothing changed: the dialog stays open with everything typed, to try again or cancel.
         m_prompts.error(this, e.text());

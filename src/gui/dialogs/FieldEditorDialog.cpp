@@ -83,8 +83,8 @@ void FieldEditorDialog::onOk()
         return;
     }
     try {
-        m_gridRow = bookings::storeFieldValues(m_book, m_row, values, m_env,
-                                               [this](const QString& text) { m_prompts.message(this, text); });
+        const auto onBadIds = [this](const QString& text) { m_prompts.message(this, text); };
+        m_gridRow = store ? store(values, onBadIds) : bookings::storeFieldValues(m_book, m_row, values, m_env, onBadIds);
     } catch (const ZwError& e) {
         m_prompts.error(this, e.text());
         return;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "commands/BookingCommands.h"
+#include "commands/BookingEdits.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class Prompts;
 class QPushButton;
@@ -21,6 +23,14 @@ public:
 
     // Grid row of the booking after OK; -1 before.
     int gridRowToSelect() const { return m_gridRow; }
+
+    // Stores the checked values of OK (onBadIds hears the ID scan's message afterwards) and
+    // returns the grid row of the booking, -1 when the save dialog was cancelled. ZwError when
+    // the save failed. The main window hands over its ledger's command; without one the dialog
+    // stores with its env itself.
+    using Store = std::function<int(const bookings::FieldValues& values,
+                                    const std::function<void(const QString& message)>& onBadIds)>;
+    Store store;
 
     QTableWidget* sgFields = nullptr;
     QPushButton* bnOK = nullptr;

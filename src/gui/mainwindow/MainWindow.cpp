@@ -2,6 +2,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "commands/BookingCommands.h"
+#include "commands/LedgerCommands.h"
 #include "core/accounting/RunningBalance.h"
 #include "gui/dialogs/SearchWindow.h"
 #include "gui/dialogs/CalculationPeriodDialog.h"
@@ -32,6 +33,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -39,9 +41,11 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 
 namespace {
 
@@ -77,6 +81,8 @@ MainWindow::MainWindow(const AppPaths& paths, Prompts& prompts, Clock now, QWidg
     , m_paths(paths)
     , m_prompts(prompts)
     , m_now(std::move(now))
+    , m_session(std::make_unique<LedgerSession>([this] { return this->now(); }))
+    , m_book(m_session->book())
 {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(ledger::kDesignCaption);
@@ -84,6 +90,7 @@ MainWindow::MainWindow(const AppPaths& paths, Prompts& prompts, Clock now, QWidg
     resize(859, 560);
     setMinimumSize(650, 471);
     m_book.dataDir = m_paths.dataDir;
+    installSaveDialogs();
     startLoading();
 
     nbAktion = new QStackedWidget(this);
@@ -132,6 +139,7 @@ MainWindow::MainWindow(const AppPaths& paths, Prompts& prompts, Clock now, QWidg
     connect(bp->sbAtt, &QPushButton::clicked, this, &MainWindow::onAttachments);
     connect(bp->mnu_Att, &QAction::triggered, this, &MainWindow::onAttachments);
     connect(nbAktion, &QStackedWidget::currentChanged, this, &MainWindow::pageChanged);
+    connect(m_session.get(), &LedgerSession::changed, this, &MainWindow::ledgerChanged);
 
     start();
 }
@@ -182,6 +190,82 @@ void MainWindow::buildToolBar()
         connect(button, &QToolButton::clicked, this, [this, page] { showPage(page); });
         ToolBar1->addWidget(button);
     }
+}
+
+void MainWindow::buildUndoActions(QMenu* menu)
+{
+    const auto icon = [this](const char* name, QStyle::StandardPixmap fallback) {
+        return QIcon::fromTheme(QString::fromLatin1(name), style()->standardIcon(fallback));
+    };
+    m_undoAction = menu->addAction(icon("edit-undo", QStyle::SP_ArrowBack), QStringLiteral("Rückgängig"));
+    m_undoAction->setObjectName(QStringLiteral("mnu_Undo"));
+    m_undoAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    connect(m_undoAction, &QAction::triggered, this, &MainWindow::onUndo);
+    m_redoAction = menu->addAction(icon("edit-redo", QStyle::SP_ArrowForward), QStringLiteral("Wiederherstellen"));
+    m_redoAction->setObjectName(QStringLiteral("mnu_Redo"));
+    m_redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    connect(m_redoAction, &QAction::triggered, this, &MainWindow::onRedo);
+
+    // On the toolbar as pictures; the tip names the change as the menu entry does.
+    ToolBar1->addSeparator();
+    for (auto [action, name] : {std::pair{m_undoAction, "bnUndo"}, std::pair{m_redoAction, "bnRedo"}}) {
+        auto* button = new QToolButton(ToolBar1);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setAutoRaise(true);
+        button->setFixedSize(44, 44);
+        ToolBar1->addWidget(button);
+    }
+
+    QUndoStack* stack = m_session->undoStack();
+    connect(stack, &QUndoStack::indexChanged, this, &MainWindow::updateUndoActions);
+    connect(stack, &QUndoStack::cleanChanged, this, &MainWindow::updateUndoActions);
+    updateUndoActions();
+}
+
+void MainWindow::updateUndoActions()
+{
+    if (!m_undoAction)
+        return;
+    const QUndoStack* stack = m_session->undoStack();
+    const bool usable = ledgerOpen() && !isReadOnly();
+    const bool canUndo = usable && stack->canUndo();
+    const bool canRedo = usable && stack->canRedo();
+    m_undoAction->setEnabled(canUndo);
+    m_undoAction->setText(canUndo ? QStringLiteral("Rückgängig: ") + stack->undoText() : QStringLiteral("Rückgängig"));
+    m_redoAction->setEnabled(canRedo);
+    m_redoAction->setText(canRedo ? QStringLiteral("Wiederherstellen: ") + stack->redoText()
+                                  : QStringLiteral("Wiederherstellen"));
+}
+
+void MainWindow::onUndo()
+{
+    if (!canChangeBookings())
+        return;
+    guarded([this] { m_session->undo(); });
+}
+
+void MainWindow::onRedo()
+{
+    if (!canChangeBookings())
+        return;
+    guarded([this] { m_session->redo(); });
+}
+
+void MainWindow::ledgerChanged(int gridRow)
+{
+    showChangedBookings(gridRow);
+    showFileSize();
+    // The pages that show figures of the bookings follow them; the others read them when shown.
+    const QString page = activePage();
+    if (page == QLatin1String("Auswertung"))
+        m_evaluationPage->enterPage();
+    else if (page == QLatin1String("Report") && isVisible())
+        rebuildReport();
+    if (m_search)
+        m_search->lbfind->viewport()->update();
+    updateUndoActions();
 }
 
 void MainWindow::buildMenus()
@@ -247,6 +331,8 @@ void MainWindow::buildMenus()
     mBuchung->addSeparator();
     connect(add(mBuchung, QStringLiteral("Suchen"), "Suchen1", QKeySequence(QStringLiteral("Ctrl+F"))),
             &QAction::triggered, this, &MainWindow::onSearch);
+    mBuchung->addSeparator();
+    buildUndoActions(mBuchung);
 
     QMenu* mAnsicht = bar->addMenu(QStringLiteral("&Ansicht"));
     mAnsicht->setObjectName(QStringLiteral("mAnsicht"));
@@ -277,10 +363,9 @@ void MainWindow::buildMenus()
     QAction* recalc = add(mExtras, QStringLiteral("recalculateCountingIncome"), "Neuberechnung1");
     recalc->setVisible(false);
     connect(recalc, &QAction::triggered, this, [this] {
-        if (m_readOnly)
+        if (isReadOnly())
             return;
-        guarded([this] { bookings::recalculateWithIncome(m_book, bookingEnv()); });
-        m_bookingPage->refreshRows();
+        guarded([this] { m_session->run(std::make_unique<commands::RecalculateWithIncome>(selectedBookingRow())); });
     });
 
     QMenu* mFormulare = bar->addMenu(QStringLiteral("Formulare"));
@@ -398,6 +483,7 @@ void MainWindow::enableLedgerCommands(bool enabled)
     for (QObject* o : ledgerCommands())
         o->setProperty("enabled", enabled);
     applyReadOnly();
+    updateUndoActions();
 }
 
 QList<QObject*> MainWindow::ledgerCommands() const
@@ -418,7 +504,7 @@ QList<QObject*> MainWindow::ledgerCommands() const
 
 void MainWindow::applyReadOnly()
 {
-    if (!m_readOnly)
+    if (!isReadOnly())
         return;
     // Everything that changes bookings or writes the ledger; reading, printing, exporting and
     // Save As (which takes a file of its own) stay, and so do "Anlagen..." and "Anlage zeigen",

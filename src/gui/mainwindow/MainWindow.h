@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "commands/LedgerSession.h"
 #include "core/accounting/Book.h"
 #include "core/model/LedgerFile.h"
 #include "core/storage/LedgerLock.h"
@@ -51,6 +52,8 @@ public:
     ~MainWindow() override;
 
     Book& book() { return m_book; }
+    // The open ledger and the one door for its changes, with the undo stack.
+    LedgerSession& session() { return *m_session; }
     const AppPaths& paths() const { return m_paths; }
     QStringList reopenList() const { return m_reopen; }
     bool showPayee() const { return m_showPayee; }
@@ -73,10 +76,10 @@ public:
     // saveStateOnClose runs once, at the first of close and destruction.
     void saveStateOnClose();
     // True while another window holds the ledger: nothing that changes bookings may run.
-    bool isReadOnly() const { return m_readOnly; }
-    // What every save of the ledger needs from the window: the save dialog, the question when
-    // the file changed outside, the backup date and its failure message, the read-only state.
-    ledger::SaveCallbacks saveCallbacks();
+    bool isReadOnly() const { return m_session->isReadOnly(); }
+    // What every save of the ledger needs: the window's save dialog, the question when the file
+    // changed outside, the backup date and its failure message, and the session's read-only state.
+    ledger::SaveCallbacks saveCallbacks() const { return m_session->saveSettings(); }
     // Loads the current ledger file again (after the user chose to, when it changed outside).
     void reloadLedger();
     // Opens a help page of the resources folder ("Buchungsdialog.htm", "EURTexte.htm#07"); a page
@@ -113,6 +116,9 @@ public Q_SLOTS:
     void onEditBookingFromMenu();
     void onBookingDoubleClicked();
     void onDeleteBooking();
+    // "Rückgängig" and "Wiederherstellen": the last change of the ledger undone or made again.
+    void onUndo();
+    void onRedo();
     void onSearch();
     // "Gehe zu Eintrag" of the evaluation page: the booking list with that booking selected.
     void goToBooking(int bookingRow);
@@ -150,16 +156,14 @@ private:
     AppPaths m_paths;
     Prompts& m_prompts;
     Clock m_now;
-    Book m_book;
+    // Made before the pages and windows, which hold the book it owns.
+    std::unique_ptr<LedgerSession> m_session;
+    Book& m_book;
     QStringList m_reopen;
     bool m_showPayee = true;
     QDate m_printFrom;
     QDate m_printTo;
     bool m_destroyed = false;
-    LedgerLock m_lock;
-    bool m_readOnly = false;
-    // Why a save is refused while read-only; empty: another window holds the ledger.
-    QString m_readOnlyMessage;
     QList<QPointer<QObject>> m_disabledForReading;
     desktop::DesktopEnv m_desktop = desktop::DesktopEnv::system();
 
@@ -179,6 +183,8 @@ private:
     QList<QAction*> m_bookingCommands;
     QAction* Drucken1 = nullptr;
     QAction* Speichernunter1 = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     // Destroyed before the Book it shows.
     std::unique_ptr<SearchWindow> m_search;
     // The ledger of the start, read on a second thread while the window is built; taken over
@@ -235,23 +241,32 @@ private:
     // False after Close and after a start whose ledger did not load: no command that reads or
     // changes bookings may run.
     bool ledgerOpen() const { return !m_book.fileName.isEmpty(); }
-    bool canChangeBookings() const { return ledgerOpen() && !m_readOnly; }
+    bool canChangeBookings() const { return ledgerOpen() && !isReadOnly(); }
     // After a booking command: new row count, the given grid row selected, panels updated.
     void showChangedBookings(int gridRow);
+    // The session's one announcement of a stored change (a command, an undo, a redo): grid,
+    // totals, status panels, file size, the evaluation and report pages and the search window.
+    void ledgerChanged(int gridRow);
+    // Texts and states of "Rückgängig" and "Wiederherstellen": they name the change; a window
+    // that only reads, or has no ledger open, has none.
+    void updateUndoActions();
+    void buildUndoActions(QMenu* menu);
     void showFileSize();
-    // The clock and the save dialog for the commands that change bookings.
-    bookings::Env bookingEnv();
+    // The clock and the save settings for the commands that change bookings.
+    bookings::Env bookingEnv() const { return m_session->env(); }
     void categoriesChanged(const QString& selectCategory);
     bool acceptCategoryName(const std::optional<QString>& name);
     void payeesChanged(const QString& selectName);
     void makeEmptyLedger();
+    // The window's part of every save: the save dialog, the caption, the question when the file
+    // changed outside, the backup day and its failure message.
+    void installSaveDialogs();
     // Takes the ledger's lock; when another window holds it, or no lock file can be made
     // there, this one becomes read-only and says why.
     void lockLedger(const QString& fileName);
     void applyReadOnly();
     // Everything that needs an open ledger, enabled and disabled together.
     QList<QObject*> ledgerCommands() const;
-    bool saveLedger();
     void setCaption(const QString& prefix);
     QDateTime now() const;
     // Opens the print preview on a layout; a failed counting pass is shown, nothing printed.

@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/AttachmentsDialog.h"
 #include "commands/AttachmentCommands.h"
+#include "commands/LedgerCommands.h"
 #include "gui/pages/BookingPage.h"
 #include "gui/kit/Prompts.h"
 #include "core/base/Errors.h"
@@ -20,19 +21,18 @@ void MainWindow::onAttachments()
     const TableFile& t = m_book.table;
     AttachmentsDialog::Env env{m_paths.settingsFile, m_paths.hostName, m_book.receiptsDir, {}, true};
     // A window that only reads the ledger shows the receipts and changes nothing.
-    env.readOnly = m_readOnly;
+    env.readOnly = isReadOnly();
     AttachmentsDialog dlg(m_prompts, env, this);
     dlg.setBooking(t.value(QStringLiteral("Beleg"), row), t.value(QStringLiteral("Datum"), row));
     dlg.setFiles(attachments::split(t.value(QStringLiteral("Bildliste"), row)));
-    if (m_prompts.execDialog(dlg) != QDialog::Accepted || m_readOnly)
+    if (m_prompts.execDialog(dlg) != QDialog::Accepted || isReadOnly())
         return;
-    bool saved = false;
-    // The window's own save settings: read-only state, file changed outside, daily backup.
-    guarded([&] { saved = attachments::store(m_book, row, attachments::join(dlg.files()), bookingEnv()); });
-    // The booking keeps its old links: the files they name must keep their names too.
-    if (!saved)
-        dlg.undoRenames();
-    m_bookingPage->grid()->viewport()->update();
+    // A command of the ledger: when it is not stored, and when it is undone, the files the
+    // window renamed get their old names back.
+    guarded([&] {
+        m_session->run(
+            std::make_unique<commands::ChangeAttachments>(row, attachments::join(dlg.files()), dlg.renames()));
+    });
 }
 
 std::function<std::optional<QString>(QWidget*, const QString&, const QString&, const QString&)>

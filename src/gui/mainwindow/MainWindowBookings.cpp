@@ -3,6 +3,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "commands/BookingCommands.h"
+#include "commands/LedgerCommands.h"
 #include "gui/kit/DateEdit.h"
 #include "gui/dialogs/BookingDialog.h"
 #include "gui/dialogs/SearchWindow.h"
@@ -10,7 +11,6 @@
 #include "core/model/LedgerFile.h"
 #include "gui/pages/BookingPage.h"
 #include "gui/kit/Prompts.h"
-#include "core/storage/DesktopOpener.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
 
@@ -21,40 +21,39 @@
 
 namespace {
 
-// What the booking dialogs need from the main window.
+// What the booking dialogs need from the main window: its ledger session stores every booking.
 struct Context
 {
-    Book& book;
+    LedgerSession& session;
     Prompts& prompts;
-    QWidget* window;
-    QDateTime now;
-    QString userName;
+    MainWindow* window;
     BookingDialog::AttachmentsEditor editAttachments = {};
 
-    bookings::Env env() const
-    {
-        bookings::Env e;
-        e.now = now;
-        // The main window's callbacks: the read-only state, the question when the file changed
-        // outside and the daily backup apply to every booking command's save.
-        if (auto* main = qobject_cast<MainWindow*>(window)) {
-            e.save = main->saveCallbacks();
-            return e;
-        }
-        QWidget* w = window;
-        Prompts& p = prompts;
-        e.save.askFileName = [w, &p](const QString& dataDir) {
-            return p.saveFileName(w, QStringLiteral("Speichern unter"), dataDir, QStringLiteral("Zettelwald (*.zwk)"));
-        };
-        e.save.setCaption = [w](const QString& caption) { w->setWindowTitle(caption); };
-        return e;
-    }
+    Book& book() const { return session.book(); }
     std::function<void(const QString&)> helpOpener() const
     {
-        if (auto* main = qobject_cast<MainWindow*>(window))
-            return [main](const QString& page) { main->openHelpPage(page); };
-        const QString user = userName;
-        return [user](const QString& page) { desktop::openHelpPage(page, user); };
+        MainWindow* main = window;
+        return [main](const QString& page) { main->openHelpPage(page); };
+    }
+    // Runs the command of a dialog's OK; a cancelled save dialog stores nothing.
+    int run(std::unique_ptr<LedgerCommand> command) const
+    {
+        const std::optional<int> gridRow = session.run(std::move(command));
+        if (!gridRow)
+            throw bookings::NotStoredError(bookings::kNotStored);
+        return *gridRow;
+    }
+    void prepare(BookingDialog& dlg) const
+    {
+        dlg.env = session.env();
+        dlg.openHelpPage = helpOpener();
+        dlg.editAttachments = editAttachments;
+        const Context c = *this;
+        dlg.store = [c](const bookings::BookingInput& data, int editRow) {
+            if (editRow < 0)
+                return c.run(std::make_unique<commands::NewExpense>(data));
+            return c.run(std::make_unique<commands::EditBooking>(editRow, data));
+        };
     }
 };
 
@@ -73,35 +72,28 @@ QString bookingSummary(const Book& book, int row)
 }
 
 // The grid row to select after the booking was stored; nothing when nothing changed.
-std::optional<int> newExpense(const Context& c)
+// The dialog stores the booking through the session, which announces it; nothing is left to do here.
+void newExpense(const Context& c)
 {
-    BookingDialog dlg(c.book, c.prompts, c.window);
+    BookingDialog dlg(c.book(), c.prompts, c.window);
     dlg.setMode(BookingDialog::Mode::NewExpense);
-    dlg.dtp->setDate(c.book.lastBookingDate);
-    dlg.edBeleg->setText(QString::number(bookings::nextReceiptNumber(c.book.table)));
-    dlg.env = c.env();
-    dlg.openHelpPage = c.helpOpener();
-    dlg.editAttachments = c.editAttachments;
-    if (c.prompts.execDialog(dlg) != QDialog::Accepted)
-        return std::nullopt;
-    return dlg.gridRowToSelect();
+    dlg.dtp->setDate(c.book().lastBookingDate);
+    dlg.edBeleg->setText(QString::number(bookings::nextReceiptNumber(c.book().table)));
+    c.prepare(dlg);
+    c.prompts.execDialog(dlg);
 }
 
-std::optional<int> editKontoEntry(const Context& c, int row)
+void editBooking(const Context& c, int row)
 {
-    BookingDialog dlg(c.book, c.prompts, c.window);
-    dlg.env = c.env();
-    dlg.openHelpPage = c.helpOpener();
-    dlg.editAttachments = c.editAttachments;
+    BookingDialog dlg(c.book(), c.prompts, c.window);
+    c.prepare(dlg);
     try {
         dlg.loadBooking(row);
     } catch (const ZwError& e) {
         c.prompts.error(c.window, e.text());
-        return std::nullopt;
+        return;
     }
-    if (c.prompts.execDialog(dlg) != QDialog::Accepted)
-        return std::nullopt;
-    return dlg.gridRowToSelect();
+    c.prompts.execDialog(dlg);
 }
 
 // The parts' main categories join the category list once the split booking is stored, as a
@@ -117,52 +109,50 @@ void rememberPartCategories(Book& book, const bookings::SplitInput& data)
 
 // Shows the split dialog and stores what it holds. When the save fails nothing has changed:
 // the dialog comes back with everything typed, to try again or cancel.
-std::optional<int> storeSplit(const Context& c, SplitBookingDialog& dlg, const std::function<int()>& store)
+void storeSplit(const Context& c, SplitBookingDialog& dlg,
+                const std::function<std::unique_ptr<LedgerCommand>(const bookings::SplitInput&)>& command)
 {
     while (c.prompts.execDialog(dlg) == QDialog::Accepted) {
         try {
-            const int gridRow = store();
-            rememberPartCategories(c.book, dlg.splitData());
-            return gridRow;
+            c.run(command(dlg.splitData()));
+            rememberPartCategories(c.book(), dlg.splitData());
+            return;
         } catch (const bookings::NotStoredError& e) {
             c.prompts.error(c.window, e.text());
         } catch (const ZwError& e) {
             c.prompts.error(c.window, e.text());
-            return -1;
+            return;
         }
     }
-    return std::nullopt;
 }
 
 // Edits a split booking; any other booking becomes one on OK.
-std::optional<int> editSplittbuchung(const Context& c, int row)
+void editSplitBooking(const Context& c, int row, commands::UpdateSplitBooking::Kind kind)
 {
-    SplitBookingDialog dlg(c.book, c.prompts, c.window);
+    SplitBookingDialog dlg(c.book(), c.prompts, c.window);
     dlg.setWindowTitle(QStringLiteral("Splittbuchung bearbeiten..."));
     dlg.openHelpPage = c.helpOpener();
     try {
         dlg.loadBooking(row);
     } catch (const ZwError& e) {
         c.prompts.error(c.window, e.text());
-        return std::nullopt;
+        return;
     }
-    return storeSplit(c, dlg, [&] { return bookings::updateSplit(c.book, row, dlg.splitData(), c.env()); });
+    storeSplit(c, dlg, [&](const bookings::SplitInput& data) {
+        return std::make_unique<commands::UpdateSplitBooking>(kind, row, data);
+    });
 }
 
-std::optional<int> newSplit(const Context& c)
+void newSplit(const Context& c)
 {
-    SplitBookingDialog dlg(c.book, c.prompts, c.window);
+    SplitBookingDialog dlg(c.book(), c.prompts, c.window);
     dlg.setWindowTitle(QStringLiteral("Neue Splittbuchung..."));
     dlg.openHelpPage = c.helpOpener();
-    return storeSplit(c, dlg, [&] { return bookings::storeNewSplit(c.book, dlg.splitData(), c.env()); });
+    storeSplit(c, dlg,
+               [](const bookings::SplitInput& data) { return std::make_unique<commands::NewSplitBooking>(data); });
 }
 
 } // namespace
-
-bookings::Env MainWindow::bookingEnv()
-{
-    return Context{m_book, m_prompts, this, now(), m_paths.userName}.env();
-}
 
 void MainWindow::showChangedBookings(int gridRow)
 {
@@ -176,22 +166,15 @@ void MainWindow::onNewExpense()
 {
     if (!canChangeBookings())
         return;
-    const std::optional<int> selected =
-        newExpense({m_book, m_prompts, this, now(), m_paths.userName, attachmentsEditor()});
-    // Nothing changed on Cancel: the grid keeps its rows and its selection.
-    if (!selected)
-        return;
-    showChangedBookings(*selected);
+    // Nothing changes on Cancel: the grid keeps its rows and its selection.
+    newExpense({*m_session, m_prompts, this, attachmentsEditor()});
 }
 
 void MainWindow::onNewSplitBooking()
 {
     if (!canChangeBookings())
         return;
-    const std::optional<int> selected = newSplit({m_book, m_prompts, this, now(), m_paths.userName});
-    if (!selected)
-        return;
-    showChangedBookings(*selected);
+    newSplit({*m_session, m_prompts, this});
 }
 
 void MainWindow::onConvertToSplitBooking()
@@ -202,11 +185,7 @@ void MainWindow::onConvertToSplitBooking()
     if (row < 0 || m_book.table.value(QStringLiteral("Aus"), row).isEmpty())
         return;
     // Any booking, whatever its category, opens as a split booking here.
-    const std::optional<int> selected = editSplittbuchung({m_book, m_prompts, this, now(), m_paths.userName}, row);
-    // Nothing changed on Cancel: the grid keeps its rows and its selection.
-    if (!selected)
-        return;
-    showChangedBookings(*selected);
+    editSplitBooking({*m_session, m_prompts, this}, row, commands::UpdateSplitBooking::Kind::Convert);
 }
 
 void MainWindow::onEditBooking()
@@ -216,13 +195,12 @@ void MainWindow::onEditBooking()
     const int row = selectedBookingRow();
     if (row < 0)
         return;
-    const Context c{m_book, m_prompts, this, now(), m_paths.userName, attachmentsEditor()};
-    const bool split = m_book.table.value(QStringLiteral("Kategorie"), row) == ledger::kSplitCategory;
-    const std::optional<int> selected = split ? editSplittbuchung(c, row) : editKontoEntry(c, row);
-    // Nothing changed on Cancel: the grid keeps its rows and its selection.
-    if (!selected)
-        return;
-    showChangedBookings(*selected);
+    const Context c{*m_session, m_prompts, this, attachmentsEditor()};
+    // Nothing changes on Cancel: the grid keeps its rows and its selection.
+    if (m_book.table.value(QStringLiteral("Kategorie"), row) == ledger::kSplitCategory)
+        editSplitBooking(c, row, commands::UpdateSplitBooking::Kind::Edit);
+    else
+        editBooking(c, row);
 }
 
 void MainWindow::onEditBookingFromMenu()
@@ -251,12 +229,7 @@ void MainWindow::onDeleteBooking()
                            + bookingSummary(m_book, row)))
         return;
     // A failed save leaves the booking where it was, and selected.
-    int selected = gridRow;
-    guarded([&] {
-        selected = bookings::deleteBooking(m_book, gridRow, bookingEnv());
-    });
-    showChangedBookings(selected);
-    showFileSize();
+    guarded([&] { m_session->run(std::make_unique<commands::DeleteBooking>(gridRow)); });
 }
 
 void MainWindow::onSearch()

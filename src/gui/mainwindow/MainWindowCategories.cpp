@@ -4,6 +4,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "commands/BookingEdits.h"
+#include "commands/LedgerCommands.h"
 #include "commands/CategoryCommands.h"
 #include "gui/pages/BookingPage.h"
 #include "gui/pages/CategoryPage.h"
@@ -109,18 +110,16 @@ void MainWindow::onRenameCategory()
                          QStringLiteral("Die Kategorie wird in %1 Buchungen verwendet. Sollen diese Buchungen "
                                         "ebenfalls geändert werden?")
                              .arg(used))) {
-        const int bookingRow = selectedBookingRow();
-        int changed = 0;
-        bool failed = true;
+        bool stored = false;
         guarded([&] {
-            changed = bookings::renameCategory(m_book, oldCategory, newCategory, bookingEnv());
-            failed = false;
+            stored = m_session
+                         ->run(std::make_unique<commands::RenameCategoryInBookings>(oldCategory, newCategory,
+                                                                                    selectedBookingRow()))
+                         .has_value();
         });
         // Not stored: the bookings are as the file holds them, and so stays the list.
-        if (failed || changed < 0)
+        if (!stored)
             return;
-        showChangedBookings(bookingRow < 0 ? -1 : m_book.sorted.gridRowOfRow(bookingRow));
-        showFileSize();
     }
 
     const QString selected = sub ? categories::renameSub(m_book.categories, main, oldName, *name)

@@ -271,7 +271,7 @@ void MainWindow::saveStateOnClose()
     if (!failure.isEmpty())
         m_prompts.error(this, failure);
     guarded([this] { categories::saveCategories(m_book.categories, m_book.table, m_paths.dataDir); });
-    m_lock.unlock();
+    m_session->lock().unlock();
 }
 
 void MainWindow::addRecentFile(const QString& fileName)
@@ -331,6 +331,8 @@ bool MainWindow::loadLedgerFile(const QString& fileName)
             loaded = ledger::loadLedger(m_book.table, fileName);
         }
         if (loaded) {
+            // What was done before belongs to the file as it was.
+            m_session->clearHistory();
             if (m_search)
                 m_search->ledgerReplaced();
             return true;
@@ -352,20 +354,21 @@ void MainWindow::scanIds()
 
 void MainWindow::lockLedger(const QString& fileName)
 {
-    const LedgerLock::Result result = m_lock.tryLock(fileName);
-    m_readOnly = result != LedgerLock::Result::Locked;
-    m_readOnlyMessage.clear();
+    LedgerLock& lock = m_session->lock();
+    const LedgerLock::Result result = lock.tryLock(fileName);
     switch (result) {
     case LedgerLock::Result::Locked:
+        m_session->setReadOnly(false);
         removeStaleTemporaries(fileName); // left by a save that was killed; nobody else writes now
         break;
     case LedgerLock::Result::HeldByOther:
+        m_session->setReadOnly(true);
         m_prompts.message(this, LedgerLock::heldText(fileName));
         break;
     case LedgerLock::Result::NotPossible:
         // Without a lock another window could open it for writing as well.
-        m_readOnlyMessage = ledger::noLockText(fileName, m_lock.failure());
-        m_prompts.message(this, LedgerLock::notPossibleText(fileName, m_lock.failure()));
+        m_session->setReadOnly(true, ledger::noLockText(fileName, lock.failure()));
+        m_prompts.message(this, LedgerLock::notPossibleText(fileName, lock.failure()));
         break;
     }
 }
@@ -390,6 +393,7 @@ void MainWindow::showFileSize()
 
 void MainWindow::makeEmptyLedger()
 {
+    m_session->clearHistory();
     m_book.sorted.clear();
     ledger::newLedger(m_book.table);
     m_bookingPage->refreshRows();
@@ -397,7 +401,7 @@ void MainWindow::makeEmptyLedger()
         m_search->ledgerReplaced();
 }
 
-ledger::SaveCallbacks MainWindow::saveCallbacks()
+void MainWindow::installSaveDialogs()
 {
     ledger::SaveCallbacks callbacks;
     callbacks.askFileName = [this](const QString& dataDir) {
@@ -413,19 +417,12 @@ ledger::SaveCallbacks MainWindow::saveCallbacks()
     };
     callbacks.today = [this] { return now().date(); };
     callbacks.backupFailed = [this](const QString& message) { m_prompts.message(this, message); };
-    callbacks.readOnly = m_readOnly;
-    callbacks.readOnlyMessage = m_readOnlyMessage;
-    return callbacks;
-}
-
-bool MainWindow::saveLedger()
-{
-    return ledger::saveLedger(m_book.table, m_book.fileName, m_paths.dataDir, saveCallbacks());
+    m_session->setSaveDialogs(std::move(callbacks));
 }
 
 void MainWindow::setCaption(const QString& prefix)
 {
-    setWindowTitle(prefix + m_book.fileName + (m_readOnly ? QStringLiteral(" [schreibgeschützt]") : QString()));
+    setWindowTitle(prefix + m_book.fileName + (isReadOnly() ? QStringLiteral(" [schreibgeschützt]") : QString()));
 }
 
 void MainWindow::onNewLedger()
@@ -474,11 +471,8 @@ void MainWindow::onNewLedger()
     ledger::newLedger(fresh);
     QString target = name;
     bool saved = false;
-    guarded([&] {
-        ledger::SaveCallbacks callbacks = saveCallbacks();
-        callbacks.readOnly = false; // the new file is this window's, whatever it had open
-        saved = ledger::saveLedger(fresh, target, m_paths.dataDir, callbacks);
-    });
+    // The new file is this window's, whatever it had open.
+    guarded([&] { saved = m_session->saveAsOwnFile(fresh, target); });
     if (!saved)
         return;
     m_lock.swap(lock); // the old ledger's lock goes with `lock`
@@ -535,9 +529,9 @@ void MainWindow::onReopen(const QString& fileName)
 
 void MainWindow::onSave()
 {
-    if (m_readOnly)
+    if (isReadOnly())
         return;
-    guarded([this] { saveLedger(); });
+    guarded([this] { m_session->save(); });
 }
 
 void MainWindow::onSaveAs()
@@ -551,8 +545,9 @@ void MainWindow::onSaveAs()
     // The new file's lock is taken before anything is written, and the old one given up only
     // once the new file holds the ledger; saving under the name this window holds needs no
     // second one.
-    const bool same = m_lock.isLocked()
-                      && LedgerLock::lockFileName(name) == LedgerLock::lockFileName(m_lock.fileName());
+    LedgerLock& held = m_session->lock();
+    const bool same = held.isLocked()
+                      && LedgerLock::lockFileName(name) == LedgerLock::lockFileName(held.fileName());
     LedgerLock lock;
     if (!same) {
         switch (lock.tryLock(name)) {
@@ -575,17 +570,13 @@ void MainWindow::onSaveAs()
     // file it had, with that file's lock.
     QString target = name;
     bool saved = false;
-    guarded([&] {
-        ledger::SaveCallbacks callbacks = saveCallbacks();
-        callbacks.readOnly = false; // the new file is this window's, even when it only read the old one
-        saved = ledger::saveLedger(m_book.table, target, m_paths.dataDir, callbacks);
-    });
+    // The new file is this window's, even when it only read the old one.
+    guarded([&] { saved = m_session->saveAsOwnFile(m_book.table, target); });
     if (!saved)
         return;
     if (!same)
-        m_lock.swap(lock); // the old one goes with `lock`
-    m_readOnly = false;
-    m_readOnlyMessage.clear();
+        held.swap(lock); // the old one goes with `lock`
+    m_session->setReadOnly(false);
     m_book.fileName = target;
     setCaption(ledger::kCaptionPrefix);
     enableLedgerCommands(true);
@@ -597,9 +588,8 @@ void MainWindow::onCloseLedger()
 {
     makeEmptyLedger();
     m_book.fileName.clear();
-    m_lock.unlock();
-    m_readOnly = false;
-    m_readOnlyMessage.clear();
+    m_session->lock().unlock();
+    m_session->setReadOnly(false);
     setCaption(ledger::kCaptionPrefixReopen);
     enableLedgerCommands(false);
     // Nothing shown may still stem from the ledger that was closed, on any page.

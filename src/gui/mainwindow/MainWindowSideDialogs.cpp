@@ -3,6 +3,8 @@
 // and path information.
 #include "gui/mainwindow/MainWindow.h"
 
+#include "commands/LedgerCommands.h"
+
 #include "gui/pages/BookingPage.h"
 #include "gui/kit/Prompts.h"
 #include "gui/printing/PrinterChoice.h"
@@ -39,16 +41,18 @@ void MainWindow::onOptions()
 void MainWindow::onFieldEditor()
 {
     // Also reached by its own key while its menu entry is switched off.
-    if (m_readOnly)
+    if (isReadOnly())
         return;
     const int row = selectedBookingRow();
     if (m_book.sorted.isEmpty() || row < 0)
         return;
     FieldEditorDialog dialog(m_book, row, m_prompts, bookingEnv(), this);
-    if (m_prompts.execDialog(dialog) != QDialog::Accepted)
-        return;
-    showChangedBookings(dialog.gridRowToSelect());
-    showFileSize();
+    // Stored as a command of the ledger, which announces the change.
+    dialog.store = [this, row](const bookings::FieldValues& values,
+                               const std::function<void(const QString&)>& onBadIds) {
+        return m_session->run(std::make_unique<commands::ChangeFields>(row, values, onBadIds)).value_or(-1);
+    };
+    m_prompts.execDialog(dialog);
 }
 
 void MainWindow::onEuerForm()
