@@ -3,7 +3,6 @@
 #include "Cli.h"
 
 #include "core/accounting/RunningBalance.h"
-#include "core/base/FastValues.h"
 #include "core/model/Periods.h"
 #include "core/model/SortedBookingList.h"
 #include "core/base/Errors.h"
@@ -177,14 +176,14 @@ int check(const QStringList& args)
         }
         const QByteArrayView dateText = views[kDatum];
         QDate d;
-        if (!fastvalues::tryDate(dateText, d)) {
+        if (!dates::bytes::tryParse(dateText, d)) {
             report(row, "Datum", dateText);
             ++problems;
         }
         for (size_t i = 0; i < size_t(amountNames.size()); ++i) {
             const QByteArrayView v = views[kFirstAmount + i];
             long double value = 0;
-            if (!v.isEmpty() && !fastvalues::tryAmount(v, value)) {
+            if (!v.isEmpty() && !num::bytes::tryAmount(v, value)) {
                 const QByteArray name = amountNames.at(qsizetype(i)).toLatin1();
                 report(row, name.constData(), v);
                 ++problems;
@@ -196,7 +195,7 @@ int check(const QStringList& args)
             const QList<QByteArray> cells = part.split('\x05');
             for (qsizetype c = 2; c <= 4 && c < cells.size(); ++c) {
                 long double value = 0;
-                if (!cells[c].isEmpty() && !fastvalues::tryAmount(cells[c], value)) {
+                if (!cells[c].isEmpty() && !num::bytes::tryAmount(cells[c], value)) {
                     report(row, "Splittbuchung", cells[c]);
                     ++problems;
                 }

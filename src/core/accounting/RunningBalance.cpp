@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/accounting/RunningBalance.h"
 
-#include "core/base/FastValues.h"
 #include "core/model/Periods.h"
 #include "core/base/Errors.h"
 #include "core/base/LargePages.h"
@@ -21,7 +20,7 @@ namespace {
 QDate bookingDate(QByteArrayView text)
 {
     QDate d;
-    if (!fastvalues::tryDate(text, d))
+    if (!dates::bytes::tryParse(text, d))
         return dates::parse(QString::fromUtf8(text)); // throws with the parser's message
     return d;
 }
@@ -31,7 +30,7 @@ constexpr int kAhead = 16;
 long double strictAmount(QByteArrayView text)
 {
     long double v = 0;
-    if (!fastvalues::tryAmount(text, v))
+    if (!num::bytes::tryAmount(text, v))
         return num::strToFloat(QString::fromUtf8(text)); // throws with the reader's message
     return v;
 }
@@ -104,8 +103,8 @@ public:
                 v.aus = strictAmount(values[Aus]);
                 v.inPeriod = m_startDay <= v.day && v.day <= m_endDay;
                 if (v.inPeriod) {
-                    v.net = fastvalues::amountOrZero(values[Netto]);
-                    v.vat = fastvalues::amountOrZero(values[MWSt]);
+                    v.net = num::bytes::amountOrZero(values[Netto]);
+                    v.vat = num::bytes::amountOrZero(values[MWSt]);
                     // Without VAT is a VAT amount of zero, however it is written ("0", "0,00",
                     // nothing): the booking dialog stores "0,00".
                     v.withoutVat = v.vat == 0;
@@ -305,7 +304,7 @@ BalanceResult walkBalance(const TableFile& table, const SortedBookingList& list,
                         netWithoutVat += v.net;
                 }
             }
-            fastvalues::formatFixed2(balance, text);
+            num::bytes::formatFixed2(balance, text);
             if (v.day <= today)
                 current = balance;
             if (writesBestand) {
@@ -509,10 +508,10 @@ void recalculateCountingIncome(TableFile& table, const SortedBookingList& list)
         const int row = list.rowAt(pos);
         const QByteArrayView in = table.valueView(ein, row);
         if (!in.isEmpty())
-            balance += fastvalues::amountOrZero(in);
+            balance += num::bytes::amountOrZero(in);
         else
-            balance -= fastvalues::amountOrZero(table.valueView(aus, row));
-        fastvalues::formatFixed2(balance, text);
+            balance -= num::bytes::amountOrZero(table.valueView(aus, row));
+        num::bytes::formatFixed2(balance, text);
         writer.setValueUtf8(bestand, text, row);
     }
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TextLedger.h"
 #include "core/accounting/RunningBalance.h"
-#include "core/base/FastValues.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
 
@@ -359,79 +358,6 @@ private Q_SLOTS:
         recalculateCountingIncome(t, list);
         // Ein counts where it is set, even when unreadable (as 0); unreadable Aus counts as 0.
         QCOMPARE(bestandOf(t), (QStringList{"-10,00", "40,00", "40,00", "40,00", "-186,00"}));
-    }
-
-    // The fast readers and writer must answer exactly as the general ones do.
-    void fastAmounts_data()
-    {
-        QTest::addColumn<QString>("text");
-        for (const char* s : {"119,00", "-5,50", "+3", " 7,25\t", "0", ",5", "5,", "1.5", "1,2,3", "", " ", "-", "+",
-                              ",", "12a", "1 000", "--1", "zwölf", "00000000000000000000000000000000000000000000123,4",
-                              "99999999999999999999,99", "0,1234567890123456789"})
-            QTest::newRow(s) << QString::fromUtf8(s);
-    }
-    void fastAmounts()
-    {
-        QFETCH(QString, text);
-        long double general = -1, fast = -1;
-        const bool okGeneral = num::tryStrToFloat(text, general);
-        QCOMPARE(fastvalues::tryAmount(text.toUtf8(), fast), okGeneral);
-        if (okGeneral)
-            QCOMPARE(fast, general);
-        QCOMPARE(fastvalues::amountOrZero(text.toUtf8()), num::strToFloatDef(text, 0));
-    }
-
-    void fastAmountsAtRandom()
-    {
-        QRandomGenerator rng(7);
-        const QString chars = QStringLiteral("0123456789,");
-        for (int i = 0; i < 50000; ++i) {
-            QString text = rng.bounded(3) == 0 ? QStringLiteral("-") : QString();
-            const int len = 1 + rng.bounded(24);
-            for (int k = 0; k < len; ++k)
-                text += chars.at(rng.bounded(int(chars.size())));
-            long double general = -1, fast = -1;
-            const bool ok = num::tryStrToFloat(text, general);
-            QCOMPARE(fastvalues::tryAmount(text.toUtf8(), fast), ok);
-            if (ok)
-                QVERIFY2(fast == general, qPrintable(text));
-        }
-    }
-
-    void fastDates_data()
-    {
-        QTest::addColumn<QString>("text");
-        for (const char* s : {"03.01.2011", "29.02.2012", "29.02.2011", "31.04.2011", "00.01.2011", "01.13.2011",
-                              "01.01.0000", "1.2.2011", " 03.01.2011", "03.01.", "03-01-2011", "", "3.01.20111",
-                              "03.01.2a11"})
-            QTest::newRow(s) << QString::fromUtf8(s);
-    }
-    void fastDates()
-    {
-        QFETCH(QString, text);
-        QDate general, fast;
-        const bool ok = dates::tryParse(text, general);
-        QCOMPARE(fastvalues::tryDate(text.toUtf8(), fast), ok);
-        if (ok)
-            QCOMPARE(fast, general);
-    }
-
-    void fastFormatting()
-    {
-        QList<long double> values{0.0L, -0.0L, 2.675L, -2.675L, 0.005L, -0.005L, 0.0049999L, 1.005L, 999999999999.99L,
-                                  1e12L, -1e15L, 123456.785L, 0.1L + 0.2L};
-        QRandomGenerator rng(42);
-        long double sum = 0;
-        for (int i = 0; i < 20000; ++i) {
-            // Running sums of cent amounts, as the balance is, and arbitrary values.
-            sum -= (long double)(rng.bounded(100000)) / 100;
-            values << sum << (long double)(rng.generateDouble() * 2000 - 1000);
-        }
-        QByteArray out;
-        for (long double v : values) {
-            fastvalues::formatFixed2(v, out);
-            QCOMPARE(QString::fromUtf8(out), num::formatFixed(v, 2));
-        }
     }
 };
 
