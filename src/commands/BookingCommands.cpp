@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/BookingCommands.h"
 
+#include "core/base/GermanCollation.h"
 #include "core/model/Categories.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
@@ -99,7 +100,7 @@ void rememberDateAndPayee(Book& book, const BookingInput& data)
     if (data.empfaenger.isEmpty())
         return;
     for (const QString& p : std::as_const(book.payees)) {
-        if (p.compare(data.empfaenger, Qt::CaseInsensitive) == 0)
+        if (collation::sameIgnoringCase(p, data.empfaenger))
             return;
     }
     book.payees.append(data.empfaenger);

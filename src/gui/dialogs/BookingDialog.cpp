@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/BookingDialog.h"
 
+#include "core/base/GermanCollation.h"
 #include "gui/kit/SortedCombo.h"
 #include "gui/kit/DateEdit.h"
 #include "gui/dialogs/TemplatePicker.h"
 #include "core/model/Categories.h"
 #include "core/model/EuerFields.h"
+#include "core/model/LedgerFile.h"
 #include "gui/kit/WidgetRoutines.h"
 #include "gui/kit/Prompts.h"
 #include "gui/kit/TextCleaning.h"
@@ -359,7 +361,7 @@ void BookingDialog::fillLists()
         const QString main = mainPart(kategorie);
         if (main.isEmpty())
             return;
-        const QString key = main.toCaseFolded();
+        const QString key = collation::caseKey(main);
         if (!seen.contains(key)) {
             seen.insert(key);
             mains.append(main);
@@ -648,7 +650,7 @@ void BookingDialog::onCategoryChosen()
     QStringList subs;
     QSet<QString> seen;
     const auto addSub = [&](const QString& sub) {
-        const QString key = sub.toCaseFolded();
+        const QString key = collation::caseKey(sub);
         if (!seen.contains(key)) {
             seen.insert(key);
             subs.append(sub);
