@@ -3,6 +3,7 @@
 #include "Cli.h"
 
 #include "core/accounting/RunningBalance.h"
+#include "core/accounting/TotalsTexts.h"
 #include "core/model/Periods.h"
 #include "core/model/SortedBookingList.h"
 #include "core/base/Errors.h"
@@ -66,9 +67,9 @@ int list(const QStringList& args)
     SortedBookingList sorted;
     sorted.downSort = downSort == u"true";
     sorted.sortBy(table, sortField);
-    BalanceResult result;
+    BalanceTotals totals;
     try {
-        result = computeRunningBalance(table, sorted, period, o.now);
+        totals = computeRunningBalance(table, sorted, period, o.now);
     } catch (const ZwError& e) {
         return fail(e.text());
     }
@@ -115,14 +116,15 @@ int list(const QStringList& args)
     writeOut(QByteArrayView(begin, out));
     std::string buf;
     buf += '\n';
-    const BalanceTexts& t = result.texts;
-    appendLabel(buf, "lbBestand", t.lbBestand);
-    appendLabel(buf, "osb3", t.osb3);
-    appendLabel(buf, "osb4", t.osb4);
-    appendLabel(buf, "osb5", t.osb5);
-    appendLabel(buf, "osb6", t.osb6);
-    appendLabel(buf, "lbBuchung", t.lbBuchung);
-    appendLabel(buf, "lbBuchung1", t.lbBuchung1);
+    // Each text under the object name of the label or panel that shows it in the window.
+    const TotalsTexts t = totalsTexts(totals);
+    appendLabel(buf, "lbBestand", t.balance);
+    appendLabel(buf, "osb3", t.period);
+    appendLabel(buf, "osb4", t.periodNet);
+    appendLabel(buf, "osb5", t.periodVat);
+    appendLabel(buf, "osb6", t.periodWithoutVat);
+    appendLabel(buf, "lbBuchung", t.bookingSpan);
+    appendLabel(buf, "lbBuchung1", t.calculatedFor);
     writeOut(buf);
     std::fflush(stdout);
     return 0;

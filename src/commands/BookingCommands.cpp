@@ -205,7 +205,7 @@ struct DateOrder
     }
 };
 
-// After the save: the balance's texts and the user's list go into the book. A list sorted by
+// After the save: the balance's totals and the user's list go into the book. A list sorted by
 // Bestand is sorted again, since the balance changed it.
 void takeDateOrder(Book& book, BalanceBesideSave& balance, DateOrder& order)
 {
@@ -221,9 +221,8 @@ void takeDateOrder(Book& book, BalanceBesideSave& balance, DateOrder& order)
                 book.sorted.sortBy(book.table, kBestand);
         }
     } take{book, order};
-    const BalanceResult r = balance.finish(); // joins before the list is taken
-    book.texts = r.texts;
-    book.currentBalance = r.currentBalance;
+    const BalanceTotals r = balance.finish(); // joins before the list is taken
+    book.totals = r;
 }
 
 // The command's save: NotStoredError when it fails or its dialog is cancelled, the book then
@@ -307,7 +306,7 @@ QString newRecordLine(Book& book, const BookingInput& data, bool newBooking)
     t.appendValue(line, QStringLiteral("Kategorie"), kategorie);
     t.appendValue(line, QStringLiteral("Aus"), num::formatFixed(num::roundTo2(amount)));
     // Rounded to cents first: a long running sum carries float noise ("-5312773741,39999").
-    t.appendValue(line, QStringLiteral("Bestand"), num::formatGeneral(num::roundTo2(book.currentBalance - amount)));
+    t.appendValue(line, QStringLiteral("Bestand"), num::formatGeneral(num::roundTo2(book.currentBalance() - amount)));
     t.appendValue(line, QStringLiteral("Bildliste"), data.bildliste);
     QString id = data.id;
     if (newBooking)
@@ -487,9 +486,8 @@ int storeNewSplit(Book& book, const SplitInput& data, const Env& env)
         book.sorted.takeRow(row);
         book.table.rows.removeLast();
     });
-    const BalanceResult r = balance.finish();
-    book.texts = r.texts;
-    book.currentBalance = r.currentBalance;
+    const BalanceTotals r = balance.finish();
+    book.totals = r;
     return book.sorted.gridRowOfRow(row);
 }
 
@@ -527,9 +525,8 @@ int updateSplit(Book& book, int row, const SplitInput& data, const Env& env)
         t.rows[row] = before;
         book.sorted = keptList;
     });
-    const BalanceResult r = balance.finish();
-    book.texts = r.texts;
-    book.currentBalance = r.currentBalance;
+    const BalanceTotals r = balance.finish();
+    book.totals = r;
     return gridRow;
 }
 
@@ -570,9 +567,8 @@ int deleteBooking(Book& book, int gridRow, const Env& env)
                     book.sorted = std::move(*list);
             }
         } take{book, list};
-        const BalanceResult r = balance.finish();
-        book.texts = r.texts;
-        book.currentBalance = r.currentBalance;
+        const BalanceTotals r = balance.finish();
+        book.totals = r;
     }
     if (book.sorted.isEmpty())
         return -1;
@@ -606,9 +602,8 @@ QString fileSizeText(const QString& fileName)
 
 void recalc(Book& book, const QDateTime& now)
 {
-    const BalanceResult r = computeRunningBalance(book.table, book.sorted, book.period, now);
-    book.texts = r.texts;
-    book.currentBalance = r.currentBalance;
+    const BalanceTotals r = computeRunningBalance(book.table, book.sorted, book.period, now);
+    book.totals = r;
 }
 
 QStringList findTemplates(const TableFile& table, const QString& needle, const QString& mode)

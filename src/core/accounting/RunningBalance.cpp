@@ -270,7 +270,7 @@ private:
 // row. `passed(row)` follows for every row, changed or not. A bad Aus or Datum throws after the
 // rows before it were handed to both.
 template<class Write, class Passed>
-BalanceResult walkBalance(const TableFile& table, const SortedBookingList& list, const CalculationPeriod& period,
+BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list, const CalculationPeriod& period,
                        const QDateTime& now, Write&& write, Passed&& passed)
 {
     const int year = periods::effectiveYear(period.yearText, now.date());
@@ -326,19 +326,16 @@ BalanceResult walkBalance(const TableFile& table, const SortedBookingList& list,
     if (latest < earliest)
         latest = earliest;
 
-    BalanceResult r;
-    r.texts.lbBestand = QStringLiteral("Summe Brutto: ") + num::formatFixed(current) + QStringLiteral(" Euro");
-    if (table.rowCount() > 0) {
-        r.texts.osb3 = QStringLiteral(" ") + period.text + QStringLiteral(":");
-        r.texts.osb4 = QStringLiteral(" Netto aus: ") + num::formatFixed(net) + QStringLiteral(" €");
-        r.texts.osb5 = QStringLiteral(" MWSt aus: ") + num::formatFixed(vat) + QStringLiteral(" €");
-        r.texts.osb6 = QStringLiteral(" Buchungen ohne MWSt: ") + num::formatFixed(netWithoutVat) + QStringLiteral(" €");
-    }
+    BalanceTotals r;
     r.currentBalance = current;
-    r.texts.lbBuchung = QStringLiteral("Buchungen - ") + dates::formatMonthYear(QDate::fromJulianDay(earliest))
-                        + QStringLiteral(" bis ") + dates::formatMonthYear(QDate::fromJulianDay(latest));
-    r.texts.lbBuchung1 = QStringLiteral("Buchungen gerechnet für ") + QString::number(year) + QStringLiteral(", ")
-                         + period.text;
+    r.hasBookings = table.rowCount() > 0;
+    r.periodNet = net;
+    r.periodVat = vat;
+    r.periodNetWithoutVat = netWithoutVat;
+    r.earliest = QDate::fromJulianDay(earliest);
+    r.latest = QDate::fromJulianDay(latest);
+    r.year = year;
+    r.periodText = period.text;
     return r;
 }
 
@@ -456,7 +453,7 @@ void BalanceBesideSave::rowReady(int row)
     }
 }
 
-BalanceResult BalanceBesideSave::finish()
+BalanceTotals BalanceBesideSave::finish()
 {
     if (m_thread.joinable())
         m_thread.join();
@@ -479,7 +476,7 @@ void BalanceBesideSave::undo()
     m_oldRows.clear();
 }
 
-BalanceResult computeRunningBalance(TableFile& table, const SortedBookingList& list, const CalculationPeriod& period, const QDateTime& now)
+BalanceTotals computeRunningBalance(TableFile& table, const SortedBookingList& list, const CalculationPeriod& period, const QDateTime& now)
 {
     // Written during the walk: nothing kept for a million rows. A row list shared with a copy
     // is parted from it now, before a second thread reads it, not at the first write.

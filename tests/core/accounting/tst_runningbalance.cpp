@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TextLedger.h"
 #include "core/accounting/RunningBalance.h"
+#include "core/accounting/TotalsTexts.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
 
@@ -71,9 +72,10 @@ struct Outcome
     QStringList texts;
 };
 
-QStringList textsOf(const BalanceResult& r)
+QStringList textsOf(const BalanceTotals& r)
 {
-    return {r.texts.lbBestand, r.texts.osb4, r.texts.osb5, r.texts.osb6, r.texts.lbBuchung,
+    const TotalsTexts texts = totalsTexts(r);
+    return {texts.balance, texts.periodNet, texts.periodVat, texts.periodWithoutVat, texts.bookingSpan,
             QString::number(double(r.currentBalance), 'g', 17)};
 }
 
@@ -159,9 +161,10 @@ private Q_SLOTS:
         TableFile t = textLedger(bookings);
         SortedBookingList list;
         list.sortBy(t, sortField);
-        const BalanceResult r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        const BalanceTotals r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        const TotalsTexts texts = totalsTexts(r);
         QCOMPARE(bestandOf(t), bestand);
-        QCOMPARE(r.texts.lbBestand, lbBestand);
+        QCOMPARE(texts.balance, lbBestand);
         QCOMPARE(num::formatFixed(r.currentBalance), lbBestand.mid(14).chopped(5));
     }
 
@@ -227,11 +230,12 @@ private Q_SLOTS:
         SortedBookingList list;
         list.sortBy(t, QStringLiteral("Datum"));
         const CalculationPeriod p = periodOf(year, index);
-        const BalanceResult r = computeRunningBalance(t, list, p, kNow);
-        QCOMPARE(r.texts.osb3, QStringLiteral(" ") + p.text + QStringLiteral(":"));
-        QCOMPARE(r.texts.osb4, osb4);
-        QCOMPARE(r.texts.osb5, osb5);
-        QCOMPARE(r.texts.osb6, osb6);
+        const BalanceTotals r = computeRunningBalance(t, list, p, kNow);
+        const TotalsTexts texts = totalsTexts(r);
+        QCOMPARE(texts.period, QStringLiteral(" ") + p.text + QStringLiteral(":"));
+        QCOMPARE(texts.periodNet, osb4);
+        QCOMPARE(texts.periodVat, osb5);
+        QCOMPARE(texts.periodWithoutVat, osb6);
     }
 
     void spanAndPeriodTexts_data()
@@ -256,9 +260,10 @@ private Q_SLOTS:
         TableFile t = textLedger(bookings);
         SortedBookingList list;
         list.sortBy(t, QStringLiteral("Datum"));
-        const BalanceResult r = computeRunningBalance(t, list, periodOf(QString(), 2), kNow);
-        QCOMPARE(r.texts.lbBuchung, lbBuchung);
-        QCOMPARE(r.texts.lbBuchung1, lbBuchung1);
+        const BalanceTotals r = computeRunningBalance(t, list, periodOf(QString(), 2), kNow);
+        const TotalsTexts texts = totalsTexts(r);
+        QCOMPARE(texts.bookingSpan, lbBuchung);
+        QCOMPARE(texts.calculatedFor, lbBuchung1);
     }
 
     void emptyLedgerHasEmptyPanels()
@@ -266,9 +271,10 @@ private Q_SLOTS:
         TableFile t = textLedger({});
         SortedBookingList list;
         list.sortBy(t, QStringLiteral("Datum"));
-        const BalanceResult r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
-        QCOMPARE(r.texts.lbBestand, QStringLiteral("Summe Brutto: 0,00 Euro"));
-        QVERIFY(r.texts.osb3.isEmpty() && r.texts.osb4.isEmpty() && r.texts.osb5.isEmpty() && r.texts.osb6.isEmpty());
+        const BalanceTotals r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        const TotalsTexts texts = totalsTexts(r);
+        QCOMPARE(texts.balance, QStringLiteral("Summe Brutto: 0,00 Euro"));
+        QVERIFY(texts.period.isEmpty() && texts.periodNet.isEmpty() && texts.periodVat.isEmpty() && texts.periodWithoutVat.isEmpty());
         QCOMPARE(r.currentBalance, 0.0L);
     }
 
