@@ -236,7 +236,7 @@ void saveOrThrow(Book& book, const Env& env, BalanceBesideSave& balance, const s
         throw NotStoredError(notStoredText(e.text()));
     }
     if (!saved)
-        throw NotStoredError(kNotStored);
+        throw NotStoredError(ledger::kNotStored);
 }
 
 } // namespace
@@ -589,7 +589,7 @@ void recalculateWithIncome(Book& book, const Env& env)
     }
     if (!saved) {
         book.table.rows = before;
-        throw NotStoredError(kNotStored);
+        throw NotStoredError(ledger::kNotStored);
     }
 }
 

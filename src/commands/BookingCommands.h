@@ -75,12 +75,11 @@ class NotStoredError : public FileError
 public:
     using FileError::FileError;
 };
-inline const QString kNotStored = QStringLiteral("Die Änderung wurde nicht gespeichert.");
-// Why a change was not stored, followed by kNotStored unless the reason says so already (a
-// file changed outside, a read-only window).
+// Why a change was not stored, followed by ledger::kNotStored unless the reason says so already
+// (a file changed outside, a read-only window).
 inline QString notStoredText(const QString& reason, const QString& separator = QStringLiteral("\n"))
 {
-    return reason.contains(kNotStored) ? reason : reason + separator + kNotStored;
+    return reason.contains(ledger::kNotStored) ? reason : reason + separator + ledger::kNotStored;
 }
 
 // What the booking dialogs say at OK about an amount that is no number.
@@ -142,7 +141,7 @@ void recalc(Book& book, const QDateTime& now);
 // the book back as the file holds it.
 bool saveWithBalance(Book& book, const Env& env, BalanceBesideSave& balance, const std::function<void()>& undo);
 // The same with the balance in date order; afterwards the list has the user's sort field and
-// direction again, its texts are the book's. datesChanged: dates or receipt numbers may have
+// direction again, its totals are the book's. datesChanged: dates or receipt numbers may have
 // changed, so a date list that matched the table is built anew. A bad Aus or Datum throws
 // ConvertError after the save.
 bool saveInDateOrder(Book& book, const Env& env, bool datesChanged, const std::function<void()>& undo);

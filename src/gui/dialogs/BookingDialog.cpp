@@ -370,12 +370,9 @@ void BookingDialog::fillLists()
     for (const QString& entry : m_book.categories.entries())
         addMain(entry);
     const TableFile& t = m_book.table;
-    const TableFile::FieldRef idField = t.fieldRef(QStringLiteral("ID"));
+    ledger::scanIds(t, m_book.lastId, {});
     const TableFile::FieldRef katField = t.fieldRef(QStringLiteral("Kategorie"));
     for (int row = 0; row < t.rowCount(); ++row) {
-        qint64 id = 0;
-        if (num::tryStrToInt(QString::fromUtf8(t.valueView(idField, row)), id) && id > m_book.lastId)
-            m_book.lastId = id;
         // A split booking's "Splittbuchung" is no category: offered here, it would turn an
         // ordinary booking into a split booking without parts.
         const QByteArrayView kat = t.valueView(katField, row);
