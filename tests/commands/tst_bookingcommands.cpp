@@ -261,7 +261,7 @@ void TestBookings::newBookingsCountIdsUpAndSave()
     QCOMPARE(disk.rowCount(), 3);
     QCOMPARE(disk.value("ID", 2), QStringLiteral("59"));
     QCOMPARE(f.value("Bestand", 2), QStringLiteral("-8,00"));
-    QCOMPARE(f.book.currentBalance, -8.0L);
+    QCOMPARE(f.book.currentBalance(), -8.0L);
 }
 
 void TestBookings::newBookingRemembersDateAndNewPayee()
@@ -685,9 +685,9 @@ void TestBookings::fileHoldsTheBalanceAfterEveryCommand()
     } else if (command == u"convert") {
         updateSplit(f.book, 2, split, f.env);
     } else if (command == u"rename") {
-        QCOMPARE(renameCategory(f.book, QStringLiteral("Büro"), QStringLiteral("Amt"), f.env), 2);
+        QCOMPARE(renameCategory(f.book, QStringLiteral("Büro"), QStringLiteral("Amt"), f.env), std::optional<int>(2));
     } else if (command == u"field editor") {
-        QCOMPARE(storeFieldValues(f.book, 0, {{QStringLiteral("Aus"), QStringLiteral("30,00")}}, f.env, {}), 0);
+        QCOMPARE(storeFieldValues(f.book, 0, {{QStringLiteral("Aus"), QStringLiteral("30,00")}}, f.env, {}), std::optional<int>(0));
     } else {
         QVERIFY(attachments::store(f.book, 1, QStringLiteral("/belege/a.pdf"), f.env));
     }

@@ -506,12 +506,13 @@ void MainWindow::onHelpContents()
 
 void MainWindow::openHelpPage(const QString& page)
 {
-    const QString failure = desktop::openHelp(m_paths.resourcesDir, page, m_desktop);
-    if (failure.isEmpty())
-        return;
-    // Asked from a dialog, the message belongs on top of it.
-    QWidget* over = QApplication::activeModalWidget();
-    m_prompts.message(over ? over : this, failure, QStringLiteral("Hilfe"));
+    try {
+        desktop::openHelp(m_paths.resourcesDir, page, m_desktop);
+    } catch (const ZwError& e) {
+        // Asked from a dialog, the message belongs on top of it.
+        QWidget* over = QApplication::activeModalWidget();
+        m_prompts.message(over ? over : this, e.text(), QStringLiteral("Hilfe"));
+    }
 }
 
 void MainWindow::onInfo()

@@ -111,14 +111,10 @@ void MainWindow::onRenameCategory()
                                         "ebenfalls geändert werden?")
                              .arg(used))) {
         const int bookingRow = selectedBookingRow();
-        int changed = 0;
-        bool failed = true;
-        guarded([&] {
-            changed = bookings::renameCategory(m_book, oldCategory, newCategory, bookingEnv());
-            failed = false;
-        });
+        std::optional<int> changed;
+        guarded([&] { changed = bookings::renameCategory(m_book, oldCategory, newCategory, bookingEnv()); });
         // Not stored: the bookings are as the file holds them, and so stays the list.
-        if (failed || changed < 0)
+        if (!changed)
             return;
         showChangedBookings(bookingRow < 0 ? -1 : m_book.sorted.gridRowOfRow(bookingRow));
         showFileSize();
