@@ -47,7 +47,7 @@ void BM_RenameCategoryWithSave(benchmark::State& state)
     QString to = QStringLiteral("Dienstreisen");
     int changed = 0;
     for (auto _ : state) {
-        changed = bookings::renameCategory(b.book, from, to, b.env);
+        changed = bookings::renameCategory(b.book, from, to, b.env).value_or(-1);
         std::swap(from, to);
     }
     state.counters["bookings"] = changed;

@@ -6,6 +6,7 @@
 #include "gui/kit/TextCleaning.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "core/storage/AppPaths.h"
+#include "core/base/Errors.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,9 +57,11 @@ int main(int argc, char** argv)
     installTextCleaning();
 
     const AppPaths paths = AppPaths::compute(Environment::fromSystem());
-    const QString folderError = paths.createFolders();
-    if (!folderError.isEmpty())
-        prompts.error(nullptr, folderError);
+    try {
+        paths.createFolders();
+    } catch (const ZwError& e) {
+        prompts.error(nullptr, e.text());
+    }
 
     MainWindow window(paths, prompts);
     window.show();

@@ -3,7 +3,7 @@
 #include "Cli.h"
 
 #include "core/accounting/RunningBalance.h"
-#include "core/base/FastValues.h"
+#include "core/accounting/TotalsTexts.h"
 #include "core/model/Periods.h"
 #include "core/model/SortedBookingList.h"
 #include "core/base/Errors.h"
@@ -67,9 +67,9 @@ int list(const QStringList& args)
     SortedBookingList sorted;
     sorted.downSort = downSort == u"true";
     sorted.sortBy(table, sortField);
-    BalanceResult result;
+    BalanceTotals totals;
     try {
-        result = computeRunningBalance(table, sorted, period, o.now);
+        totals = computeRunningBalance(table, sorted, period, o.now);
     } catch (const ZwError& e) {
         return fail(e.text());
     }
@@ -116,14 +116,15 @@ int list(const QStringList& args)
     writeOut(QByteArrayView(begin, out));
     std::string buf;
     buf += '\n';
-    const BalanceTexts& t = result.texts;
-    appendLabel(buf, "lbBestand", t.lbBestand);
-    appendLabel(buf, "osb3", t.osb3);
-    appendLabel(buf, "osb4", t.osb4);
-    appendLabel(buf, "osb5", t.osb5);
-    appendLabel(buf, "osb6", t.osb6);
-    appendLabel(buf, "lbBuchung", t.lbBuchung);
-    appendLabel(buf, "lbBuchung1", t.lbBuchung1);
+    // Each text under the object name of the label or panel that shows it in the window.
+    const TotalsTexts t = totalsTexts(totals);
+    appendLabel(buf, "lbBestand", t.balance);
+    appendLabel(buf, "osb3", t.period);
+    appendLabel(buf, "osb4", t.periodNet);
+    appendLabel(buf, "osb5", t.periodVat);
+    appendLabel(buf, "osb6", t.periodWithoutVat);
+    appendLabel(buf, "lbBuchung", t.bookingSpan);
+    appendLabel(buf, "lbBuchung1", t.calculatedFor);
     writeOut(buf);
     std::fflush(stdout);
     return 0;
@@ -177,14 +178,14 @@ int check(const QStringList& args)
         }
         const QByteArrayView dateText = views[kDatum];
         QDate d;
-        if (!fastvalues::tryDate(dateText, d)) {
+        if (!dates::bytes::tryParse(dateText, d)) {
             report(row, "Datum", dateText);
             ++problems;
         }
         for (size_t i = 0; i < size_t(amountNames.size()); ++i) {
             const QByteArrayView v = views[kFirstAmount + i];
             long double value = 0;
-            if (!v.isEmpty() && !fastvalues::tryAmount(v, value)) {
+            if (!v.isEmpty() && !num::bytes::tryAmount(v, value)) {
                 const QByteArray name = amountNames.at(qsizetype(i)).toLatin1();
                 report(row, name.constData(), v);
                 ++problems;
@@ -196,7 +197,7 @@ int check(const QStringList& args)
             const QList<QByteArray> cells = part.split('\x05');
             for (qsizetype c = 2; c <= 4 && c < cells.size(); ++c) {
                 long double value = 0;
-                if (!cells[c].isEmpty() && !fastvalues::tryAmount(cells[c], value)) {
+                if (!cells[c].isEmpty() && !num::bytes::tryAmount(cells[c], value)) {
                     report(row, "Splittbuchung", cells[c]);
                     ++problems;
                 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/BookingCommands.h"
 
+#include "core/base/GermanCollation.h"
 #include "core/model/Categories.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
@@ -99,7 +100,7 @@ void rememberDateAndPayee(Book& book, const BookingInput& data)
     if (data.empfaenger.isEmpty())
         return;
     for (const QString& p : std::as_const(book.payees)) {
-        if (p.compare(data.empfaenger, Qt::CaseInsensitive) == 0)
+        if (collation::sameIgnoringCase(p, data.empfaenger))
             return;
     }
     book.payees.append(data.empfaenger);
@@ -204,7 +205,7 @@ struct DateOrder
     }
 };
 
-// After the save: the balance's texts and the user's list go into the book. A list sorted by
+// After the save: the balance's totals and the user's list go into the book. A list sorted by
 // Bestand is sorted again, since the balance changed it.
 void takeDateOrder(Book& book, BalanceBesideSave& balance, DateOrder& order)
 {
@@ -220,9 +221,8 @@ void takeDateOrder(Book& book, BalanceBesideSave& balance, DateOrder& order)
                 book.sorted.sortBy(book.table, kBestand);
         }
     } take{book, order};
-    const BalanceResult r = balance.finish(); // joins before the list is taken
-    book.texts = r.texts;
-    book.currentBalance = r.currentBalance;
+    const BalanceTotals r = balance.finish(); // joins before the list is taken
+    book.totals = r;
 }
 
 // The command's save: NotStoredError when it fails or its dialog is cancelled, the book then
@@ -236,7 +236,7 @@ void saveOrThrow(Book& book, const Env& env, BalanceBesideSave& balance, const s
         throw NotStoredError(notStoredText(e.text()));
     }
     if (!saved)
-        throw NotStoredError(kNotStored);
+        throw NotStoredError(ledger::kNotStored);
 }
 
 } // namespace
@@ -380,7 +380,7 @@ QString newRecordLine(Book& book, const BookingInput& data, bool newBooking)
     t.appendValue(line, QStringLiteral("Kategorie"), kategorie);
     t.appendValue(line, QStringLiteral("Aus"), num::formatFixed(num::roundTo2(amount)));
     // Rounded to cents first: a long running sum carries float noise ("-5312773741,39999").
-    t.appendValue(line, QStringLiteral("Bestand"), num::formatGeneral(num::roundTo2(book.currentBalance - amount)));
+    t.appendValue(line, QStringLiteral("Bestand"), num::formatGeneral(num::roundTo2(book.currentBalance() - amount)));
     t.appendValue(line, QStringLiteral("Bildliste"), data.bildliste);
     QString id = data.id;
     if (newBooking)
@@ -569,9 +569,8 @@ int storeNewSplit(Book& book, const SplitInput& data, const Env& env, RowChanges
         book.sorted.takeRow(row);
         back.swapInto(book.table.rows);
     });
-    const BalanceResult r = balance.finish();
-    book.texts = r.texts;
-    book.currentBalance = r.currentBalance;
+    const BalanceTotals r = balance.finish();
+    book.totals = r;
     return book.sorted.gridRowOfRow(row);
 }
 
@@ -613,9 +612,8 @@ int updateSplit(Book& book, int row, const SplitInput& data, const Env& env, Row
         back.swapInto(t.rows);
         book.sorted = keptList;
     });
-    const BalanceResult r = balance.finish();
-    book.texts = r.texts;
-    book.currentBalance = r.currentBalance;
+    const BalanceTotals r = balance.finish();
+    book.totals = r;
     return gridRow;
 }
 
@@ -658,9 +656,8 @@ int deleteBooking(Book& book, int gridRow, const Env& env, RowChanges* undo)
                     book.sorted = std::move(*list);
             }
         } take{book, list};
-        const BalanceResult r = balance.finish();
-        book.texts = r.texts;
-        book.currentBalance = r.currentBalance;
+        const BalanceTotals r = balance.finish();
+        book.totals = r;
     }
     if (book.sorted.isEmpty())
         return -1;
@@ -677,7 +674,7 @@ RowChanges recalculateWithIncome(Book& book, const Env& env)
         undo = changedRows(before, book.table.rows);
     }
     if (!saveChangedRows(book, undo, SaveWith::RowsAsTheyAre, env))
-        throw NotStoredError(kNotStored);
+        throw NotStoredError(ledger::kNotStored);
     return undo;
 }
 
@@ -690,9 +687,8 @@ QString fileSizeText(const QString& fileName)
 
 void recalc(Book& book, const QDateTime& now)
 {
-    const BalanceResult r = computeRunningBalance(book.table, book.sorted, book.period, now);
-    book.texts = r.texts;
-    book.currentBalance = r.currentBalance;
+    const BalanceTotals r = computeRunningBalance(book.table, book.sorted, book.period, now);
+    book.totals = r;
 }
 
 QStringList findTemplates(const TableFile& table, const QString& needle, const QString& mode)

@@ -75,12 +75,11 @@ class NotStoredError : public FileError
 public:
     using FileError::FileError;
 };
-inline const QString kNotStored = QStringLiteral("Die Änderung wurde nicht gespeichert.");
-// Why a change was not stored, followed by kNotStored unless the reason says so already (a
-// file changed outside, a read-only window).
+// Why a change was not stored, followed by ledger::kNotStored unless the reason says so already
+// (a file changed outside, a read-only window).
 inline QString notStoredText(const QString& reason, const QString& separator = QStringLiteral("\n"))
 {
-    return reason.contains(kNotStored) ? reason : reason + separator + kNotStored;
+    return reason.contains(ledger::kNotStored) ? reason : reason + separator + ledger::kNotStored;
 }
 
 // What the booking dialogs say at OK about an amount that is no number.

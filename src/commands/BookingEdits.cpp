@@ -8,7 +8,7 @@
 
 namespace bookings {
 
-int renameCategory(Book& book, const QString& oldCategory, const QString& newCategory, const Env& env,
+std::optional<int> renameCategory(Book& book, const QString& oldCategory, const QString& newCategory, const Env& env,
                    RowChanges* undo)
 {
     RowChanges own;
@@ -25,33 +25,32 @@ int renameCategory(Book& book, const QString& oldCategory, const QString& newCat
     }
     // Dates and receipt numbers stay: a date list that matched the table still does.
     if (!saveChangedRows(book, back, SaveWith::BalanceDatesKept, env, QStringLiteral("\n\n")))
-        return -1;
+        return std::nullopt;
     return changed;
 }
 
-QString checkFieldValues(const TableFile& table, int row, const FieldValues& values)
+void checkFieldValues(const TableFile& table, int row, const FieldValues& values)
 {
     const TableFile::FieldRef id = table.fieldRef(QStringLiteral("ID"));
     for (const auto& [name, value] : values) {
         if (name == u"Datum" && !dates::isValidDate(value))
-            return QStringLiteral("Feld Datum: \"%1\" ist kein gültiges Datum.").arg(value);
+            throw ConvertError(QStringLiteral("Feld Datum: \"%1\" ist kein gültiges Datum.").arg(value));
         if ((name == u"Aus" || name == u"Netto" || name == u"MWSt") && !value.isEmpty()) {
             long double number = 0;
             if (!num::tryStrToFloat(value, number))
-                return QStringLiteral("Feld %1: \"%2\" ist keine gültige Zahl.").arg(name, value);
+                throw ConvertError(QStringLiteral("Feld %1: \"%2\" ist keine gültige Zahl.").arg(name, value));
         }
         if (name == u"ID" && !value.isEmpty()) {
             const QByteArray wanted = value.toUtf8();
             for (int r = 0; r < table.rowCount(); ++r) {
                 if (r != row && table.valueView(id, r) == QByteArrayView(wanted))
-                    return QStringLiteral("Feld ID: Die ID %1 hat bereits eine andere Buchung.").arg(value);
+                    throw ConvertError(QStringLiteral("Feld ID: Die ID %1 hat bereits eine andere Buchung.").arg(value));
             }
         }
     }
-    return {};
 }
 
-int storeFieldValues(Book& book, int row, const FieldValues& values, const Env& env,
+std::optional<int> storeFieldValues(Book& book, int row, const FieldValues& values, const Env& env,
                      const std::function<void(const QString& message)>& onBadIds, RowChanges* undo)
 {
     // Its own copy, see storeEditedBooking; a refused value leaves the row as it was.
@@ -68,7 +67,7 @@ int storeFieldValues(Book& book, int row, const FieldValues& values, const Env& 
     back = RowChanges();
     back.replace(row, before);
     if (!saveChangedRows(book, back, SaveWith::BalanceInDateOrder, env, QStringLiteral("\n\n")))
-        return -1;
+        return std::nullopt;
     const QString badIds = ledger::scanIdsMessage(book.table, book.lastId);
     if (!badIds.isEmpty() && onBadIds)
         onBadIds(badIds);

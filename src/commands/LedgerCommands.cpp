@@ -17,7 +17,7 @@ using bookings::RowChanges;
 // made in memory (the changes that undo it are there) came after the save: the payee list, the
 // balance of a bad amount. The change is stored then.
 template <typename Store>
-int storeKeepingTrack(Store store, const RowChanges& undo, bool& storedDespiteError)
+auto storeKeepingTrack(Store store, const RowChanges& undo, bool& storedDespiteError) -> decltype(store())
 {
     try {
         return store();
@@ -176,12 +176,10 @@ ChangeFields::ChangeFields(int row, bookings::FieldValues values, std::function<
 
 std::optional<int> ChangeFields::apply(Book& book, const bookings::Env& env)
 {
-    const int gridRow = storeKeepingTrack(
+    const std::optional<int> gridRow = storeKeepingTrack(
         [&] { return bookings::storeFieldValues(book, m_row, m_values, env, m_onBadIds, &m_changes); }, m_changes,
         m_storedDespiteError);
     m_onBadIds = {}; // it speaks to the dialog of this first time only
-    if (gridRow < 0)
-        return std::nullopt;
     return gridRow;
 }
 
@@ -196,8 +194,10 @@ RenameCategoryInBookings::RenameCategoryInBookings(QString oldCategory, QString 
 
 std::optional<int> RenameCategoryInBookings::apply(Book& book, const bookings::Env& env)
 {
-    m_changed = storeKeepingTrack([&] { return bookings::renameCategory(book, m_old, m_new, env, &m_changes); },
-                                  m_changes, m_storedDespiteError);
+    const std::optional<int> changed = storeKeepingTrack(
+        [&] { return bookings::renameCategory(book, m_old, m_new, env, &m_changes); }, m_changes,
+        m_storedDespiteError);
+    m_changed = changed.value_or(0);
     if (m_changed <= 0)
         return std::nullopt;
     return m_selectRow < 0 ? -1 : book.sorted.gridRowOfRow(m_selectRow);

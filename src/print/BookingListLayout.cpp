@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/BookingListLayout.h"
 
-#include "core/base/FastValues.h"
 #include "core/model/SortedBookingList.h"
 #include "core/base/Numbers.h"
 #include "print/PageCanvas.h"
@@ -50,7 +49,7 @@ void BookingListLayout::paginate(const PageGeometry& geometry)
         const int row = m_list.rowAt(listPosition(entry));
         const QByteArrayView text = m_table.valueView(datum, row);
         QDate date;
-        if (!fastvalues::tryDate(text, date))
+        if (!dates::bytes::tryParse(text, date))
             date = dates::parse(QString::fromUtf8(text)); // throws the conversion error
         if (date >= m_from && date <= m_to)
             printed.push_back(entry);

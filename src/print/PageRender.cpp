@@ -51,7 +51,5 @@ std::optional<QByteArray> renderPdf(PrintLayout& layout, const QString& title, c
 
 void writePdfFile(const QString& fileName, const QByteArray& pdf)
 {
-    const QString why = saveFileSafely(fileName, pdf);
-    if (!why.isEmpty())
-        throw FileError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(fileName, why));
+    writeFileSafely(fileName, pdf);
 }

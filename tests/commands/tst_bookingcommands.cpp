@@ -3,6 +3,7 @@
 #include "commands/AttachmentCommands.h"
 #include "commands/BookingEdits.h"
 #include "commands/BookingCommands.h"
+#include "core/accounting/TotalsTexts.h"
 #include "core/model/LedgerFile.h"
 #include "core/base/Errors.h"
 
@@ -187,7 +188,8 @@ void TestBookings::nextReceiptNumber()
 void TestBookings::recordLineHasFieldsInOrder()
 {
     Fixture f;
-    f.book.currentBalance = -10;
+    f.book.totals = BalanceTotals{};
+    f.book.totals->currentBalance = -10;
     f.book.lastId = 4;
     BookingInput d = bill(QStringLiteral("Papier"), QStringLiteral("119"), QStringLiteral("19"));
     d.beleg = QStringLiteral("3");
@@ -217,7 +219,7 @@ void TestBookings::recordLineHasFieldsInOrder()
     QCOMPARE(f.book.lastId, qint64(5));
 
     // A balance with float noise from a long sum is stored to the cent.
-    f.book.currentBalance = -5312773622.39999L;
+    f.book.totals->currentBalance = -5312773622.39999L;
     f.book.table.rows.clear();
     f.book.table.rows.append(newRecordLine(f.book, d, false).toUtf8());
     QCOMPARE(f.value("Bestand", 0), QStringLiteral("-5312773741,4"));
@@ -259,7 +261,7 @@ void TestBookings::newBookingsCountIdsUpAndSave()
     QCOMPARE(disk.rowCount(), 3);
     QCOMPARE(disk.value("ID", 2), QStringLiteral("59"));
     QCOMPARE(f.value("Bestand", 2), QStringLiteral("-8,00"));
-    QCOMPARE(f.book.currentBalance, -8.0L);
+    QCOMPARE(f.book.currentBalance(), -8.0L);
 }
 
 void TestBookings::newBookingRemembersDateAndNewPayee()
@@ -485,9 +487,7 @@ struct Reference
 
     void calculate(const SortedBookingList& list, const QDateTime& now)
     {
-        const BalanceResult r = computeRunningBalance(book.table, list, book.period, now);
-        book.texts = r.texts;
-        book.currentBalance = r.currentBalance;
+        book.totals = computeRunningBalance(book.table, list, book.period, now);
     }
     SortedBookingList byDate() const
     {
@@ -621,11 +621,9 @@ void TestBookings::commandsAgreeWithRebuiltListAndFullCalculation()
         QCOMPARE(f.book.sorted.downSort, downSort);
         QCOMPARE(f.book.sorted.sortField, field);
         QCOMPARE(gridRow, expectedGridRow);
-        const BalanceTexts& a = f.book.texts;
-        const BalanceTexts& b = ref.book.texts;
-        QCOMPARE(QStringList({a.lbBestand, a.osb3, a.osb4, a.osb5, a.osb6, a.lbBuchung, a.lbBuchung1}),
-                 QStringList({b.lbBestand, b.osb3, b.osb4, b.osb5, b.osb6, b.lbBuchung, b.lbBuchung1}));
-        QCOMPARE(f.book.currentBalance, ref.book.currentBalance);
+        QVERIFY(f.book.totals && ref.book.totals);
+        QVERIFY(totalsTexts(*f.book.totals) == totalsTexts(*ref.book.totals));
+        QCOMPARE(f.book.currentBalance(), ref.book.currentBalance());
         QCOMPARE(f.onDisk().rows, ref.saved);
     }
 }
@@ -687,9 +685,9 @@ void TestBookings::fileHoldsTheBalanceAfterEveryCommand()
     } else if (command == u"convert") {
         updateSplit(f.book, 2, split, f.env);
     } else if (command == u"rename") {
-        QCOMPARE(renameCategory(f.book, QStringLiteral("Büro"), QStringLiteral("Amt"), f.env), 2);
+        QCOMPARE(renameCategory(f.book, QStringLiteral("Büro"), QStringLiteral("Amt"), f.env), std::optional<int>(2));
     } else if (command == u"field editor") {
-        QCOMPARE(storeFieldValues(f.book, 0, {{QStringLiteral("Aus"), QStringLiteral("30,00")}}, f.env, {}), 0);
+        QCOMPARE(storeFieldValues(f.book, 0, {{QStringLiteral("Aus"), QStringLiteral("30,00")}}, f.env, {}), std::optional<int>(0));
     } else {
         QVERIFY(attachments::store(f.book, 1, QStringLiteral("/belege/a.pdf"), f.env));
     }
@@ -737,8 +735,7 @@ void TestBookings::failedSaveUndoesCommand()
     const QByteArray stored = file.readAll();
     file.close();
     const QList<QByteArray> rows = f.book.table.rows;
-    const BalanceTexts texts = f.book.texts;
-    const long double balance = f.book.currentBalance;
+    const std::optional<BalanceTotals> totals = f.book.totals;
     const auto listOrder = [&] {
         QList<int> order;
         for (int pos = 0; pos < f.book.sorted.count(); ++pos)
@@ -781,9 +778,8 @@ void TestBookings::failedSaveUndoesCommand()
     // Memory, list and totals are what the file holds.
     QCOMPARE(f.book.table.rows, rows);
     QCOMPARE(listOrder(), order);
-    QCOMPARE(f.book.texts.osb4, texts.osb4);
-    QCOMPARE(f.book.texts.lbBestand, texts.lbBestand);
-    QCOMPARE(f.book.currentBalance, balance);
+    QVERIFY(f.book.totals && totals);
+    QVERIFY(totalsTexts(*f.book.totals) == totalsTexts(*totals));
     QCOMPARE(f.book.lastBookingDate, QDate(2011, 5, 2));
     // An ID once handed out is not handed out again.
     QCOMPARE(f.book.lastId, raisesLastId ? qint64(3) : qint64(2));

@@ -73,7 +73,7 @@ private Q_SLOTS:
                    {"01.03.2011", "Büro", "1,00", "3"}});
         f.book.sorted.downSort = false;
         f.book.sorted.sortBy(f.book.table, kKat);
-        QCOMPARE(bookings::renameCategory(f.book, QStringLiteral("Büro"), QStringLiteral("Office"), f.env), 2);
+        QCOMPARE(bookings::renameCategory(f.book, QStringLiteral("Büro"), QStringLiteral("Office"), f.env), std::optional<int>(2));
         QCOMPARE(f.onDisk().value(kKat, 0), QStringLiteral("Office:Porto"));
         QCOMPARE(f.onDisk().value(kKat, 2), QStringLiteral("Office"));
         QCOMPARE(f.book.sorted.sortField, kKat);
@@ -101,7 +101,7 @@ private Q_SLOTS:
         // An unnamed ledger whose save dialog is cancelled: nothing stored either.
         f.book.fileName = QStringLiteral("unbenannt");
         f.env.save.askFileName = [](const QString&) { return std::optional<QString>(); };
-        QCOMPARE(bookings::renameCategory(f.book, QStringLiteral("Büro"), QStringLiteral("Office"), f.env), -1);
+        QCOMPARE(bookings::renameCategory(f.book, QStringLiteral("Büro"), QStringLiteral("Office"), f.env), std::optional<int>());
         QCOMPARE(f.book.table.rows, before);
     }
 
@@ -130,7 +130,13 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const TableFile t = ledgerWith({{"03.01.2011", "Büro", "20,00", "1"}, {"04.01.2011", "Büro", "20,00", "2"}});
         const bookings::FieldValues values{{QStringLiteral("Datum"), QStringLiteral("03.01.2011")}, {field, value}};
-        QCOMPARE(bookings::checkFieldValues(t, 0, values), message);
+        QString refused;
+        try {
+            bookings::checkFieldValues(t, 0, values);
+        } catch (const ConvertError& e) {
+            refused = e.text();
+        }
+        QCOMPARE(refused, message);
     }
 
     void fieldValuesAreStoredAsTyped()
@@ -144,14 +150,15 @@ private Q_SLOTS:
         values[9].second = QStringLiteral("40");   // ID
         values[1].second = QStringLiteral("05.01.2011");
         QStringList badIds;
-        const int gridRow = bookings::storeFieldValues(f.book, 0, values, f.env,
-                                                       [&](const QString& t) { badIds << t; });
+        const std::optional<int> gridRow = bookings::storeFieldValues(f.book, 0, values, f.env,
+                                                                      [&](const QString& t) { badIds << t; });
+        QVERIFY(gridRow);
         QCOMPARE(f.onDisk().value(QStringLiteral("Aus"), 0), QStringLiteral("12,5"));
         QCOMPARE(f.onDisk().value(QStringLiteral("Netto"), 0), QStringLiteral("20,00"));
         QCOMPARE(f.book.lastId, qint64(40));
         QVERIFY(badIds.isEmpty());
         // Now later than the other booking: the list and the balance follow.
-        QCOMPARE(f.book.sorted.rowOfGridRow(gridRow), 0);
+        QCOMPARE(f.book.sorted.rowOfGridRow(*gridRow), 0);
         QCOMPARE(f.book.table.value(QStringLiteral("Bestand"), 0), QStringLiteral("-22,50"));
 
         f.breakFile();

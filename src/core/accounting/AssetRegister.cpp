@@ -2,7 +2,6 @@
 #include "core/accounting/AssetRegister.h"
 
 #include "core/accounting/EvaluationRows.h"
-#include "core/base/FastValues.h"
 #include "core/model/Periods.h"
 #include "core/model/EuerFields.h"
 #include "core/base/Errors.h"
@@ -67,7 +66,7 @@ namespace {
             r.cells[Nutzungsdauer] = QString::number(a.life);
             return r;
         }
-        r.cells[Anschaffungskosten] = formatCents(a.cost);
+        r.cells[Anschaffungskosten] = num::formatCents(a.cost);
         if (a.marker == kBadLife) {
             r.cells[Nutzungsdauer] = kBadLife;
             return r;
@@ -100,10 +99,10 @@ namespace {
 
     void fillAmounts(Row& r)
     {
-        r.cells[Anschaffungskosten] = formatCents(r.cost);
-        r.cells[BuchwertAnfang] = formatCents(r.startValue);
-        r.cells[AfaImJahr] = formatCents(r.depreciation);
-        r.cells[BuchwertEnde] = formatCents(r.endValue);
+        r.cells[Anschaffungskosten] = num::formatCents(r.cost);
+        r.cells[BuchwertAnfang] = num::formatCents(r.startValue);
+        r.cells[AfaImJahr] = num::formatCents(r.depreciation);
+        r.cells[BuchwertEnde] = num::formatCents(r.endValue);
     }
 
 } // namespace
@@ -140,13 +139,13 @@ Register collect(const TableFile& table)
             return;
         const QByteArrayView datum = rows.value(r, EvaluationRows::Datum);
         QDate date;
-        if (!fastvalues::tryDate(datum, date)) {
+        if (!dates::bytes::tryParse(datum, date)) {
             const QString text = QString::fromUtf8(datum);
             dates::parse(text); // throws the date parser's own message
             throw ConvertError(text);
         }
         qint64 cost = 0;
-        const bool amountOk = centsOf(rows.value(r, EvaluationRows::Netto), cost);
+        const bool amountOk = num::bytes::tryCents(rows.value(r, EvaluationRows::Netto), cost);
         const auto addAsset = [&](int line, int life, const QString& marker) {
             Asset a;
             a.bookingRow = r.bookingRow;
@@ -262,9 +261,9 @@ void showReportAllYears(
     // The report's own figures are whole cents, so adding to what its cells show is exact.
     const auto plus = [](const QString& cell, qint64 earlier) {
         qint64 own = 0;
-        if (!cell.isEmpty() && !centsOf(cell.toLatin1(), own))
+        if (!cell.isEmpty() && !num::bytes::tryCents(cell.toLatin1(), own))
             own = 0;
-        return formatCents(own + earlier);
+        return num::formatCents(own + earlier);
     };
     for (int i = 0; i < kinds.descriptions.size(); ++i) {
         QString& cell = data.grid[i + 1][3];

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The program-wide state of the open ledger, owned by the main window and handed to the
 // dialogs that change bookings. Plain data: the operations live in the ledger and calc
 // functions and in the booking commands.
@@ -19,8 +21,7 @@ struct Book
     QString fileName;             // empty after Close
     SortedBookingList sorted;
     CalculationPeriod period;
-    BalanceTexts texts;              // what the last successful computeRunningBalance set
-    long double currentBalance = 0;
+    std::optional<BalanceTotals> totals; // what the last successful computeRunningBalance found
     qint64 lastId = 1;            // never lowered while the program runs
     QDate lastBookingDate;        // today at start
     CategoryList categories;
@@ -29,4 +30,6 @@ struct Book
     QString currency = QStringLiteral("€");
     QString dataDir;
     QString receiptsDir;
+
+    long double currentBalance() const { return totals ? totals->currentBalance : 0; }
 };

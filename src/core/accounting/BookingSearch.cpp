@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/accounting/BookingSearch.h"
 
-#include "core/base/FastValues.h"
 #include "core/base/Numbers.h"
 
 #include <algorithm>
@@ -290,7 +289,7 @@ void findBookings(const TableFile& table, const QString& text, const QString& mo
         if (amount.isEmpty())
             continue;
         long double value = 0;
-        if (!fastvalues::tryAmount(amount, value))
+        if (!num::bytes::tryAmount(amount, value))
             num::strToFloat(QString::fromUtf8(amount)); // throws the conversion error
         Hit hit;
         hit.row = row;

@@ -2,7 +2,6 @@
 #include "core/accounting/CategoryEvaluation.h"
 
 #include "core/accounting/EvaluationRows.h"
-#include "core/base/FastValues.h"
 #include "core/model/Periods.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
@@ -238,7 +237,7 @@ Result run(const TableFile& table, const Input& input, const View& before)
     SharedTexts kategorie(out, [](QByteArrayView b) { return withBlanksForCode2(QString::fromUtf8(b)); });
     SharedTexts summe(out, [](QByteArrayView b) {
         long double value = 0;
-        return fastvalues::tryAmount(b, value) ? num::formatNumber(value) : QString();
+        return num::bytes::tryAmount(b, value) ? num::formatNumber(value) : QString();
     });
 
     for (CategoryEntry& e : view.entries)
@@ -276,7 +275,7 @@ Result run(const TableFile& table, const Input& input, const View& before)
                 scanFields.read(r, v);
                 const QByteArrayView datum = v[0];
                 QDate d;
-                if (!fastvalues::tryDate(datum, d)) {
+                if (!dates::bytes::tryParse(datum, d)) {
                     failed = true;
                     failedDate = QString::fromUtf8(datum);
                     return;
@@ -298,7 +297,7 @@ Result run(const TableFile& table, const Input& input, const View& before)
                     if (!read) {
                         if (v[2].isEmpty())
                             return;
-                        if (!fastvalues::tryAmount(v[2], h.value))
+                        if (!num::bytes::tryAmount(v[2], h.value))
                             h.value = 0;
                         h.bookingRow = r.bookingRow;
                         h.splitId = r.splitId;

@@ -222,9 +222,7 @@ ExportResult exportBookings(const TableFile& table, const SortedBookingList& lis
     result.count = list.count();
     const QByteArray text = csvText(table, list, separator);
 
-    const QString why = saveFileSafely(result.fileName, text);
-    if (!why.isEmpty())
-        throw FileError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(result.fileName, why));
+    writeFileSafely(result.fileName, text);
     result.message = QStringLiteral("Es wurden %1 Buchungen nach %2 exportiert.").arg(result.count).arg(result.fileName);
     return result;
 }

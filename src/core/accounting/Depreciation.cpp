@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/accounting/Depreciation.h"
 
-#include "core/base/FastValues.h"
+#include "core/base/Numbers.h"
 
 #include <algorithm>
 
@@ -88,39 +88,6 @@ Schedule poolSchedule(qint64 cost, int year)
     s.first = s.annual;
     s.years = 5;
     return s;
-}
-
-bool centsOf(QByteArrayView text, qint64& cents)
-{
-    long double value = 0;
-    if (!fastvalues::tryAmount(text, value))
-        return false;
-    QByteArray shown;
-    fastvalues::formatFixed2(value, shown);
-    shown.remove(shown.size() - 3, 1); // the decimal comma
-    bool ok = false;
-    cents = shown.toLongLong(&ok);
-    return ok;
-}
-
-QString formatCents(qint64 cents)
-{
-    // Written backwards into a buffer: the register formats four amounts per row.
-    char buf[32];
-    char* p = buf + sizeof buf;
-    quint64 m = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
-    *--p = char('0' + m % 10);
-    m /= 10;
-    *--p = char('0' + m % 10);
-    m /= 10;
-    *--p = ',';
-    do {
-        *--p = char('0' + m % 10);
-        m /= 10;
-    } while (m != 0);
-    if (cents < 0)
-        *--p = '-';
-    return QString::fromLatin1(p, buf + sizeof buf - p);
 }
 
 } // namespace assets

@@ -50,10 +50,4 @@ Schedule scheduleOf(qint64 cost, int life, const QDate& acquired, Method method)
 // A pool: a fifth in its year and in each of the four following years.
 Schedule poolSchedule(qint64 cost, int year);
 
-// Cents of a strictly read amount text, rounded as the program shows amounts; false for a text
-// that is not a number or an amount beyond what cents can hold.
-bool centsOf(QByteArrayView text, qint64& cents);
-// Cents as "1234,56".
-QString formatCents(qint64 cents);
-
 } // namespace assets

@@ -141,7 +141,7 @@ void showReport(ReportData& data, const TableFile& table, const QString& yearTex
             // A useful life below one year gives no depreciation, as in the asset register.
             const int life = usefulLife(Utf16Text(rows.value(r, EvaluationRows::AfA)).view());
             qint64 cost = 0;
-            if (life <= 0 || !assets::centsOf(rows.value(r, EvaluationRows::Netto), cost))
+            if (life <= 0 || !num::bytes::tryCents(rows.value(r, EvaluationRows::Netto), cost))
                 continue;
             l.afaCents += assets::scheduleOf(cost, life, d, method).depreciatedThrough(d.year());
             l.afaWritten = true;
@@ -158,7 +158,7 @@ void showReport(ReportData& data, const TableFile& table, const QString& yearTex
         QStringList& row = data.grid[i + 1];
         row[1] = l.description;
         if (l.afaWritten)
-            row[3] = assets::formatCents(l.afaCents);
+            row[3] = num::formatCents(l.afaCents);
         if (l.pool)
             row[3] = num::formatFixed(l.net / 5); // the pool is dissolved over five years
         row[2] = num::formatFixed(l.net);

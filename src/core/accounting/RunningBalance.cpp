@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/accounting/RunningBalance.h"
 
-#include "core/base/FastValues.h"
 #include "core/model/Periods.h"
 #include "core/base/Errors.h"
 #include "core/base/LargePages.h"
@@ -21,7 +20,7 @@ namespace {
 QDate bookingDate(QByteArrayView text)
 {
     QDate d;
-    if (!fastvalues::tryDate(text, d))
+    if (!dates::bytes::tryParse(text, d))
         return dates::parse(QString::fromUtf8(text)); // throws with the parser's message
     return d;
 }
@@ -31,7 +30,7 @@ constexpr int kAhead = 16;
 long double strictAmount(QByteArrayView text)
 {
     long double v = 0;
-    if (!fastvalues::tryAmount(text, v))
+    if (!num::bytes::tryAmount(text, v))
         return num::strToFloat(QString::fromUtf8(text)); // throws with the reader's message
     return v;
 }
@@ -104,8 +103,8 @@ public:
                 v.aus = strictAmount(values[Aus]);
                 v.inPeriod = m_startDay <= v.day && v.day <= m_endDay;
                 if (v.inPeriod) {
-                    v.net = fastvalues::amountOrZero(values[Netto]);
-                    v.vat = fastvalues::amountOrZero(values[MWSt]);
+                    v.net = num::bytes::amountOrZero(values[Netto]);
+                    v.vat = num::bytes::amountOrZero(values[MWSt]);
                     // Without VAT is a VAT amount of zero, however it is written ("0", "0,00",
                     // nothing): the booking dialog stores "0,00".
                     v.withoutVat = v.vat == 0;
@@ -271,7 +270,7 @@ private:
 // row. `passed(row)` follows for every row, changed or not. A bad Aus or Datum throws after the
 // rows before it were handed to both.
 template<class Write, class Passed>
-BalanceResult walkBalance(const TableFile& table, const SortedBookingList& list, const CalculationPeriod& period,
+BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list, const CalculationPeriod& period,
                        const QDateTime& now, Write&& write, Passed&& passed)
 {
     const int year = periods::effectiveYear(period.yearText, now.date());
@@ -305,7 +304,7 @@ BalanceResult walkBalance(const TableFile& table, const SortedBookingList& list,
                         netWithoutVat += v.net;
                 }
             }
-            fastvalues::formatFixed2(balance, text);
+            num::bytes::formatFixed2(balance, text);
             if (v.day <= today)
                 current = balance;
             if (writesBestand) {
@@ -327,19 +326,16 @@ BalanceResult walkBalance(const TableFile& table, const SortedBookingList& list,
     if (latest < earliest)
         latest = earliest;
 
-    BalanceResult r;
-    r.texts.lbBestand = QStringLiteral("Summe Brutto: ") + num::formatFixed(current) + QStringLiteral(" Euro");
-    if (table.rowCount() > 0) {
-        r.texts.osb3 = QStringLiteral(" ") + period.text + QStringLiteral(":");
-        r.texts.osb4 = QStringLiteral(" Netto aus: ") + num::formatFixed(net) + QStringLiteral(" €");
-        r.texts.osb5 = QStringLiteral(" MWSt aus: ") + num::formatFixed(vat) + QStringLiteral(" €");
-        r.texts.osb6 = QStringLiteral(" Buchungen ohne MWSt: ") + num::formatFixed(netWithoutVat) + QStringLiteral(" €");
-    }
+    BalanceTotals r;
     r.currentBalance = current;
-    r.texts.lbBuchung = QStringLiteral("Buchungen - ") + dates::formatMonthYear(QDate::fromJulianDay(earliest))
-                        + QStringLiteral(" bis ") + dates::formatMonthYear(QDate::fromJulianDay(latest));
-    r.texts.lbBuchung1 = QStringLiteral("Buchungen gerechnet für ") + QString::number(year) + QStringLiteral(", ")
-                         + period.text;
+    r.hasBookings = table.rowCount() > 0;
+    r.periodNet = net;
+    r.periodVat = vat;
+    r.periodNetWithoutVat = netWithoutVat;
+    r.earliest = QDate::fromJulianDay(earliest);
+    r.latest = QDate::fromJulianDay(latest);
+    r.year = year;
+    r.periodText = period.text;
     return r;
 }
 
@@ -457,7 +453,7 @@ void BalanceBesideSave::rowReady(int row)
     }
 }
 
-BalanceResult BalanceBesideSave::finish()
+BalanceTotals BalanceBesideSave::finish()
 {
     if (m_thread.joinable())
         m_thread.join();
@@ -480,7 +476,7 @@ void BalanceBesideSave::undo()
     m_oldRows.clear();
 }
 
-BalanceResult computeRunningBalance(TableFile& table, const SortedBookingList& list, const CalculationPeriod& period, const QDateTime& now)
+BalanceTotals computeRunningBalance(TableFile& table, const SortedBookingList& list, const CalculationPeriod& period, const QDateTime& now)
 {
     // Written during the walk: nothing kept for a million rows. A row list shared with a copy
     // is parted from it now, before a second thread reads it, not at the first write.
@@ -509,10 +505,10 @@ void recalculateCountingIncome(TableFile& table, const SortedBookingList& list)
         const int row = list.rowAt(pos);
         const QByteArrayView in = table.valueView(ein, row);
         if (!in.isEmpty())
-            balance += fastvalues::amountOrZero(in);
+            balance += num::bytes::amountOrZero(in);
         else
-            balance -= fastvalues::amountOrZero(table.valueView(aus, row));
-        fastvalues::formatFixed2(balance, text);
+            balance -= num::bytes::amountOrZero(table.valueView(aus, row));
+        num::bytes::formatFixed2(balance, text);
         writer.setValueUtf8(bestand, text, row);
     }
 }

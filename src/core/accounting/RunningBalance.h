@@ -5,6 +5,7 @@
 #include "core/storage/TableFile.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -23,19 +24,18 @@ struct CalculationPeriod
     QString text = QStringLiteral("Alle Quartale");   // text of the chosen entry
 };
 
-// Texts the calculation sets on the main window.
-struct BalanceTexts
+// What one walk of the running balance found: numbers and dates only; BalanceTotalsTexts.h
+// words them for the window and the command line.
+struct BalanceTotals
 {
-    QString lbBestand;
-    QString osb3, osb4, osb5, osb6;
-    QString lbBuchung;
-    QString lbBuchung1;
-};
-
-struct BalanceResult
-{
-    BalanceTexts texts;
-    long double currentBalance = 0;
+    long double currentBalance = 0;   // the balance after the last booking up to today
+    bool hasBookings = false;         // the ledger has rows; without them there are no period sums
+    long double periodNet = 0;        // Netto of the expenses in the calculation period
+    long double periodVat = 0;        // MWSt of the same
+    long double periodNetWithoutVat = 0; // Netto of those without VAT
+    QDate earliest, latest;           // dates of the first and last booking (today and 01.01.1900 without any)
+    int year = 0;                     // the year the period was worked out for
+    QString periodText;               // the chosen entry of the calculation period
 };
 
 // The running balance worked out on a second thread while the ledger is saved, so that the
@@ -59,9 +59,9 @@ public:
     // For the save, rows in any order: returns once the row holds its new Bestand, or once the
     // walk has ended without passing it (after a bad Aus or Datum, the rows behind keep theirs).
     void rowReady(int row);
-    // Waits for the walk and afterWalk. The texts and the current balance; or the walk's
+    // Waits for the walk and afterWalk. The totals; or the walk's
     // ConvertError, the rows walked before the bad one keeping their new Bestand.
-    BalanceResult finish();
+    BalanceTotals finish();
     // After a failed save: stops the walk and gives every row its old Bestand back.
     void undo();
 
@@ -89,7 +89,7 @@ private:
     std::atomic<unsigned> m_news{0};
     std::atomic<bool> m_ended{false};
     std::atomic<bool> m_stop{false};
-    BalanceResult m_result;
+    BalanceTotals m_result;
     std::exception_ptr m_error;
     // What undo() puts back: old values of the rows written in place, and the old rows that
     // got a new length.
@@ -100,9 +100,9 @@ private:
 };
 
 // Writes the running balance into Bestand of every booking (in list order) and returns the
-// texts and the current balance. A bad Aus or Datum throws ConvertError; rows walked before
-// keep their new Bestand and the caller keeps its previous texts.
-BalanceResult computeRunningBalance(TableFile& table, const SortedBookingList& list, const CalculationPeriod& period, const QDateTime& now);
+// totals. A bad Aus or Datum throws ConvertError; rows walked before keep their new Bestand
+// and the caller keeps its previous totals.
+BalanceTotals computeRunningBalance(TableFile& table, const SortedBookingList& list, const CalculationPeriod& period, const QDateTime& now);
 
 // How the running balance reads the rows: in chunks of chunkRows list positions, with a
 // second thread reading ahead from helperFrom bookings on. Only tests change it, so that both

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
-// The program's number and date conventions: decimal comma, thousands point, dates
-// "dd.mm.yyyy", arithmetic in long double. Amounts are formatted with commercial rounding on
-// the value's 15 significant digits, so 2,675 prints as 2,68 and never as the binary 2,67.
+// The program's one family of number and date readers and writers: decimal comma, thousands
+// point, dates "dd.mm.yyyy", arithmetic in long double. Amounts are formatted with commercial
+// rounding on the value's 15 significant digits, so 2,675 prints as 2,68 and never as the
+// binary 2,67.
+//
+// Each namespace has a byte-level part (`bytes`): the same readers and writers straight on the
+// stored UTF-8 bytes of a ledger row, for loops over many rows. Each gives exactly the result
+// of its counterpart on QString; tests hold them together.
 namespace num {
 
 // Strict reading: optional sign, digits, optional decimal comma and digits, blanks around.
@@ -42,6 +49,22 @@ long double roundTo2(long double value);
 // Whole number, halves to the even neighbour (decided on 15 significant digits).
 qint64 roundHalfEven(long double value);
 
+// Cents as "1234,56" (formatFixed of cents / 100, without going through a float).
+QString formatCents(qint64 cents);
+
+namespace bytes {
+
+// As tryStrToFloat.
+bool tryAmount(QByteArrayView text, long double& value);
+// As strToFloatDef(text, 0).
+long double amountOrZero(QByteArrayView text);
+// As formatFixed(value, 2), written into out (replacing its content).
+void formatFixed2(long double value, QByteArray& out);
+// The cents formatFixed(value, 2) shows for a strictly read amount; false for a text that is
+// no number or an amount beyond what cents can hold.
+bool tryCents(QByteArrayView text, qint64& cents);
+
+} // namespace bytes
 } // namespace num
 
 namespace dates {
@@ -62,4 +85,10 @@ bool isValidDate(const QString& text);
 QString formatMonthYear(const QDate& date);
 QString shortMonthName(int month);
 
+namespace bytes {
+
+// As tryParse without a default year.
+bool tryParse(QByteArrayView text, QDate& date);
+
+} // namespace bytes
 } // namespace dates

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/model/Categories.h"
 
+#include "core/base/GermanCollation.h"
 #include "core/base/Cp1252.h"
 #include "core/base/Errors.h"
 #include "core/storage/SafeFileWriter.h"
@@ -93,7 +94,7 @@ int mergedCount(int file, int base, int mine)
 QStringList mergeLists(const QStringList& file, const QStringList& base, const QStringList& mine,
                        Qt::CaseSensitivity cs)
 {
-    const auto key = [cs](const QString& s) { return cs == Qt::CaseInsensitive ? s.toCaseFolded() : s; };
+    const auto key = [cs](const QString& s) { return cs == Qt::CaseInsensitive ? collation::caseKey(s) : s; };
     QHash<QString, int> inFile, inBase, inMine, kept;
     for (const QString& e : file)
         ++inFile[key(e)];
@@ -220,10 +221,10 @@ void saveCategories(CategoryList& list, const TableFile& table, const QString& d
     QStringList working = merged.entries();
     QSet<QString> known;
     for (const QString& e : working)
-        known.insert(e.toCaseFolded());
+        known.insert(collation::caseKey(e));
     for (const QString& c : bookingCategories(table)) {
-        if (!known.contains(c.toCaseFolded())) {
-            known.insert(c.toCaseFolded());
+        if (!known.contains(collation::caseKey(c))) {
+            known.insert(collation::caseKey(c));
             working << c;
         }
     }

@@ -1,29 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/model/Categories.h"
 
-#include <QCollator>
-#include <QLocale>
+#include "core/base/GermanCollation.h"
 
 #include <algorithm>
 
 namespace {
 
-// German order whatever the process locale is; case differences are ignored, so "büro"
-// and "Büro" fall together and the text comparison below decides whether they are one entry.
-const QCollator& collator()
-{
-    static const QCollator c = [] {
-        QCollator col(QLocale(QLocale::German, QLocale::Germany));
-        col.setCaseSensitivity(Qt::CaseInsensitive);
-        return col;
-    }();
-    return c;
-}
-
-// A strict order in which exactly the entries that differ only in letter case are equivalent.
+// A strict order in which exactly the entries that differ only in letter case are equivalent:
+// texts the German order puts together are told apart by their case-folded code points.
 bool lessThan(const QString& a, const QString& b)
 {
-    const int c = collator().compare(a, b);
+    const int c = collation::compare(a, b);
     if (c != 0)
         return c < 0;
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -31,7 +19,7 @@ bool lessThan(const QString& a, const QString& b)
 
 bool sameEntry(const QString& a, const QString& b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    return collation::sameIgnoringCase(a, b);
 }
 
 } // namespace

@@ -110,15 +110,15 @@ QString backupFolder(const QString& dataDir)
 QString readOnlyText(const QString& fileName)
 {
     return QStringLiteral("Die Datei %1 ist nur zum Lesen geöffnet, weil ein anderes Zettelwerk-Fenster sie "
-                          "bearbeitet. Die Änderung wurde nicht gespeichert.")
-        .arg(fileName);
+                          "bearbeitet. %2")
+        .arg(fileName, kNotStored);
 }
 
 QString noLockText(const QString& fileName, const QString& cause)
 {
     return QStringLiteral("Die Datei %1 ist nur zum Lesen geöffnet, weil ihre Sperrdatei nicht angelegt werden kann "
-                          "(%2). Die Änderung wurde nicht gespeichert.")
-        .arg(fileName, cause);
+                          "(%2). %3")
+        .arg(fileName, cause, kNotStored);
 }
 
 QString ledgerCode(const QString& fileName)

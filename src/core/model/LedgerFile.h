@@ -18,6 +18,8 @@ inline const QString kDefaultFileName = QStringLiteral("Zettelwald.zwk");
 inline const QString kCaptionPrefix = QStringLiteral("EÜR Zettelwerk 2011 - ");
 inline const QString kCaptionPrefixReopen = QStringLiteral("EÜR Zettelwald 2011 - ");
 inline const QString kDesignCaption = QStringLiteral("EÜR - Zettelwerk 2011");
+// The end of every message about a change that a refused or failed save did not store.
+inline const QString kNotStored = QStringLiteral("Die Änderung wurde nicht gespeichert.");
 
 // The sixteen fields every ledger has, in their order in a new ledger.
 const QStringList& requiredFields();

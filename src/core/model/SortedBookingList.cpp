@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/model/SortedBookingList.h"
 
+#include "core/base/GermanCollation.h"
 #include "core/base/LargePages.h"
 
-#include <QCollator>
 #include <QCollatorSortKey>
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 #include <cstring>
@@ -16,14 +15,6 @@ namespace {
 
 const QString kDatum = QStringLiteral("Datum");
 const QString kBeleg = QStringLiteral("Beleg");
-
-// Keys are compared in German order whatever the process locale is; the texts are upper-cased
-// first, so letter case never decides.
-const QCollator& collator()
-{
-    static const QCollator c(QLocale(QLocale::German, QLocale::Germany));
-    return c;
-}
 
 bool isAmountField(const QString& field)
 {
@@ -328,7 +319,7 @@ void SortedBookingList::sortBy(const TableFile& table, const QString& field)
         const qsizetype sep = byDate ? v.indexOf('\x01') : -1;
         const QString value = QString::fromUtf8(sep >= 0 ? v.first(sep) : v);
         const QString beleg = sep >= 0 ? QString::fromUtf8(v.sliced(sep + 1)) : QString();
-        keys.push_back(collator().sortKey(keyOf(field, value, beleg).toUpper()));
+        keys.push_back(collation::sortKey(keyOf(field, value, beleg)));
     }
     std::vector<int> order(distinct.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -356,10 +347,10 @@ void SortedBookingList::sortBy(const TableFile& table, const QString& field)
 
 int SortedBookingList::insertRow(const TableFile& table, int row)
 {
-    const QString key = keyFor(table, sortField, row).toUpper();
+    const QString key = keyFor(table, sortField, row);
     // Among equal keys the later table row comes first, as in a rebuild.
     const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), key, [&](int listRow, const QString& k) {
-        const int c = collator().compare(keyFor(table, sortField, listRow).toUpper(), k);
+        const int c = collation::compare(keyFor(table, sortField, listRow), k);
         return c < 0 || (c == 0 && listRow > row);
     });
     const int pos = int(it - m_rows.begin());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/storage/AppPaths.h"
 
+#include "core/base/Errors.h"
 #include "core/storage/TextFiles.h"
 
 #include <QCoreApplication>
@@ -55,12 +56,13 @@ AppPaths AppPaths::compute(const Environment& env)
     return p;
 }
 
-QString AppPaths::createFolders() const
+void AppPaths::createFolders() const
 {
     QString first;
     for (const QString& dir : {configDir, dataDir}) {
         if (!QDir().mkpath(dir) && first.isEmpty())
             first = QStringLiteral("Der Ordner \"%1\" konnte nicht angelegt werden.").arg(dir);
     }
-    return first;
+    if (!first.isEmpty())
+        throw FileError(first);
 }

@@ -31,7 +31,7 @@ struct AppPaths
     QString userName;
 
     static AppPaths compute(const Environment& env);
-    // Creates the configuration and data folders with their parents. Returns the German
-    // message of the first failure, or an empty text.
-    QString createFolders() const;
+    // Creates the configuration and data folders with their parents. FileError with the German
+    // message of the first failure, after trying both.
+    void createFolders() const;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/storage/DesktopOpener.h"
 
+#include "core/base/Errors.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -92,25 +94,24 @@ QString helpPageFile(const QString& resourcesDir, const QString& page)
     return resourcesDir + QStringLiteral("/html/") + (anchor < 0 ? page : page.left(anchor));
 }
 
-QString openHelp(const QString& resourcesDir, const QString& page, const DesktopEnv& env)
+void openHelp(const QString& resourcesDir, const QString& page, const DesktopEnv& env)
 {
     const QString file = helpPageFile(resourcesDir, page);
     if (!QFileInfo(file).isFile())
-        return QStringLiteral("Die Hilfeseite \"%1\" ist nicht installiert: %2 fehlt.\n\n"
+        throw FileError(QStringLiteral("Die Hilfeseite \"%1\" ist nicht installiert: %2 fehlt.\n\n"
                               "Installieren Sie Zettelwerk mit \"bash scripts/run.sh\" oder \"cmake --install build\"; "
                               "die Hilfeseiten kommen dann in den Ordner %3/html.")
-            .arg(QFileInfo(file).fileName(), file, resourcesDir);
+            .arg(QFileInfo(file).fileName(), file, resourcesDir));
     const QString address = QStringLiteral("file://") + resourcesDir + QStringLiteral("/html/") + page;
     const std::optional<OpenCommand> command = openCommand(address, env);
     if (!command || !env.installed(command->program))
-        return QStringLiteral("Zum Öffnen der Hilfe wurde kein Programm gefunden (%1 fehlt; unter Debian im Paket "
+        throw FileError(QStringLiteral("Zum Öffnen der Hilfe wurde kein Programm gefunden (%1 fehlt; unter Debian im Paket "
                               "xdg-utils).\n\nSie können die Hilfeseite %2 auch selbst im Browser öffnen.")
-            .arg(command ? command->program : QStringLiteral("xdg-open"), file);
+            .arg(command ? command->program : QStringLiteral("xdg-open"), file));
     if (!env.starter(command->program, command->arguments))
-        return QStringLiteral("Die Hilfeseite konnte nicht geöffnet werden: %1 ließ sich nicht starten.\n\n"
+        throw FileError(QStringLiteral("Die Hilfeseite konnte nicht geöffnet werden: %1 ließ sich nicht starten.\n\n"
                               "Sie können die Hilfeseite %2 auch selbst im Browser öffnen.")
-            .arg(command->program, file);
-    return {};
+            .arg(command->program, file));
 }
 
 } // namespace desktop

@@ -47,9 +47,9 @@ void openHelpPage(const QString& page, const QString& userName, const DesktopEnv
 // The file of a help page ("EURTexte.htm#07") in the folder "html" of the resources folder,
 // without its anchor.
 QString helpPageFile(const QString& resourcesDir, const QString& page);
-// Opens a help page of the resources folder as "file://" + its file and anchor. Returns a German
-// message for the user when the page is not installed, no opener is installed or the opener
-// could not be started; an empty text when the opener was started.
-QString openHelp(const QString& resourcesDir, const QString& page, const DesktopEnv& env = DesktopEnv::system());
+// Opens a help page of the resources folder as "file://" + its file and anchor. FileError with a
+// German message for the user when the page is not installed, no opener is installed or the
+// opener could not be started.
+void openHelp(const QString& resourcesDir, const QString& page, const DesktopEnv& env = DesktopEnv::system());
 
 } // namespace desktop

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/storage/IniFile.h"
 
+#include "core/base/Errors.h"
 #include "core/storage/SafeFileWriter.h"
 
 #include <QFile>
@@ -164,11 +165,10 @@ void IniFile::writeInt(const QString& section, const QString& key, int value)
     writeRaw(section, key, QByteArray::number(value));
 }
 
-QString IniFile::save() const
+void IniFile::save() const
 {
     std::string text;
     if (d->ini.Save(text) < 0)
-        return QStringLiteral("Die Einstellungen konnten nicht aufbereitet werden.");
-    const QString why = saveFileSafely(d->fileName, unprotect(text));
-    return why.isEmpty() ? why : writeFailureText(d->fileName, why);
+        throw FileError(QStringLiteral("Die Einstellungen konnten nicht aufbereitet werden."));
+    writeFileSafely(d->fileName, unprotect(text));
 }

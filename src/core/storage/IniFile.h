@@ -29,9 +29,9 @@ public:
     void writeBool(const QString& section, const QString& key, bool value); // writes "1" or "0"
     void writeInt(const QString& section, const QString& key, int value);
 
-    // Writes the file through the safe write. Returns an empty text on success, otherwise the
-    // message naming the file and the cause.
-    QString save() const;
+    // Writes the file through the safe write. FileError with the message naming the file and
+    // the cause when it cannot.
+    void save() const;
 
 private:
     struct Impl;

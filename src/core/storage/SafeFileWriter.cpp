@@ -348,18 +348,6 @@ void writeFileSafely(const QString& fileName, QByteArrayView data)
     writer.commit();
 }
 
-QString saveFileSafely(const QString& fileName, const QByteArray& data)
-{
-    try {
-        writeFileSafely(fileName, data);
-    } catch (const FileError& e) {
-        // The callers add the file name themselves.
-        const QString prefix = writeFailureText(fileName, QString());
-        return e.text().startsWith(prefix) ? e.text().mid(prefix.size()) : e.text();
-    }
-    return QString();
-}
-
 bool isSafeSaveTemporary(const QString& name, const QString& baseName)
 {
     const QString prefix = QLatin1Char('.') + baseName + QLatin1StringView(kTempMark);

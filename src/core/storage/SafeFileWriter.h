@@ -61,10 +61,6 @@ private:
 // Writes data in one go; FileError on failure, with the German message naming file and cause.
 void writeFileSafely(const QString& fileName, QByteArrayView data);
 
-// The same, for callers that build their own message: an empty text on success, otherwise
-// the German cause ("Keine Berechtigung", ...).
-QString saveFileSafely(const QString& fileName, const QByteArray& data);
-
 // "Die Datei "<name>" konnte nicht geschrieben werden: <cause>"
 QString writeFailureText(const QString& fileName, const QString& cause);
 

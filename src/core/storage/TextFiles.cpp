@@ -89,9 +89,7 @@ void saveTextFile(const QString& fileName, const QStringList& lines)
         data += cp1252::fromUnicode(line);
         data += '\n';
     }
-    const QString why = saveFileSafely(fileName, data);
-    if (!why.isEmpty())
-        throw FileError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(fileName, why));
+    writeFileSafely(fileName, data);
 }
 
 void fitScale(int boxWidth, int boxHeight, double& width, double& height)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/storage/WindowPositions.h"
 
+#include "core/base/Errors.h"
 #include "core/storage/IniFile.h"
 #include "core/base/Numbers.h"
 #include "core/storage/TextFiles.h"
@@ -37,9 +38,14 @@ void saveWindowPosition(const QString& settingsFile, const QString& hostName, co
 {
     IniFile ini(settingsFile);
     ini.writeString(winPosSection(hostName), key, winPosValue(placement));
-    if (!ini.save().isEmpty() && message)
-        message(QStringLiteral("Nach ") + settingsFile
-                + QStringLiteral(" konnte nicht geschrieben werden!\r\rMöglicherweise bestehen keine Schreibrechte des Anwenders."));
+    try {
+        ini.save();
+    } catch (const FileError&) {
+        if (message)
+            message(QStringLiteral("Nach ") + settingsFile
+                    + QStringLiteral(" konnte nicht geschrieben werden!\r\rMöglicherweise bestehen keine Schreibrechte "
+                                     "des Anwenders."));
+    }
 }
 
 RestoredPlacement restoreWindowPosition(const QString& settingsFile, const QString& hostName, const QString& key)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/AssetRegisterWindow.h"
 
+#include "core/base/Errors.h"
 #include "gui/kit/Prompts.h"
 #include "core/storage/IniFile.h"
 #include "gui/models/AssetModel.h"
@@ -101,9 +102,11 @@ void AssetRegisterWindow::onMethodChanged()
     m_model->setRegister(assets::registerFor(m_register, m_year, method));
     IniFile ini(m_settingsFile);
     ini.writeString(kSection, kKey, assets::methodName(method));
-    const QString failure = ini.save();
-    if (!failure.isEmpty())
-        m_prompts.error(this, failure);
+    try {
+        ini.save();
+    } catch (const ZwError& e) {
+        m_prompts.error(this, e.text());
+    }
 }
 
 void AssetRegisterWindow::onAssetDoubleClicked(const QModelIndex& index)

@@ -116,10 +116,10 @@ QStringList storablePaths(const QStringList& paths, QWidget* parent, Prompts& pr
 // The picture at its display size. Reductions are scaled once per zoom; enlargements are drawn
 // from the source picture, only where the box is exposed, so that 200 % of a large photo never
 // needs a picture four times its size in memory.
-class ScannerPaintBox : public QWidget
+class ReceiptPictureView : public QWidget
 {
 public:
-    explicit ScannerPaintBox(QWidget* parent)
+    explicit ReceiptPictureView(QWidget* parent)
         : QWidget(parent)
     {
         setObjectName(QStringLiteral("PaintBoxPic"));
@@ -261,7 +261,7 @@ void AttachmentsDialog::buildForm()
     ScrollPic->setBackgroundRole(QPalette::Dark);
     auto* canvas = new QWidget;
     canvas->setObjectName(QStringLiteral("PicCanvas"));
-    PaintBoxPic = new ScannerPaintBox(canvas);
+    PaintBoxPic = new ReceiptPictureView(canvas);
     PaintBoxPic->resize(0, 0);
     ScrollPic->setWidget(canvas);
     ScrollPic->installEventFilter(this);

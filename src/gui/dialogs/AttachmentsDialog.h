@@ -18,7 +18,7 @@ class QMenu;
 class QAction;
 class QScrollArea;
 class QToolButton;
-class ScannerPaintBox;
+class ReceiptPictureView;
 
 // The attachments window "Anlagen": the receipt files linked to one booking, a preview of the
 // selected one, and the commands that open, add, remove and rename links. Its result is the
@@ -79,7 +79,7 @@ public:
     QComboBox* cbZoom = nullptr;
     QLabel* lbPixelInfo = nullptr;
     QScrollArea* ScrollPic = nullptr;
-    ScannerPaintBox* PaintBoxPic = nullptr;
+    ReceiptPictureView* PaintBoxPic = nullptr;
     QLabel* PnPicOptions = nullptr;
 
     // Handlers.

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/BookingDialog.h"
 
+#include "core/base/GermanCollation.h"
 #include "gui/kit/SortedCombo.h"
 #include "gui/kit/DateEdit.h"
 #include "gui/dialogs/TemplatePicker.h"
 #include "core/model/Categories.h"
 #include "core/model/EuerFields.h"
+#include "core/model/LedgerFile.h"
 #include "gui/kit/WidgetRoutines.h"
 #include "gui/kit/Prompts.h"
 #include "gui/kit/TextCleaning.h"
@@ -367,7 +369,7 @@ void BookingDialog::fillLists()
         const QString main = mainPart(kategorie);
         if (main.isEmpty())
             return;
-        const QString key = main.toCaseFolded();
+        const QString key = collation::caseKey(main);
         if (!seen.contains(key)) {
             seen.insert(key);
             mains.append(main);
@@ -376,12 +378,9 @@ void BookingDialog::fillLists()
     for (const QString& entry : m_book.categories.entries())
         addMain(entry);
     const TableFile& t = m_book.table;
-    const TableFile::FieldRef idField = t.fieldRef(QStringLiteral("ID"));
+    ledger::scanIds(t, m_book.lastId, {});
     const TableFile::FieldRef katField = t.fieldRef(QStringLiteral("Kategorie"));
     for (int row = 0; row < t.rowCount(); ++row) {
-        qint64 id = 0;
-        if (num::tryStrToInt(QString::fromUtf8(t.valueView(idField, row)), id) && id > m_book.lastId)
-            m_book.lastId = id;
         // A split booking's "Splittbuchung" is no category: offered here, it would turn an
         // ordinary booking into a split booking without parts.
         const QByteArrayView kat = t.valueView(katField, row);
@@ -659,7 +658,7 @@ void BookingDialog::onCategoryChosen()
     QStringList subs;
     QSet<QString> seen;
     const auto addSub = [&](const QString& sub) {
-        const QString key = sub.toCaseFolded();
+        const QString key = collation::caseKey(sub);
         if (!seen.contains(key)) {
             seen.insert(key);
             subs.append(sub);

@@ -77,19 +77,22 @@ void FieldEditorDialog::onOk()
     bookings::FieldValues values;
     for (int k = 0; k < sgFields->rowCount(); ++k)
         values.append({sgFields->item(k, 1)->text(), sgFields->item(k, 2)->text()});
-    const QString refused = bookings::checkFieldValues(m_book.table, m_row, values);
-    if (!refused.isEmpty()) {
-        m_prompts.message(this, refused);
+    try {
+        bookings::checkFieldValues(m_book.table, m_row, values);
+    } catch (const ConvertError& e) {
+        m_prompts.message(this, e.text());
         return;
     }
+    std::optional<int> gridRow;
     try {
         const auto onBadIds = [this](const QString& text) { m_prompts.message(this, text); };
-        m_gridRow = store ? store(values, onBadIds) : bookings::storeFieldValues(m_book, m_row, values, m_env, onBadIds);
+        gridRow = store ? store(values, onBadIds) : bookings::storeFieldValues(m_book, m_row, values, m_env, onBadIds);
     } catch (const ZwError& e) {
         m_prompts.error(this, e.text());
         return;
     }
-    if (m_gridRow < 0)
+    if (!gridRow)
         return; // the save dialog was cancelled: nothing stored
+    m_gridRow = *gridRow;
     accept();
 }

@@ -25,10 +25,11 @@ public:
     int gridRowToSelect() const { return m_gridRow; }
 
     // Stores the checked values of OK (onBadIds hears the ID scan's message afterwards) and
-    // returns the grid row of the booking, -1 when the save dialog was cancelled. ZwError when
+    // returns the grid row of the booking (-1 when the list does not show it), nothing when the save
+    // dialog was cancelled. ZwError when
     // the save failed. The main window hands over its ledger's command; without one the dialog
     // stores with its env itself.
-    using Store = std::function<int(const bookings::FieldValues& values,
+    using Store = std::function<std::optional<int>(const bookings::FieldValues& values,
                                     const std::function<void(const QString& message)>& onBadIds)>;
     Store store;
 

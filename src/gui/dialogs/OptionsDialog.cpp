@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/OptionsDialog.h"
 
+#include "core/base/Errors.h"
 #include "gui/kit/WidgetRoutines.h"
 #include "gui/kit/Prompts.h"
 #include "gui/kit/TextCleaning.h"
@@ -227,9 +228,10 @@ void OptionsDialog::onOk()
     ini.writeRaw(kOptionen, kWaehrung, cp1252::fromUnicode(edWaehrung->text()));
     ini.writeString(kDrucken, kActivePrinter, cbPrinter->currentText());
     ini.writeString(kVerzeichnisse, kBelege, edOrdner->text());
-    const QString failure = ini.save();
-    if (!failure.isEmpty()) {
-        m_prompts.error(this, failure);
+    try {
+        ini.save();
+    } catch (const ZwError& e) {
+        m_prompts.error(this, e.text());
         return;
     }
     accept();
@@ -241,9 +243,11 @@ void OptionsDialog::done(int result)
     if (!selected.isEmpty()) {
         IniFile ini(m_settingsFile);
         ini.writeString(QStringLiteral("Options"), QStringLiteral("LastOption"), selected.first()->text(0));
-        const QString failure = ini.save();
-        if (!failure.isEmpty())
-            m_prompts.error(this, failure);
+        try {
+            ini.save();
+        } catch (const ZwError& e) {
+            m_prompts.error(this, e.text());
+        }
     }
     QDialog::done(result);
 }

@@ -1,27 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/kit/SortedCombo.h"
 
-#include <QCollator>
+#include "core/base/GermanCollation.h"
+
 #include <QComboBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSet>
-
-#include <algorithm>
 
 namespace comboitems {
 
 namespace {
-
-const QCollator& collator()
-{
-    static const QCollator c = [] {
-        QCollator k(QLocale(QLocale::German, QLocale::Germany));
-        k.setCaseSensitivity(Qt::CaseInsensitive);
-        return k;
-    }();
-    return c;
-}
 
 // Changing the items of an editable combo must not change what the user typed.
 class KeepEditText
@@ -51,8 +39,7 @@ private:
 
 void sortList(QStringList& items)
 {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const QString& a, const QString& b) { return collator().compare(a, b) < 0; });
+    collation::sort(items);
 }
 
 void setSorted(QComboBox* combo, const QStringList& items)
@@ -60,7 +47,7 @@ void setSorted(QComboBox* combo, const QStringList& items)
     QStringList unique;
     QSet<QString> seen;
     for (const QString& item : items) {
-        const QString key = item.toCaseFolded();
+        const QString key = collation::caseKey(item);
         if (seen.contains(key))
             continue;
         seen.insert(key);
@@ -75,7 +62,7 @@ void setSorted(QComboBox* combo, const QStringList& items)
 bool containsIgnoringCase(const QComboBox* combo, const QString& text)
 {
     for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+        if (collation::sameIgnoringCase(combo->itemText(i), text))
             return true;
     }
     return false;
@@ -86,7 +73,7 @@ bool addSorted(QComboBox* combo, const QString& text)
     if (containsIgnoringCase(combo, text))
         return false;
     int at = 0;
-    while (at < combo->count() && collator().compare(combo->itemText(at), text) <= 0)
+    while (at < combo->count() && collation::compare(combo->itemText(at), text) <= 0)
         ++at;
     KeepEditText keep(combo);
     combo->insertItem(at, text);

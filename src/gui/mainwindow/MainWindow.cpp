@@ -4,6 +4,7 @@
 #include "commands/BookingCommands.h"
 #include "commands/LedgerCommands.h"
 #include "core/accounting/RunningBalance.h"
+#include "core/accounting/TotalsTexts.h"
 #include "gui/dialogs/SearchWindow.h"
 #include "gui/dialogs/CalculationPeriodDialog.h"
 #include "core/model/LedgerFile.h"
@@ -592,12 +593,13 @@ void MainWindow::onHelpContents()
 
 void MainWindow::openHelpPage(const QString& page)
 {
-    const QString failure = desktop::openHelp(m_paths.resourcesDir, page, m_desktop);
-    if (failure.isEmpty())
-        return;
-    // Asked from a dialog, the message belongs on top of it.
-    QWidget* over = QApplication::activeModalWidget();
-    m_prompts.message(over ? over : this, failure, QStringLiteral("Hilfe"));
+    try {
+        desktop::openHelp(m_paths.resourcesDir, page, m_desktop);
+    } catch (const ZwError& e) {
+        // Asked from a dialog, the message belongs on top of it.
+        QWidget* over = QApplication::activeModalWidget();
+        m_prompts.message(over ? over : this, e.text(), QStringLiteral("Hilfe"));
+    }
 }
 
 void MainWindow::onInfo()
@@ -655,17 +657,14 @@ void MainWindow::guarded(const std::function<void()>& command)
 void MainWindow::runCalcMoney()
 {
     guarded([this] {
-        const BalanceResult result = computeRunningBalance(m_book.table, m_book.sorted, m_book.period, now());
-        m_book.texts = result.texts;
-        m_book.currentBalance = result.currentBalance;
+        m_book.totals = computeRunningBalance(m_book.table, m_book.sorted, m_book.period, now());
     });
     showTexts();
 }
 
 void MainWindow::clearTotals()
 {
-    m_book.texts = BalanceTexts{};
-    m_book.currentBalance = 0;
+    m_book.totals.reset();
     for (int i : {0, 2, 3, 4, 5})
         osb[i]->setText(QString::fromUtf8(kPanelCaptions[i]));
     showFileSize();
@@ -677,19 +676,20 @@ void MainWindow::clearTotals()
 
 void MainWindow::showTexts()
 {
-    const BalanceTexts& t = m_book.texts;
-    if (!t.lbBestand.isEmpty()) {
-        m_bookingPage->lbBestand->setText(t.lbBestand);
+    // Before the first successful calculation the panels are emptied and the labels keep theirs.
+    const TotalsTexts t = m_book.totals ? totalsTexts(*m_book.totals) : TotalsTexts{};
+    if (!t.balance.isEmpty()) {
+        m_bookingPage->lbBestand->setText(t.balance);
         m_bookingPage->setBalanceColour(QColor(0x80, 0, 0));
     }
-    osb[2]->setText(t.osb3);
-    osb[3]->setText(t.osb4);
-    osb[4]->setText(t.osb5);
-    osb[5]->setText(t.osb6);
-    if (!t.lbBuchung.isEmpty())
-        m_bookingPage->lbBuchung->setText(t.lbBuchung);
-    if (!t.lbBuchung1.isEmpty())
-        m_bookingPage->lbBuchung1->setText(t.lbBuchung1);
+    osb[2]->setText(t.period);
+    osb[3]->setText(t.periodNet);
+    osb[4]->setText(t.periodVat);
+    osb[5]->setText(t.periodWithoutVat);
+    if (!t.bookingSpan.isEmpty())
+        m_bookingPage->lbBuchung->setText(t.bookingSpan);
+    if (!t.calculatedFor.isEmpty())
+        m_bookingPage->lbBuchung1->setText(t.calculatedFor);
 }
 
 QDateTime MainWindow::now() const

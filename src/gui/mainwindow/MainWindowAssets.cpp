@@ -2,6 +2,7 @@
 // The asset register window, opened from the menu "Formulare" and from the report page.
 #include "gui/mainwindow/MainWindow.h"
 
+#include "core/base/Errors.h"
 #include "core/model/Periods.h"
 #include "gui/pages/BookingPage.h"
 #include "gui/kit/Prompts.h"
@@ -47,9 +48,11 @@ void MainWindow::connectReportOptions()
     connect(box, &QCheckBox::toggled, this, [this](bool on) {
         IniFile ini(m_paths.settingsFile);
         ini.writeBool(QStringLiteral("Report"), QStringLiteral("AfAVorjahre"), on);
-        const QString failure = ini.save();
-        if (!failure.isEmpty())
-            m_prompts.error(this, failure);
+        try {
+            ini.save();
+        } catch (const ZwError& e) {
+            m_prompts.error(this, e.text());
+        }
         if (activePage() == QLatin1String("Report"))
             rebuildReport();
     });

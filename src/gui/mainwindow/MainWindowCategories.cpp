@@ -3,6 +3,7 @@
 // and shows the list again.
 #include "gui/mainwindow/MainWindow.h"
 
+#include "core/base/GermanCollation.h"
 #include "commands/BookingEdits.h"
 #include "commands/LedgerCommands.h"
 #include "commands/CategoryCommands.h"
@@ -168,7 +169,7 @@ void MainWindow::onAddPayee()
         return;
     // A payee already in the list is selected instead of being added a second time.
     for (const QString& p : std::as_const(m_book.payees)) {
-        if (p.compare(*name, Qt::CaseInsensitive) == 0) {
+        if (collation::sameIgnoringCase(p, *name)) {
             m_payeePage->selectName(p);
             return;
         }

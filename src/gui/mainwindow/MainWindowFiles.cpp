@@ -267,9 +267,11 @@ void MainWindow::saveStateOnClose()
         ini.writeInt(kOptions, QStringLiteral("hcInfo%1").arg(c), widths[size_t(c)]);
     for (int i = 0; i < m_reopen.size(); ++i)
         ini.writeString(QStringLiteral("Files"), QStringLiteral("Name%1").arg(i + 1), m_reopen.at(i));
-    const QString failure = ini.save();
-    if (!failure.isEmpty())
-        m_prompts.error(this, failure);
+    try {
+        ini.save();
+    } catch (const ZwError& e) {
+        m_prompts.error(this, e.text());
+    }
     guarded([this] { categories::saveCategories(m_book.categories, m_book.table, m_paths.dataDir); });
     m_session->lock().unlock();
 }

@@ -50,7 +50,7 @@ void MainWindow::onFieldEditor()
     // Stored as a command of the ledger, which announces the change.
     dialog.store = [this, row](const bookings::FieldValues& values,
                                const std::function<void(const QString&)>& onBadIds) {
-        return m_session->run(std::make_unique<commands::ChangeFields>(row, values, onBadIds)).value_or(-1);
+        return m_session->run(std::make_unique<commands::ChangeFields>(row, values, onBadIds));
     };
     m_prompts.execDialog(dialog);
 }

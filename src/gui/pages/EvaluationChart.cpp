@@ -97,13 +97,9 @@ void writeImage(const QImage& image, const QString& fileName)
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     const char* format = fileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? "PNG" : "BMP";
-    QString why;
     if (!image.save(&buffer, format))
-        why = QStringLiteral("Das Bild lässt sich nicht umwandeln.");
-    else
-        why = saveFileSafely(fileName, data);
-    if (!why.isEmpty())
-        throw FileError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(fileName, why));
+        throw FileError(writeFailureText(fileName, QStringLiteral("Das Bild lässt sich nicht umwandeln.")));
+    writeFileSafely(fileName, data);
 }
 
 } // namespace evaluationchart

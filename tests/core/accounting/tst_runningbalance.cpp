@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TextLedger.h"
 #include "core/accounting/RunningBalance.h"
-#include "core/base/FastValues.h"
+#include "core/accounting/TotalsTexts.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
 
@@ -72,9 +72,10 @@ struct Outcome
     QStringList texts;
 };
 
-QStringList textsOf(const BalanceResult& r)
+QStringList textsOf(const BalanceTotals& r)
 {
-    return {r.texts.lbBestand, r.texts.osb4, r.texts.osb5, r.texts.osb6, r.texts.lbBuchung,
+    const TotalsTexts texts = totalsTexts(r);
+    return {texts.balance, texts.periodNet, texts.periodVat, texts.periodWithoutVat, texts.bookingSpan,
             QString::number(double(r.currentBalance), 'g', 17)};
 }
 
@@ -160,9 +161,10 @@ private Q_SLOTS:
         TableFile t = textLedger(bookings);
         SortedBookingList list;
         list.sortBy(t, sortField);
-        const BalanceResult r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        const BalanceTotals r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        const TotalsTexts texts = totalsTexts(r);
         QCOMPARE(bestandOf(t), bestand);
-        QCOMPARE(r.texts.lbBestand, lbBestand);
+        QCOMPARE(texts.balance, lbBestand);
         QCOMPARE(num::formatFixed(r.currentBalance), lbBestand.mid(14).chopped(5));
     }
 
@@ -228,11 +230,12 @@ private Q_SLOTS:
         SortedBookingList list;
         list.sortBy(t, QStringLiteral("Datum"));
         const CalculationPeriod p = periodOf(year, index);
-        const BalanceResult r = computeRunningBalance(t, list, p, kNow);
-        QCOMPARE(r.texts.osb3, QStringLiteral(" ") + p.text + QStringLiteral(":"));
-        QCOMPARE(r.texts.osb4, osb4);
-        QCOMPARE(r.texts.osb5, osb5);
-        QCOMPARE(r.texts.osb6, osb6);
+        const BalanceTotals r = computeRunningBalance(t, list, p, kNow);
+        const TotalsTexts texts = totalsTexts(r);
+        QCOMPARE(texts.period, QStringLiteral(" ") + p.text + QStringLiteral(":"));
+        QCOMPARE(texts.periodNet, osb4);
+        QCOMPARE(texts.periodVat, osb5);
+        QCOMPARE(texts.periodWithoutVat, osb6);
     }
 
     void spanAndPeriodTexts_data()
@@ -257,9 +260,10 @@ private Q_SLOTS:
         TableFile t = textLedger(bookings);
         SortedBookingList list;
         list.sortBy(t, QStringLiteral("Datum"));
-        const BalanceResult r = computeRunningBalance(t, list, periodOf(QString(), 2), kNow);
-        QCOMPARE(r.texts.lbBuchung, lbBuchung);
-        QCOMPARE(r.texts.lbBuchung1, lbBuchung1);
+        const BalanceTotals r = computeRunningBalance(t, list, periodOf(QString(), 2), kNow);
+        const TotalsTexts texts = totalsTexts(r);
+        QCOMPARE(texts.bookingSpan, lbBuchung);
+        QCOMPARE(texts.calculatedFor, lbBuchung1);
     }
 
     void emptyLedgerHasEmptyPanels()
@@ -267,9 +271,10 @@ private Q_SLOTS:
         TableFile t = textLedger({});
         SortedBookingList list;
         list.sortBy(t, QStringLiteral("Datum"));
-        const BalanceResult r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
-        QCOMPARE(r.texts.lbBestand, QStringLiteral("Summe Brutto: 0,00 Euro"));
-        QVERIFY(r.texts.osb3.isEmpty() && r.texts.osb4.isEmpty() && r.texts.osb5.isEmpty() && r.texts.osb6.isEmpty());
+        const BalanceTotals r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        const TotalsTexts texts = totalsTexts(r);
+        QCOMPARE(texts.balance, QStringLiteral("Summe Brutto: 0,00 Euro"));
+        QVERIFY(texts.period.isEmpty() && texts.periodNet.isEmpty() && texts.periodVat.isEmpty() && texts.periodWithoutVat.isEmpty());
         QCOMPARE(r.currentBalance, 0.0L);
     }
 
@@ -359,79 +364,6 @@ private Q_SLOTS:
         recalculateCountingIncome(t, list);
         // Ein counts where it is set, even when unreadable (as 0); unreadable Aus counts as 0.
         QCOMPARE(bestandOf(t), (QStringList{"-10,00", "40,00", "40,00", "40,00", "-186,00"}));
-    }
-
-    // The fast readers and writer must answer exactly as the general ones do.
-    void fastAmounts_data()
-    {
-        QTest::addColumn<QString>("text");
-        for (const char* s : {"119,00", "-5,50", "+3", " 7,25\t", "0", ",5", "5,", "1.5", "1,2,3", "", " ", "-", "+",
-                              ",", "12a", "1 000", "--1", "zwölf", "00000000000000000000000000000000000000000000123,4",
-                              "99999999999999999999,99", "0,1234567890123456789"})
-            QTest::newRow(s) << QString::fromUtf8(s);
-    }
-    void fastAmounts()
-    {
-        QFETCH(QString, text);
-        long double general = -1, fast = -1;
-        const bool okGeneral = num::tryStrToFloat(text, general);
-        QCOMPARE(fastvalues::tryAmount(text.toUtf8(), fast), okGeneral);
-        if (okGeneral)
-            QCOMPARE(fast, general);
-        QCOMPARE(fastvalues::amountOrZero(text.toUtf8()), num::strToFloatDef(text, 0));
-    }
-
-    void fastAmountsAtRandom()
-    {
-        QRandomGenerator rng(7);
-        const QString chars = QStringLiteral("0123456789,");
-        for (int i = 0; i < 50000; ++i) {
-            QString text = rng.bounded(3) == 0 ? QStringLiteral("-") : QString();
-            const int len = 1 + rng.bounded(24);
-            for (int k = 0; k < len; ++k)
-                text += chars.at(rng.bounded(int(chars.size())));
-            long double general = -1, fast = -1;
-            const bool ok = num::tryStrToFloat(text, general);
-            QCOMPARE(fastvalues::tryAmount(text.toUtf8(), fast), ok);
-            if (ok)
-                QVERIFY2(fast == general, qPrintable(text));
-        }
-    }
-
-    void fastDates_data()
-    {
-        QTest::addColumn<QString>("text");
-        for (const char* s : {"03.01.2011", "29.02.2012", "29.02.2011", "31.04.2011", "00.01.2011", "01.13.2011",
-                              "01.01.0000", "1.2.2011", " 03.01.2011", "03.01.", "03-01-2011", "", "3.01.20111",
-                              "03.01.2a11"})
-            QTest::newRow(s) << QString::fromUtf8(s);
-    }
-    void fastDates()
-    {
-        QFETCH(QString, text);
-        QDate general, fast;
-        const bool ok = dates::tryParse(text, general);
-        QCOMPARE(fastvalues::tryDate(text.toUtf8(), fast), ok);
-        if (ok)
-            QCOMPARE(fast, general);
-    }
-
-    void fastFormatting()
-    {
-        QList<long double> values{0.0L, -0.0L, 2.675L, -2.675L, 0.005L, -0.005L, 0.0049999L, 1.005L, 999999999999.99L,
-                                  1e12L, -1e15L, 123456.785L, 0.1L + 0.2L};
-        QRandomGenerator rng(42);
-        long double sum = 0;
-        for (int i = 0; i < 20000; ++i) {
-            // Running sums of cent amounts, as the balance is, and arbitrary values.
-            sum -= (long double)(rng.bounded(100000)) / 100;
-            values << sum << (long double)(rng.generateDouble() * 2000 - 1000);
-        }
-        QByteArray out;
-        for (long double v : values) {
-            fastvalues::formatFixed2(v, out);
-            QCOMPARE(QString::fromUtf8(out), num::formatFixed(v, 2));
-        }
     }
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/storage/AppPaths.h"
+#include "core/base/Errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,11 +90,11 @@ void TestPaths::createsFoldersWithParents()
     env.userVar = QStringLiteral("anna");
     env.exeName = QStringLiteral("zettelwerk");
     const AppPaths p = AppPaths::compute(env);
-    QCOMPARE(p.createFolders(), QString());
+    p.createFolders();
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Dokumente/Zettelwald"))).isDir());
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral(".config/zettelwerk"))).isDir());
     QVERIFY(!QFileInfo::exists(p.settingsFile));
-    QCOMPARE(p.createFolders(), QString());
+    p.createFolders();
 }
 
 void TestPaths::reportsFolderThatCannotBeCreated()
@@ -107,7 +108,13 @@ void TestPaths::reportsFolderThatCannotBeCreated()
     env.userVar = QStringLiteral("anna");
     env.exeName = QStringLiteral("zettelwerk");
     const AppPaths p = AppPaths::compute(env);
-    const QString message = p.createFolders();
+    QString message;
+    try {
+        p.createFolders();
+        QFAIL("the folder was reported as made");
+    } catch (const FileError& e) {
+        message = e.text();
+    }
     QVERIFY2(message.contains(p.dataDir), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("konnte nicht angelegt werden")), qPrintable(message));
     // The configuration folder is made all the same.

@@ -97,7 +97,6 @@ void TestSafeSave::failedStepKeepsOldFile()
         } catch (const FileError& e) {
             QCOMPARE(e.text(), QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(file, cause));
         }
-        QCOMPARE(saveFileSafely(file, large), cause);
     }
     QCOMPARE(readAll(file), QByteArray("alter Inhalt\n"));
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("Buch.zwk")});
@@ -178,9 +177,14 @@ void TestSafeSave::sizeLimitIsAnError()
     rlimit small = old;
     small.rlim_cur = 64 * 1024;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QString cause = saveFileSafely(file, QByteArray(256 * 1024, 'x'));
+    QString message;
+    try {
+        writeFileSafely(file, QByteArray(256 * 1024, 'x'));
+    } catch (const FileError& e) {
+        message = e.text();
+    }
     setrlimit(RLIMIT_FSIZE, &old);
-    QCOMPARE(cause, QStringLiteral("Die Datei überschreitet die erlaubte Größe"));
+    QCOMPARE(message, writeFailureText(file, QStringLiteral("Die Datei überschreitet die erlaubte Größe")));
     QCOMPARE(readAll(file), QByteArray("alt"));
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("Buch.zwk")});
 }

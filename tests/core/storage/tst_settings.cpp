@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/storage/IniFile.h"
 #include "core/storage/WindowPositions.h"
+#include "core/base/Errors.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,15 +92,15 @@ void TestSettings::keepsWhatOthersWrote()
 {
     writeAll(path("z.cfg"), kForeign);
     // Once written by us, saving without changes gives the same file.
-    QCOMPARE(IniFile(path("z.cfg")).save(), QString());
+    IniFile(path("z.cfg")).save();
     const QByteArray once = readAll(path("z.cfg"));
-    QCOMPARE(IniFile(path("z.cfg")).save(), QString());
+    IniFile(path("z.cfg")).save();
     QCOMPARE(readAll(path("z.cfg")), once);
 
     IniFile ini(path("z.cfg"));
     ini.writeInt(QStringLiteral("optionen"), QStringLiteral("ZAHL"), 4);
     ini.writeString(QStringLiteral("Neu"), QStringLiteral("Schlüssel"), QStringLiteral("Wert"));
-    QCOMPARE(ini.save(), QString());
+    ini.save();
     const QByteArray saved = readAll(path("z.cfg"));
     // The value changes in place, under its original spelling; nothing else is lost.
     QVERIFY(saved.contains("\nZahl=4\n"));
@@ -122,7 +123,7 @@ void TestSettings::typedValues()
     ini.writeBool(QStringLiteral("Optionen"), QStringLiteral("Aus"), false);
     ini.writeString(QStringLiteral("Optionen"), QStringLiteral("Text"), QStringLiteral("Müller & Söhne"));
     ini.writeRaw(QStringLiteral("Optionen"), QStringLiteral("Roh"), QByteArray("\x80"));
-    QCOMPARE(ini.save(), QString());
+    ini.save();
     QCOMPARE(readAll(path("neu.cfg")), QByteArray("[Optionen]\nAn=1\nAus=0\nText=Müller & Söhne\nRoh=\x80\n"));
 
     writeAll(path("t.cfg"), "[O]\nw=true\nf=FALSE\nx=ja\nn= 12 \nm=zwölf\n");
@@ -141,7 +142,7 @@ void TestSettings::unwritableFile()
     writeAll(path("datei"), "kein Ordner");
     IniFile ini(path("datei/z.cfg"));
     ini.writeInt(QStringLiteral("Optionen"), QStringLiteral("Zahl"), 1);
-    QVERIFY(!ini.save().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(FileError, ini.save());
     QCOMPARE(readAll(path("datei")), QByteArray("kein Ordner"));
 }
 

@@ -86,7 +86,7 @@ private Q_SLOTS:
         env.exeName = QStringLiteral("zettelwerk");
         env.workingDir = empty.path();
         const AppPaths paths = AppPaths::compute(env);
-        QCOMPARE(paths.createFolders(), QString());
+        paths.createFolders();
         QVERIFY(QFileInfo(empty.path() + QStringLiteral("/Dokumente/Zettelwald")).isDir());
         ScriptedPrompts prompts;
         MainWindow w(paths, prompts, fixedNow);

@@ -1,13 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/base/FastValues.h"
-
+// The byte-level part of the number family: the readers and writers of Numbers.h on stored
+// UTF-8 bytes. Common values take a short way; the rest goes through the QString versions.
 #include "core/base/Numbers.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-namespace fastvalues {
+namespace num {
+
+QString formatCents(qint64 cents)
+{
+    // Written backwards into a buffer: the asset register formats four amounts per row.
+    char buf[32];
+    char* p = buf + sizeof buf;
+    quint64 m = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    *--p = char('0' + m % 10);
+    m /= 10;
+    *--p = char('0' + m % 10);
+    m /= 10;
+    *--p = ',';
+    do {
+        *--p = char('0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    if (cents < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, buf + sizeof buf - p);
+}
+
+namespace bytes {
 
 bool tryAmount(QByteArrayView text, long double& value)
 {
@@ -26,7 +48,7 @@ bool tryAmount(QByteArrayView text, long double& value)
         ++b;
     }
     if (e - b > qsizetype(sizeof buf) - 2) // rare: let the general reader decide
-        return num::tryStrToFloat(QString::fromUtf8(text), value);
+        return tryStrToFloat(QString::fromUtf8(text), value);
     bool digits = false, comma = false;
     // Up to 18 digits fit a 64-bit integer exactly, and so does every power of ten up to
     // 10^27: one division then rounds exactly once, as the general reader does.
@@ -73,22 +95,6 @@ long double amountOrZero(QByteArrayView text)
     return tryAmount(text, v) ? v : 0;
 }
 
-bool tryDate(QByteArrayView text, QDate& date)
-{
-    auto digit = [&](int i) { return text[i] >= '0' && text[i] <= '9'; };
-    if (text.size() == 10 && text[2] == '.' && text[5] == '.' && digit(0) && digit(1) && digit(3) && digit(4)
-        && digit(6) && digit(7) && digit(8) && digit(9)) {
-        auto two = [&](int i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
-        const int year = two(6) * 100 + two(8);
-        const QDate d(year, two(3), two(0));
-        if (year < 1 || !d.isValid())
-            return false;
-        date = d;
-        return true;
-    }
-    return dates::tryParse(QString::fromUtf8(text), date);
-}
-
 void formatFixed2(long double value, QByteArray& out)
 {
     // Far from a half cent, the whole number of cents is the answer of the 15-digit rounding;
@@ -118,7 +124,41 @@ void formatFixed2(long double value, QByteArray& out)
             return;
         }
     }
-    out = num::formatFixed(value, 2).toUtf8();
+    out = formatFixed(value, 2).toUtf8();
 }
 
-} // namespace fastvalues
+bool tryCents(QByteArrayView text, qint64& cents)
+{
+    long double value = 0;
+    if (!tryAmount(text, value))
+        return false;
+    QByteArray shown;
+    formatFixed2(value, shown);
+    shown.remove(shown.size() - 3, 1); // the decimal comma
+    bool ok = false;
+    cents = shown.toLongLong(&ok);
+    return ok;
+}
+
+} // namespace bytes
+} // namespace num
+
+namespace dates::bytes {
+
+bool tryParse(QByteArrayView text, QDate& date)
+{
+    auto digit = [&](int i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (text.size() == 10 && text[2] == '.' && text[5] == '.' && digit(0) && digit(1) && digit(3) && digit(4)
+        && digit(6) && digit(7) && digit(8) && digit(9)) {
+        auto two = [&](int i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
+        const int year = two(6) * 100 + two(8);
+        const QDate d(year, two(3), two(0));
+        if (year < 1 || !d.isValid())
+            return false;
+        date = d;
+        return true;
+    }
+    return dates::tryParse(QString::fromUtf8(text), date);
+}
+
+} // namespace dates::bytes

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/accounting/TotalsTexts.h"
+
+#include "core/base/Numbers.h"
+
+TotalsTexts totalsTexts(const BalanceTotals& totals)
+{
+    TotalsTexts t;
+    t.balance = QStringLiteral("Summe Brutto: ") + num::formatFixed(totals.currentBalance) + QStringLiteral(" Euro");
+    if (totals.hasBookings) {
+        t.period = QStringLiteral(" ") + totals.periodText + QStringLiteral(":");
+        t.periodNet = QStringLiteral(" Netto aus: ") + num::formatFixed(totals.periodNet) + QStringLiteral(" €");
+        t.periodVat = QStringLiteral(" MWSt aus: ") + num::formatFixed(totals.periodVat) + QStringLiteral(" €");
+        t.periodWithoutVat =
+            QStringLiteral(" Buchungen ohne MWSt: ") + num::formatFixed(totals.periodNetWithoutVat) + QStringLiteral(" €");
+    }
+    t.bookingSpan = QStringLiteral("Buchungen - ") + dates::formatMonthYear(totals.earliest) + QStringLiteral(" bis ")
+                    + dates::formatMonthYear(totals.latest);
+    t.calculatedFor =
+        QStringLiteral("Buchungen gerechnet für ") + QString::number(totals.year) + QStringLiteral(", ") + totals.periodText;
+    return t;
+}

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/accounting/RunningBalance.h"
+
+#include <QString>
+
+// The totals of the running balance in words, as the booking page, its status bar and
+// `zettelwerk-cli list` show them.
+struct TotalsTexts
+{
+    QString balance;          // "Summe Brutto: 1234,50 Euro"
+    QString period;           // " Alle Quartale:"; the four period texts are empty without bookings
+    QString periodNet;        // " Netto aus: 12,00 €"
+    QString periodVat;        // " MWSt aus: 2,28 €"
+    QString periodWithoutVat; // " Buchungen ohne MWSt: 0,00 €"
+    QString bookingSpan;      // "Buchungen - Jan 2011 bis Dez 2011"
+    QString calculatedFor;    // "Buchungen gerechnet für 2011, Alle Quartale"
+
+    bool operator==(const TotalsTexts&) const = default;
+};
+
+TotalsTexts totalsTexts(const BalanceTotals& totals);
