@@ -2,27 +2,8 @@
 #include "commands/AttachmentCommands.h"
 
 #include "core/model/LedgerFile.h"
-#include "core/storage/TextFiles.h"
 
 namespace attachments {
-
-QStringList split(const QString& list)
-{
-    QStringList files;
-    const int n = countFields(kSeparator, list);
-    files.reserve(n);
-    for (int i = 1; i <= n; ++i)
-        files.append(nthField(kSeparator, list, i));
-    return files;
-}
-
-QString join(const QStringList& files)
-{
-    QString list;
-    for (const QString& f : files)
-        appendField(kSeparator, list, f);
-    return list;
-}
 
 bool store(Book& book, int row, const QString& list, const bookings::Env& env)
 {
@@ -30,7 +11,7 @@ bool store(Book& book, int row, const QString& list, const bookings::Env& env)
         return false;
     // The window never shows what the file does not hold: the old line comes back on failure.
     const QByteArray before = book.table.rows.at(row);
-    book.table.setValue(QStringLiteral("Bildliste"), list, row);
+    book.table.setValue(fields::attachments, list, row);
     bool saved = false;
     try {
         saved = ledger::saveLedger(book.table, book.fileName, book.dataDir, env.save);

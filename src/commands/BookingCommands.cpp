@@ -116,14 +116,14 @@ struct PartSums
 PartSums sumParts(const QList<QStringList>& parts)
 {
     PartSums s;
-    QStringList joined;
-    joined.reserve(parts.size());
+    QList<BookingPart> list;
+    list.reserve(parts.size());
     for (const QStringList& cells : parts) {
-        joined.append(joinPart(cells));
-        s.netto += num::strToFloatDef(cells.value(3));
-        s.mwst += num::strToFloatDef(cells.value(4));
+        list.append(BookingPart(cells));
+        s.netto += num::strToFloatDef(list.last().cell(BookingPart::Net));
+        s.mwst += num::strToFloatDef(list.last().cell(BookingPart::Vat));
     }
-    s.partsList = joined.join(kPartSeparator);
+    s.partsList = BookingPart::listToText(list);
     return s;
 }
 
@@ -427,37 +427,6 @@ int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env&
     return gridRowOfId(book, found);
 }
 
-QString joinPart(const QStringList& cells)
-{
-    // A separator inside a cell would shift the cells of this part or start a new one.
-    for (const QString& cell : cells)
-        if (cell.contains(kCellSeparator) || cell.contains(kPartSeparator))
-            throw ZwError(QStringLiteral("Ein Teil der Splittbuchung enthält ein Trennzeichen und kann nicht "
-                                         "gespeichert werden."));
-    QStringList eight = cells.mid(0, kPartCells);
-    while (eight.size() < kPartCells)
-        eight.append(QString());
-    return eight.join(kCellSeparator);
-}
-
-QStringList splitPart(const QString& part)
-{
-    QStringList cells = part.split(kCellSeparator).mid(0, kPartCells);
-    while (cells.size() < kPartCells)
-        cells.append(QString());
-    return cells;
-}
-
-QList<QStringList> splitParts(const QString& partsList)
-{
-    QList<QStringList> parts;
-    if (partsList.isEmpty())
-        return parts;
-    for (const QString& part : partsList.split(kPartSeparator))
-        parts.append(splitPart(part));
-    return parts;
-}
-
 int storeNewSplit(Book& book, const SplitInput& data, const Env& env)
 {
     const TableFile& t = book.table;
@@ -631,8 +600,11 @@ QStringList findTemplates(const TableFile& table, const QString& needle, const Q
             }
         } else if (mode == QStringLiteral("Ausgaben") && !value("Aus").isEmpty()) {
             const QString payee = value("Empfaenger");
-            for (const QStringList& c : splitParts(value("Splittbuchung")))
-                lines.append(QStringList{c[0], c[1], payee, c[2], c[5], c[6]}.join(sep));
+            for (const BookingPart& p : BookingPart::listFromText(value(fields::parts)))
+                lines.append(QStringList{p.cell(BookingPart::Text), p.cell(BookingPart::Category), payee,
+                                         p.cell(BookingPart::Gross), p.cell(BookingPart::VatRate),
+                                         p.cell(BookingPart::Euer)}
+                                 .join(sep));
         }
     }
     return lines;

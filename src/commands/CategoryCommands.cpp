@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/CategoryCommands.h"
 
+#include "core/model/Booking.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -8,9 +10,9 @@ namespace categories {
 
 namespace {
 
-constexpr char kPartSeparator = '\x06';
-constexpr char kCellSeparator = '\x05';
-constexpr int kCategoryCell = 1;
+constexpr char kPartSeparator = BookingPart::kPartSeparator;
+constexpr char kCellSeparator = BookingPart::kCellSeparator;
+constexpr int kCategoryCell = BookingPart::Category;
 
 // Matches category values against the old text and builds the new one, on UTF-8 bytes so that
 // a million bookings are scanned without converting each value.

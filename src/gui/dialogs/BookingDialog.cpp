@@ -619,8 +619,8 @@ const BookingDialog::CategoryHistory& BookingDialog::history()
         const QByteArrayView kat = v[0];
         if (kat == QByteArrayView("Splittbuchung")) {
             // Each part has a category and an EÜR field of its own.
-            for (const QStringList& cells : bookings::splitParts(QString::fromUtf8(t.valueView(partsField, row))))
-                remember(cells[1].toUtf8(), cells[6].toUtf8());
+            for (const BookingPart& part : BookingPart::listFromText(QString::fromUtf8(t.valueView(partsField, row))))
+                remember(part.cell(BookingPart::Category).toUtf8(), part.cell(BookingPart::Euer).toUtf8());
             continue;
         }
         remember(kat, v[1]);

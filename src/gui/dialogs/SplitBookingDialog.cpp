@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kColumns = bookings::kPartCells;
+constexpr int kColumns = BookingPart::CellCount;
 constexpr int kGross = 2;
 
 const char* const kTitles[kColumns] = {"Buchungstext", "Kategorie", "Aus", "Netto", "MWSt", "Proz", "EÜR-Feld", "AfA"};
@@ -250,14 +250,14 @@ void SplitBookingDialog::loadBooking(int row)
     edBeleg->setText(value("Beleg"));
     dtp->setDate(date);
     cbSplittEmpfaenger->setEditText(value("Empfaenger"));
-    const QList<QStringList> parts = bookings::splitParts(value("Splittbuchung"));
+    const QList<BookingPart> parts = BookingPart::listFromText(value("Splittbuchung"));
     if (parts.isEmpty())
         return;
     sgSplitt->clearContents();
     sgSplitt->setRowCount(int(parts.size()));
     for (int r = 0; r < parts.size(); ++r) {
         for (int c = 0; c < kColumns; ++c)
-            setCell(r, c, parts[r][c]);
+            setCell(r, c, parts[r].cells().at(c));
     }
     recalculateSums();
 }

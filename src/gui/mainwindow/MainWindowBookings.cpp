@@ -109,7 +109,7 @@ std::optional<int> editKontoEntry(const Context& c, int row)
 void rememberPartCategories(Book& book, const bookings::SplitInput& data)
 {
     for (const QStringList& cells : data.parts) {
-        const QString main = cells.value(1).section(QLatin1Char(':'), 0, 0);
+        const QString main = cells.value(BookingPart::Category).section(QLatin1Char(':'), 0, 0);
         if (!main.isEmpty() && !book.categories.contains(main))
             book.categories.add(main);
     }

@@ -275,19 +275,34 @@ private Q_SLOTS:
         QCOMPARE(b.line(), QByteArray());
     }
 
+    void attachments_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("sameBytes"); // the files read are stored as they were
+        QTest::newRow("two entries joined by the character 3")
+            << QStringList{"/home/u/a.pdf", QString::fromUtf8("/home/u/Quittung ü.jpg")}
+            << bytes("/home/u/a.pdf[3]/home/u/Quittung \xC3\xBC.jpg") << true;
+        QTest::newRow("no entries: empty text") << QStringList{} << QByteArray() << true;
+        QTest::newRow("one full path") << QStringList{"/home/anna/Belege/Quittung 1.pdf"}
+                                       << QByteArray("/home/anna/Belege/Quittung 1.pdf") << true;
+        QTest::newRow("the same path twice") << QStringList{"/b/x.jpg", "/b/x.jpg"} << bytes("/b/x.jpg[3]/b/x.jpg")
+                                             << true;
+        QTest::newRow("a trailing separator adds no entry") << QStringList{"/a"} << bytes("/a[3]") << false;
+    }
     void attachments()
     {
+        QFETCH(QStringList, files);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, sameBytes);
         TableFile t;
         ledger::newLedger(t);
         Booking b(t);
-        const QStringList files{"/home/u/a.pdf", QString::fromUtf8("/home/u/Quittung ü.jpg")};
-        b.setAttachments(files);
-        QCOMPARE(b.valueView(fields::attachments), QByteArrayView(bytes("/home/u/a.pdf[3]/home/u/Quittung \xC3\xBC.jpg")));
+        b.setValue(fields::attachments, QString::fromUtf8(stored));
         QCOMPARE(b.attachments(), files);
-        b.setValue(fields::attachments, QStringLiteral("/a\x03"));
-        QCOMPARE(b.attachments(), QStringList{"/a"});
-        b.setAttachments({});
-        QCOMPARE(b.attachments(), QStringList{});
+        Booking again(t);
+        again.setAttachments(files);
+        QCOMPARE(again.valueView(fields::attachments) == QByteArrayView(stored), sameBytes);
     }
 };
 
