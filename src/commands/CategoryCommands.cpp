@@ -152,8 +152,7 @@ void removeCategory(CategoryList& list, const QString& category)
 int countBookingsUsing(const TableFile& table, const QString& category)
 {
     const Renamer r(category, category);
-    const TableFile::FieldRef fields[2] = {table.fieldRef(QStringLiteral("Kategorie")),
-                                         table.fieldRef(QStringLiteral("Splittbuchung"))};
+    const TableFile::FieldRef fields[2] = {table.fieldRef(fields::category), table.fieldRef(fields::parts)};
     QByteArrayView views[2];
     int count = 0;
     for (const QByteArray& line : table.rows) {
@@ -167,8 +166,7 @@ int countBookingsUsing(const TableFile& table, const QString& category)
 int renameInBookings(TableFile& table, const QString& oldCategory, const QString& newCategory)
 {
     const Renamer r(oldCategory, newCategory);
-    const TableFile::FieldRef fields[2] = {table.fieldRef(QStringLiteral("Kategorie")),
-                                         table.fieldRef(QStringLiteral("Splittbuchung"))};
+    const TableFile::FieldRef fields[2] = {table.fieldRef(fields::category), table.fieldRef(fields::parts)};
     QByteArrayView views[2];
     int count = 0;
     for (int row = 0; row < table.rowCount(); ++row) {

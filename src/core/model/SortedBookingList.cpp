@@ -2,6 +2,7 @@
 #include "core/model/SortedBookingList.h"
 
 #include "core/base/LargePages.h"
+#include "core/model/Booking.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -14,8 +15,8 @@
 
 namespace {
 
-const QString kDatum = QStringLiteral("Datum");
-const QString kBeleg = QStringLiteral("Beleg");
+const QString kDatum = fields::date;
+const QString kBeleg = fields::receipt;
 
 // Keys are compared in German order whatever the process locale is; the texts are upper-cased
 // first, so letter case never decides.
@@ -27,7 +28,7 @@ const QCollator& collator()
 
 bool isAmountField(const QString& field)
 {
-    return field == u"Ein" || field == u"Aus" || field == u"Netto" || field == u"Bestand";
+    return field == fields::income || field == fields::expense || field == fields::net || field == fields::balance;
 }
 
 // Substring by character position as the key rules count them; parts beyond the end are empty.
@@ -243,7 +244,7 @@ void SortedBookingList::clear()
 
 bool SortedBookingList::matchesTable(const TableFile& table) const
 {
-    return m_matches && m_builtBy == sortField && sortField != u"Bestand" && count() == table.rowCount();
+    return m_matches && m_builtBy == sortField && sortField != fields::balance && count() == table.rowCount();
 }
 
 void SortedBookingList::removeTableRow(int row)

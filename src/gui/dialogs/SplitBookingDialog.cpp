@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/SplitBookingDialog.h"
 
+#include "core/model/Booking.h"
 #include "gui/kit/SortedCombo.h"
 #include "gui/kit/DateEdit.h"
 #include "gui/dialogs/BookingDialog.h"
@@ -242,15 +243,14 @@ bool SplitBookingDialog::hasParts() const
 
 void SplitBookingDialog::loadBooking(int row)
 {
-    const TableFile& t = m_book.table;
-    const auto value = [&](const char* field) { return t.value(QLatin1String(field), row); };
-    const QDate date = dates::parse(value("Datum"));
-    edInhalt->setText(value("Buchungstext"));
-    edSumme->setText(value("Aus"));
-    edBeleg->setText(value("Beleg"));
+    const Booking booking = Booking::fromRow(m_book.table, row);
+    const QDate date = dates::parse(booking.dateText());
+    edInhalt->setText(booking.text());
+    edSumme->setText(booking.value(fields::expense));
+    edBeleg->setText(booking.receipt());
     dtp->setDate(date);
-    cbSplittEmpfaenger->setEditText(value("Empfaenger"));
-    const QList<BookingPart> parts = BookingPart::listFromText(value("Splittbuchung"));
+    cbSplittEmpfaenger->setEditText(booking.payee());
+    const QList<BookingPart> parts = booking.parts();
     if (parts.isEmpty())
         return;
     sgSplitt->clearContents();

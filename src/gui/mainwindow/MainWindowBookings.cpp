@@ -3,6 +3,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "commands/BookingCommands.h"
+#include "core/model/Booking.h"
 #include "gui/kit/DateEdit.h"
 #include "gui/dialogs/BookingDialog.h"
 #include "gui/dialogs/SearchWindow.h"
@@ -61,14 +62,14 @@ struct Context
 // "03.01.2011   Porto   20,00 €": how a booking is named in a question about it.
 QString bookingSummary(const Book& book, int row)
 {
-    const TableFile& t = book.table;
-    QString text = t.value(QStringLiteral("Buchungstext"), row);
+    const Booking booking = Booking::fromRow(book.table, row);
+    QString text = booking.text();
     if (text.isEmpty())
         text = QStringLiteral("(ohne Buchungstext)");
-    const QString stored = t.value(QStringLiteral("Aus"), row);
+    const QString stored = booking.value(fields::expense);
     long double amount = 0;
     const QString shown = num::tryParseAmount(stored, amount) ? num::formatNumber(amount) : stored;
-    return t.value(QStringLiteral("Datum"), row) + QStringLiteral("   ") + text + QStringLiteral("   ") + shown
+    return booking.dateText() + QStringLiteral("   ") + text + QStringLiteral("   ") + shown
            + QLatin1Char(' ') + book.currency;
 }
 
@@ -199,7 +200,7 @@ void MainWindow::onConvertToSplitBooking()
     if (!canChangeBookings())
         return;
     const int row = selectedBookingRow();
-    if (row < 0 || m_book.table.value(QStringLiteral("Aus"), row).isEmpty())
+    if (row < 0 || !Booking::fromRow(m_book.table, row).has(fields::expense))
         return;
     // Any booking, whatever its category, opens as a split booking here.
     const std::optional<int> selected = editSplittbuchung({m_book, m_prompts, this, now(), m_paths.userName}, row);
@@ -217,7 +218,7 @@ void MainWindow::onEditBooking()
     if (row < 0)
         return;
     const Context c{m_book, m_prompts, this, now(), m_paths.userName, attachmentsEditor()};
-    const bool split = m_book.table.value(QStringLiteral("Kategorie"), row) == ledger::kSplitCategory;
+    const bool split = Booking::fromRow(m_book.table, row).isSplit();
     const std::optional<int> selected = split ? editSplittbuchung(c, row) : editKontoEntry(c, row);
     // Nothing changed on Cancel: the grid keeps its rows and its selection.
     if (!selected)
