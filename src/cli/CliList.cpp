@@ -4,6 +4,7 @@
 
 #include "core/accounting/RunningBalance.h"
 #include "core/accounting/TotalsTexts.h"
+#include "core/model/Booking.h"
 #include "core/model/Periods.h"
 #include "core/model/SortedBookingList.h"
 #include "core/base/Errors.h"
@@ -20,8 +21,9 @@ const char kListUsage[] = "Aufruf: zettelwerk-cli list BUCHDATEI [--sort FELD] [
 const char kCheckUsage[] = "Aufruf: zettelwerk-cli check BUCHDATEI\n";
 
 // The column fields of the booking grid, in column order.
-const char* const kColumns[] = {"Beleg", "Datum", "EUER", "Buchungstext", "Kategorie", "Empfaenger",
-                                "Aus", "Netto", "MWSt", "MWStProz", "Bestand"};
+const char* const kColumns[] = {fields::receipt, fields::date,    fields::euer, fields::text,
+                                fields::category, fields::payee,   fields::expense, fields::net,
+                                fields::vat,      fields::vatRate, fields::balance};
 
 int fail(const QString& message)
 {
@@ -57,7 +59,7 @@ int list(const QStringList& args)
         if (period.index < 0)
             return usage(QStringLiteral("Unbekannter Zeitraum: %1\n").arg(period.text) + QString::fromUtf8(kListUsage));
     }
-    const QString sortField = o.value(QStringLiteral("--sort"), QStringLiteral("Datum"));
+    const QString sortField = o.value(QStringLiteral("--sort"), fields::date);
     if (sortField.isEmpty())
         return usage(QString::fromUtf8(kListUsage));
 
@@ -142,12 +144,12 @@ int check(const QStringList& args)
         return 1;
 
     // Read in one pass per row: ID, Datum, the amounts, then the part bookings.
-    const QStringList amountNames{"Aus", "Netto", "MWSt", "Ein"};
-    std::vector<TableFile::FieldRef> refs{table.fieldRef(QStringLiteral("ID")), table.fieldRef(QStringLiteral("Datum"))};
+    const QStringList amountNames{fields::expense, fields::net, fields::vat, fields::income};
+    std::vector<TableFile::FieldRef> refs{table.fieldRef(fields::id), table.fieldRef(fields::date)};
     // Amounts are checked where they are set; the calculations read an empty one as no amount.
     for (const QString& name : amountNames)
         refs.push_back(table.fieldRef(name));
-    refs.push_back(table.fieldRef(QStringLiteral("Splittbuchung")));
+    refs.push_back(table.fieldRef(fields::parts));
     constexpr size_t kId = 0, kDatum = 1, kFirstAmount = 2;
     const size_t kParts = refs.size() - 1;
     std::vector<QByteArrayView> views(refs.size());
@@ -173,13 +175,13 @@ int check(const QStringList& args)
         const QByteArrayView idText = views[kId];
         qint64 idValue = 0;
         if (!num::tryStrToInt(QString::fromUtf8(idText), idValue)) {
-            report(row, "ID", idText);
+            report(row, fields::id, idText);
             ++problems;
         }
         const QByteArrayView dateText = views[kDatum];
         QDate d;
         if (!dates::bytes::tryParse(dateText, d)) {
-            report(row, "Datum", dateText);
+            report(row, fields::date, dateText);
             ++problems;
         }
         for (size_t i = 0; i < size_t(amountNames.size()); ++i) {
@@ -191,14 +193,16 @@ int check(const QStringList& args)
                 ++problems;
             }
         }
-        // Gross, net and VAT of each part booking: the third to fifth of its eight cells.
+        // Gross, net and VAT of each part booking.
         const QByteArrayView partList = views[kParts];
-        for (const QByteArray& part : partList.isEmpty() ? QList<QByteArray>() : partList.toByteArray().split('\x06')) {
-            const QList<QByteArray> cells = part.split('\x05');
-            for (qsizetype c = 2; c <= 4 && c < cells.size(); ++c) {
+        if (partList.isEmpty())
+            continue;
+        for (const BookingPart& part : BookingPart::listFromText(QString::fromUtf8(partList))) {
+            for (const BookingPart::Cell c : {BookingPart::Gross, BookingPart::Net, BookingPart::Vat}) {
+                const QByteArray cell = part.cell(c).toUtf8();
                 long double value = 0;
-                if (!cells[c].isEmpty() && !num::bytes::tryAmount(cells[c], value)) {
-                    report(row, "Splittbuchung", cells[c]);
+                if (!cell.isEmpty() && !num::bytes::tryAmount(cell, value)) {
+                    report(row, fields::parts, cell);
                     ++problems;
                 }
             }

@@ -5,6 +5,7 @@
 
 #include "core/accounting/RunningBalance.h"
 #include "core/accounting/EuerReport.h"
+#include "core/model/Booking.h"
 #include "core/model/SortedBookingList.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
@@ -79,7 +80,7 @@ int print(const QStringList& args)
                 from = dates::parse(opt.value(QStringLiteral("--from")));
                 to = dates::parse(opt.value(QStringLiteral("--to")));
             }
-            list.sortBy(table, QStringLiteral("Datum"));
+            list.sortBy(table, fields::date);
             computeRunningBalance(table, list, CalculationPeriod(), opt.now);
             layout = std::make_unique<BookingListLayout>(table, list, from, to, opt.now);
         } else {

@@ -7,6 +7,7 @@
 #include "core/accounting/RunningBalance.h"
 #include "core/accounting/CsvExport.h"
 #include "core/accounting/CategoryEvaluation.h"
+#include "core/model/Booking.h"
 #include "core/model/Periods.h"
 #include "core/accounting/EuerReport.h"
 #include "core/model/SortedBookingList.h"
@@ -246,7 +247,7 @@ int exportCsv(const QStringList& args)
     // As right after start-up: listed by date, top-down, balances of the default period.
     SortedBookingList list;
     list.downSort = true;
-    list.sortBy(table, QStringLiteral("Datum"));
+    list.sortBy(table, fields::date);
     try {
         computeRunningBalance(table, list, CalculationPeriod(), opt.now);
         const csvexport::ExportResult r = csvexport::exportBookings(

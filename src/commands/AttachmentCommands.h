@@ -8,15 +8,8 @@
 #include <QStringList>
 
 // The receipt files linked to a booking: full paths in its field "Bildliste", joined by the
-// character 3. The files themselves stay where they are.
+// character 3 (Booking::attachments). The files themselves stay where they are.
 namespace attachments {
-
-inline constexpr QChar kSeparator = QChar(0x03);
-
-// The entries of a stored list; a trailing separator adds no entry.
-QStringList split(const QString& list);
-// The stored text of the entries: no separator before the first or after the last.
-QString join(const QStringList& files);
 
 // Stores the list in the booking of table row `row` and saves the ledger, also when nothing
 // changed. When the save fails or is cancelled, the booking keeps its old list: FileError (the

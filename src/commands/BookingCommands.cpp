@@ -2,6 +2,7 @@
 #include "commands/BookingCommands.h"
 
 #include "core/base/GermanCollation.h"
+#include "core/model/Booking.h"
 #include "core/model/Categories.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
@@ -20,9 +21,9 @@ namespace bookings {
 
 namespace {
 
-const QString kDatum = QStringLiteral("Datum");
+const QString kDatum = fields::date;
 // The one sort field whose values the recalculation itself changes.
-const QString kBestand = QStringLiteral("Bestand");
+const QString kBestand = fields::balance;
 
 // First grid row, from the top, whose booking has exactly this record line.
 int gridRowOfLine(const Book& book, const QByteArray& line)
@@ -46,7 +47,7 @@ struct RowsWithId
 RowsWithId rowsWithId(const TableFile& t, const QString& id)
 {
     RowsWithId found;
-    const TableFile::FieldRef idField = t.fieldRef(QStringLiteral("ID"));
+    const TableFile::FieldRef idField = t.fieldRef(fields::id);
     if (!idField.isValid())
         return found;
     const QByteArray wanted = id.toUtf8();
@@ -76,7 +77,7 @@ int gridRowOfId(const Book& book, const RowsWithId& found)
     const TableFile& t = book.table;
     const int n = book.sorted.count();
     if (found.emptyId) {
-        const TableFile::FieldRef idField = t.fieldRef(QStringLiteral("ID"));
+        const TableFile::FieldRef idField = t.fieldRef(fields::id);
         for (int g = 0; g < n; ++g)
             if (t.valueView(idField, book.sorted.rowOfGridRow(g)).isEmpty())
                 return g;
@@ -117,14 +118,14 @@ struct PartSums
 PartSums sumParts(const QList<QStringList>& parts)
 {
     PartSums s;
-    QStringList joined;
-    joined.reserve(parts.size());
+    QList<BookingPart> list;
+    list.reserve(parts.size());
     for (const QStringList& cells : parts) {
-        joined.append(joinPart(cells));
-        s.netto += num::strToFloatDef(cells.value(3));
-        s.mwst += num::strToFloatDef(cells.value(4));
+        list.append(BookingPart(cells));
+        s.netto += num::strToFloatDef(list.last().cell(BookingPart::Net));
+        s.mwst += num::strToFloatDef(list.last().cell(BookingPart::Vat));
     }
-    s.partsList = joined.join(kPartSeparator);
+    s.partsList = BookingPart::listToText(list);
     return s;
 }
 
@@ -344,7 +345,7 @@ NetVat netAndVat(const QString& amount, const QString& rate)
 
 qint64 nextReceiptNumber(const TableFile& table)
 {
-    const TableFile::FieldRef beleg = table.fieldRef(QStringLiteral("Beleg"));
+    const TableFile::FieldRef beleg = table.fieldRef(fields::receipt);
     bool found = false;
     qint64 largest = 0;
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -368,24 +369,24 @@ QString newRecordLine(Book& book, const BookingInput& data, bool newBooking)
                                   ? data.kategorie
                                   : data.kategorie + QLatin1Char(':') + data.unterkategorie;
     QString line;
-    t.appendValue(line, QStringLiteral("Beleg"), data.beleg);
+    t.appendValue(line, fields::receipt, data.beleg);
     t.appendValue(line, kDatum, dates::format(data.datum));
-    t.appendValue(line, QStringLiteral("Buchungstext"), data.buchungstext);
-    t.appendValue(line, QStringLiteral("Empfaenger"), data.empfaenger);
-    t.appendValue(line, QStringLiteral("EUER"), data.euer);
-    t.appendValue(line, QStringLiteral("AfA"), data.afa);
-    t.appendValue(line, QStringLiteral("Netto"), netto);
-    t.appendValue(line, QStringLiteral("MWStProz"), data.rate);
-    t.appendValue(line, QStringLiteral("MWSt"), data.mwst);
-    t.appendValue(line, QStringLiteral("Kategorie"), kategorie);
-    t.appendValue(line, QStringLiteral("Aus"), num::formatFixed(num::roundTo2(amount)));
+    t.appendValue(line, fields::text, data.buchungstext);
+    t.appendValue(line, fields::payee, data.empfaenger);
+    t.appendValue(line, fields::euer, data.euer);
+    t.appendValue(line, fields::usefulLife, data.afa);
+    t.appendValue(line, fields::net, netto);
+    t.appendValue(line, fields::vatRate, data.rate);
+    t.appendValue(line, fields::vat, data.mwst);
+    t.appendValue(line, fields::category, kategorie);
+    t.appendValue(line, fields::expense, num::formatFixed(num::roundTo2(amount)));
     // Rounded to cents first: a long running sum carries float noise ("-5312773741,39999").
-    t.appendValue(line, QStringLiteral("Bestand"), num::formatGeneral(num::roundTo2(book.currentBalance() - amount)));
-    t.appendValue(line, QStringLiteral("Bildliste"), data.bildliste);
+    t.appendValue(line, fields::balance, num::formatGeneral(num::roundTo2(book.currentBalance() - amount)));
+    t.appendValue(line, fields::attachments, data.bildliste);
     QString id = data.id;
     if (newBooking)
         id = QString::number(++book.lastId);
-    t.appendValue(line, QStringLiteral("ID"), id);
+    t.appendValue(line, fields::id, id);
     return line;
 }
 
@@ -396,8 +397,10 @@ QString editedRecordLine(Book& book, int row, const BookingInput& data)
     const char valueSep = t.valueSeparator;
     const QByteArray built = newRecordLine(book, data, false).toUtf8();
     // The dialog's fields, by number, with their new values (absent: empty).
-    static const char* const kCarried[] = {"Beleg", "Datum", "Buchungstext", "Empfaenger", "EUER", "AfA", "Netto",
-                                           "MWStProz", "MWSt", "Kategorie", "Aus", "Bestand", "Bildliste", "ID"};
+    static const char* const kCarried[] = {fields::receipt, fields::date,     fields::text,    fields::payee,
+                                           fields::euer,    fields::usefulLife, fields::net,   fields::vatRate,
+                                           fields::vat,     fields::category, fields::expense, fields::balance,
+                                           fields::attachments, fields::id};
     QList<QByteArray> carried;
     for (const char* name : kCarried) {
         const QByteArray nr = t.fieldNumber(QLatin1String(name)).toUtf8();
@@ -506,54 +509,23 @@ int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env&
     return gridRowOfId(book, found);
 }
 
-QString joinPart(const QStringList& cells)
-{
-    // A separator inside a cell would shift the cells of this part or start a new one.
-    for (const QString& cell : cells)
-        if (cell.contains(kCellSeparator) || cell.contains(kPartSeparator))
-            throw ZwError(QStringLiteral("Ein Teil der Splittbuchung enthält ein Trennzeichen und kann nicht "
-                                         "gespeichert werden."));
-    QStringList eight = cells.mid(0, kPartCells);
-    while (eight.size() < kPartCells)
-        eight.append(QString());
-    return eight.join(kCellSeparator);
-}
-
-QStringList splitPart(const QString& part)
-{
-    QStringList cells = part.split(kCellSeparator).mid(0, kPartCells);
-    while (cells.size() < kPartCells)
-        cells.append(QString());
-    return cells;
-}
-
-QList<QStringList> splitParts(const QString& partsList)
-{
-    QList<QStringList> parts;
-    if (partsList.isEmpty())
-        return parts;
-    for (const QString& part : partsList.split(kPartSeparator))
-        parts.append(splitPart(part));
-    return parts;
-}
-
 int storeNewSplit(Book& book, const SplitInput& data, const Env& env, RowChanges* undo)
 {
     const TableFile& t = book.table;
     QString line;
-    t.appendValue(line, QStringLiteral("Beleg"), data.beleg);
+    t.appendValue(line, fields::receipt, data.beleg);
     t.appendValue(line, kDatum, dates::format(data.datum));
-    t.appendValue(line, QStringLiteral("Buchungstext"), data.beschreibung);
-    t.appendValue(line, QStringLiteral("Empfaenger"), data.empfaenger);
-    t.appendValue(line, QStringLiteral("EUER"), kSplitMark);
-    t.appendValue(line, QStringLiteral("MWStProz"), kSplitMark);
-    t.appendValue(line, QStringLiteral("Kategorie"), ledger::kSplitCategory);
-    t.appendValue(line, QStringLiteral("Aus"), splitTotal(data.summe));
-    t.appendValue(line, QStringLiteral("ID"), QString::number(++book.lastId));
+    t.appendValue(line, fields::text, data.beschreibung);
+    t.appendValue(line, fields::payee, data.empfaenger);
+    t.appendValue(line, fields::euer, kSplitMark);
+    t.appendValue(line, fields::vatRate, kSplitMark);
+    t.appendValue(line, fields::category, ledger::kSplitCategory);
+    t.appendValue(line, fields::expense, splitTotal(data.summe));
+    t.appendValue(line, fields::id, QString::number(++book.lastId));
     const PartSums sums = sumParts(data.parts);
-    t.appendValue(line, QStringLiteral("Netto"), num::formatFixed(sums.netto));
-    t.appendValue(line, QStringLiteral("MWSt"), num::formatFixed(sums.mwst));
-    t.appendValue(line, QStringLiteral("Splittbuchung"), sums.partsList);
+    t.appendValue(line, fields::net, num::formatFixed(sums.netto));
+    t.appendValue(line, fields::vat, num::formatFixed(sums.mwst));
+    t.appendValue(line, fields::parts, sums.partsList);
 
     book.table.appendRow(line);
     const int row = book.table.rowCount() - 1;
@@ -583,19 +555,19 @@ int updateSplit(Book& book, int row, const SplitInput& data, const Env& env, Row
     back = RowChanges();
     back.replace(row, t.rows.at(row));
     try {
-        t.setValue(QStringLiteral("Beleg"), data.beleg, row);
+        t.setValue(fields::receipt, data.beleg, row);
         t.setValue(kDatum, dates::format(data.datum), row);
-        t.setValue(QStringLiteral("Buchungstext"), data.beschreibung, row);
-        t.setValue(QStringLiteral("Empfaenger"), data.empfaenger, row);
-        t.setValue(QStringLiteral("Kategorie"), ledger::kSplitCategory, row);
-        t.setValue(QStringLiteral("EUER"), kSplitMark, row);
-        t.setValue(QStringLiteral("MWStProz"), kSplitMark, row);
-        t.setValue(QStringLiteral("Aus"), splitTotal(data.summe), row);
-        t.setValue(QStringLiteral("Ein"), QString(), row);
+        t.setValue(fields::text, data.beschreibung, row);
+        t.setValue(fields::payee, data.empfaenger, row);
+        t.setValue(fields::category, ledger::kSplitCategory, row);
+        t.setValue(fields::euer, kSplitMark, row);
+        t.setValue(fields::vatRate, kSplitMark, row);
+        t.setValue(fields::expense, splitTotal(data.summe), row);
+        t.setValue(fields::income, QString(), row);
         const PartSums sums = sumParts(data.parts);
-        t.setValue(QStringLiteral("Netto"), num::formatFixed(sums.netto), row);
-        t.setValue(QStringLiteral("MWSt"), num::formatFixed(sums.mwst), row);
-        t.setValue(QStringLiteral("Splittbuchung"), sums.partsList, row);
+        t.setValue(fields::net, num::formatFixed(sums.netto), row);
+        t.setValue(fields::vat, num::formatFixed(sums.mwst), row);
+        t.setValue(fields::parts, sums.partsList, row);
     } catch (const ZwError&) {
         back.swapInto(t.rows);
         back = RowChanges(); // nothing changed
@@ -703,17 +675,20 @@ QStringList findTemplates(const TableFile& table, const QString& needle, const Q
         if (!table.rowText(row).toUpper().contains(upper))
             continue;
         const auto value = [&](const char* field) { return table.value(QLatin1String(field), row); };
-        if (value("Kategorie") != ledger::kSplitCategory) {
-            const QString amount = value(income ? "Ein" : "Aus");
+        if (value(fields::category) != ledger::kSplitCategory) {
+            const QString amount = value(income ? fields::income : fields::expense);
             if (!amount.isEmpty()) {
-                lines.append(QStringList{value("Buchungstext"), value("Kategorie"), value("Empfaenger"), amount,
-                                         value("MWStProz"), value("EUER")}
+                lines.append(QStringList{value(fields::text), value(fields::category), value(fields::payee), amount,
+                                         value(fields::vatRate), value(fields::euer)}
                                  .join(sep));
             }
-        } else if (mode == QStringLiteral("Ausgaben") && !value("Aus").isEmpty()) {
-            const QString payee = value("Empfaenger");
-            for (const QStringList& c : splitParts(value("Splittbuchung")))
-                lines.append(QStringList{c[0], c[1], payee, c[2], c[5], c[6]}.join(sep));
+        } else if (mode == QStringLiteral("Ausgaben") && !value(fields::expense).isEmpty()) {
+            const QString payee = value(fields::payee);
+            for (const BookingPart& p : BookingPart::listFromText(value(fields::parts)))
+                lines.append(QStringList{p.cell(BookingPart::Text), p.cell(BookingPart::Category), payee,
+                                         p.cell(BookingPart::Gross), p.cell(BookingPart::VatRate),
+                                         p.cell(BookingPart::Euer)}
+                                 .join(sep));
         }
     }
     return lines;
@@ -721,7 +696,7 @@ QStringList findTemplates(const TableFile& table, const QString& needle, const Q
 
 void BookingTextCompleter::build()
 {
-    const TableFile::FieldRef field = m_table.fieldRef(QStringLiteral("Buchungstext"));
+    const TableFile::FieldRef field = m_table.fieldRef(fields::text);
     const int rows = m_table.rowCount();
     m_starts.reserve(size_t(rows) + 1);
     m_upper.reserve(qsizetype(rows) * 16);
@@ -752,7 +727,7 @@ QString BookingTextCompleter::complete(const QString& typed)
         const qsizetype begin = m_starts[size_t(row)];
         if (m_starts[size_t(row) + 1] - begin >= needle.size() &&
             std::memcmp(m_upper.constData() + begin, needle.constData(), size_t(needle.size())) == 0)
-            return QString::fromUtf8(m_table.valueView(m_table.fieldRef(QStringLiteral("Buchungstext")), row));
+            return QString::fromUtf8(m_table.valueView(m_table.fieldRef(fields::text), row));
     }
     return QString();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/accounting/Book.h"
+#include "core/model/Booking.h"
 #include "core/model/LedgerFile.h"
 #include "core/base/Errors.h"
 
@@ -20,9 +21,6 @@
 // booking grid row to select afterwards (-1: none).
 namespace bookings {
 
-inline constexpr QChar kPartSeparator = QChar(0x06);
-inline constexpr QChar kCellSeparator = QChar(0x05);
-inline constexpr int kPartCells = 8;
 inline const QString kSplitMark = QStringLiteral("Splitt");
 
 // One booking as the booking dialog holds it; texts as typed.
@@ -171,11 +169,6 @@ QString editedRecordLine(Book& book, int row, const BookingInput& data);
 int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowChanges* undo = nullptr);
 // Replaces the booking in table row `row` the same way; the ID comes from data.id.
 int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env, RowChanges* undo = nullptr);
-
-// Parts list <-> parts: parts joined by 0x06, cells by 0x05.
-QString joinPart(const QStringList& cells);
-QStringList splitPart(const QString& part); // always eight cells
-QList<QStringList> splitParts(const QString& partsList);
 
 // Stores a new split booking as one record line.
 int storeNewSplit(Book& book, const SplitInput& data, const Env& env, RowChanges* undo = nullptr);

@@ -2,6 +2,7 @@
 #include "commands/BookingEdits.h"
 
 #include "commands/CategoryCommands.h"
+#include "core/model/Booking.h"
 #include "core/model/LedgerFile.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
@@ -31,16 +32,16 @@ std::optional<int> renameCategory(Book& book, const QString& oldCategory, const 
 
 void checkFieldValues(const TableFile& table, int row, const FieldValues& values)
 {
-    const TableFile::FieldRef id = table.fieldRef(QStringLiteral("ID"));
+    const TableFile::FieldRef id = table.fieldRef(fields::id);
     for (const auto& [name, value] : values) {
-        if (name == u"Datum" && !dates::isValidDate(value))
+        if (name == fields::date && !dates::isValidDate(value))
             throw ConvertError(QStringLiteral("Feld Datum: \"%1\" ist kein gültiges Datum.").arg(value));
-        if ((name == u"Aus" || name == u"Netto" || name == u"MWSt") && !value.isEmpty()) {
+        if ((name == fields::expense || name == fields::net || name == fields::vat) && !value.isEmpty()) {
             long double number = 0;
             if (!num::tryStrToFloat(value, number))
                 throw ConvertError(QStringLiteral("Feld %1: \"%2\" ist keine gültige Zahl.").arg(name, value));
         }
-        if (name == u"ID" && !value.isEmpty()) {
+        if (name == fields::id && !value.isEmpty()) {
             const QByteArray wanted = value.toUtf8();
             for (int r = 0; r < table.rowCount(); ++r) {
                 if (r != row && table.valueView(id, r) == QByteArrayView(wanted))

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/CategoryCommands.h"
 
+#include "core/model/Booking.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -8,9 +10,9 @@ namespace categories {
 
 namespace {
 
-constexpr char kPartSeparator = '\x06';
-constexpr char kCellSeparator = '\x05';
-constexpr int kCategoryCell = 1;
+constexpr char kPartSeparator = BookingPart::kPartSeparator;
+constexpr char kCellSeparator = BookingPart::kCellSeparator;
+constexpr int kCategoryCell = BookingPart::Category;
 
 // Matches category values against the old text and builds the new one, on UTF-8 bytes so that
 // a million bookings are scanned without converting each value.
@@ -150,8 +152,7 @@ void removeCategory(CategoryList& list, const QString& category)
 int countBookingsUsing(const TableFile& table, const QString& category)
 {
     const Renamer r(category, category);
-    const TableFile::FieldRef fields[2] = {table.fieldRef(QStringLiteral("Kategorie")),
-                                         table.fieldRef(QStringLiteral("Splittbuchung"))};
+    const TableFile::FieldRef fields[2] = {table.fieldRef(fields::category), table.fieldRef(fields::parts)};
     QByteArrayView views[2];
     int count = 0;
     for (const QByteArray& line : table.rows) {
@@ -165,8 +166,7 @@ int countBookingsUsing(const TableFile& table, const QString& category)
 int renameInBookings(TableFile& table, const QString& oldCategory, const QString& newCategory)
 {
     const Renamer r(oldCategory, newCategory);
-    const TableFile::FieldRef fields[2] = {table.fieldRef(QStringLiteral("Kategorie")),
-                                         table.fieldRef(QStringLiteral("Splittbuchung"))};
+    const TableFile::FieldRef fields[2] = {table.fieldRef(fields::category), table.fieldRef(fields::parts)};
     QByteArrayView views[2];
     int count = 0;
     for (int row = 0; row < table.rowCount(); ++row) {

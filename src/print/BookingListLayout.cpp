@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/BookingListLayout.h"
 
+#include "core/model/Booking.h"
 #include "core/model/SortedBookingList.h"
 #include "core/base/Numbers.h"
 #include "print/PageCanvas.h"
@@ -43,7 +44,7 @@ void BookingListLayout::paginate(const PageGeometry& geometry)
     // Bookings outside the period take no row slot: printing one year of a long ledger gives
     // the pages of that year, not hundreds of empty frames.
     std::vector<int> printed;
-    const TableFile::FieldRef datum = m_table.fieldRef(QStringLiteral("Datum"));
+    const TableFile::FieldRef datum = m_table.fieldRef(fields::date);
     const int count = m_list.count();
     for (int entry = 1; entry <= count; ++entry) {
         const int row = m_list.rowAt(listPosition(entry));
@@ -69,8 +70,9 @@ void BookingListLayout::drawPage(PageCanvas& canvas, int page) const
 {
     drawFrame(canvas, page, QStringLiteral("Buchungsliste, ") + m_stamp);
 
-    static const char* const fieldNames[kColumns] = {"Beleg",  "Datum", "Buchungstext", "Kategorie", "Empfaenger",
-                                                     "Aus",    "Netto", "MWSt",         "Bestand"};
+    static const char* const fieldNames[kColumns] = {fields::receipt, fields::date, fields::text,
+                                                     fields::category, fields::payee, fields::expense,
+                                                     fields::net,     fields::vat,  fields::balance};
     std::array<TableFile::FieldRef, kColumns> fields;
     for (int i = 0; i < kColumns; ++i)
         fields[size_t(i)] = m_table.fieldRef(QString::fromLatin1(fieldNames[i]));

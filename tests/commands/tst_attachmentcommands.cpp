@@ -13,35 +13,12 @@ class TestAttachmentList : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void storedText_data();
-    void storedText();
     void storeSavesAtOnce();
     void failedSaveKeepsTheOldList();
 };
 
-void TestAttachmentList::storedText_data()
-{
-    QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("two entries joined by the character 3") << QStringList{"a", "b"} << "a\x03" "b";
-    QTest::newRow("no entries: empty text") << QStringList{} << "";
-    QTest::newRow("one full path") << QStringList{"/home/anna/Belege/Quittung 1.pdf"}
-                                   << "/home/anna/Belege/Quittung 1.pdf";
-    QTest::newRow("the same path twice") << QStringList{"/b/x.jpg", "/b/x.jpg"} << "/b/x.jpg\x03/b/x.jpg";
-}
-
-void TestAttachmentList::storedText()
-{
-    QFETCH(QStringList, files);
-    QFETCH(QString, stored);
-    QCOMPARE(attachments::join(files), stored);
-    QCOMPARE(attachments::split(stored), files);
-}
-
 void TestAttachmentList::storeSavesAtOnce()
 {
-    QCOMPARE(attachments::split(QStringLiteral("a\x03")), QStringList{"a"});
-
     QTemporaryDir dir;
     Book book;
     book.table = ledgerOf({{{"ID", "1"}, {"Buchungstext", "Porto"}, {"Bildliste", "/b/a.jpg"}}});

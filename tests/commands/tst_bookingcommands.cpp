@@ -99,7 +99,6 @@ private Q_SLOTS:
     void editKeepsIdAndAttachments();
     void editSelectsFirstRowWithTheId_data();
     void editSelectsFirstRowWithTheId();
-    void partsListRoundTrip();
     void newSplitSumsParts();
     void convertToSplitKeepsIdAndAttachments();
     void deleteOnlyBooking();
@@ -366,20 +365,6 @@ void TestBookings::editSelectsFirstRowWithTheId()
     QCOMPARE(storeEditedBooking(f.book, row, d, f.env), gridRow);
 }
 
-void TestBookings::partsListRoundTrip()
-{
-    const QStringList part{"Sekt", "Geschenke:Kunden", "30", "30", "0,00", "", "Geschenke", ""};
-    const QString joined = joinPart(part);
-    QCOMPARE(joined.count(QChar(0x05)), 7);
-    QCOMPARE(splitPart(joined).at(5), QString());
-    QCOMPARE(splitPart(joined).at(6), QStringLiteral("Geschenke"));
-    QCOMPARE(splitParts(joined + QChar(0x06) + joined), (QList<QStringList>{part, part}));
-    QCOMPARE(splitParts(QString()), QList<QStringList>{});
-    // Missing pieces read as empty cells.
-    QCOMPARE(splitPart(QStringLiteral("a") + QChar(0x05) + QStringLiteral("b")),
-             (QStringList{"a", "b", "", "", "", "", "", ""}));
-}
-
 void TestBookings::newSplitSumsParts()
 {
     Fixture f;
@@ -403,7 +388,10 @@ void TestBookings::newSplitSumsParts()
     QCOMPARE(f.value("EUER", 0), QStringLiteral("Splitt"));
     QCOMPARE(f.value("MWStProz", 0), QStringLiteral("Splitt"));
     QCOMPARE(f.value("Bestand", 0), QStringLiteral("-120,00"));
-    QCOMPARE(splitParts(f.value("Splittbuchung", 0)), s.parts);
+    QList<QStringList> stored;
+    for (const BookingPart& p : BookingPart::listFromText(f.value("Splittbuchung", 0)))
+        stored.append(p.cells());
+    QCOMPARE(stored, s.parts);
     QCOMPARE(f.onDisk().value("Splittbuchung", 0), f.value("Splittbuchung", 0));
 
     // A total that is no number counts as 0.
@@ -813,8 +801,8 @@ void TestBookings::templates()
     f.add({{"Buchungstext", "Miete"}, {"Aus", "500,00"}});
     f.add({{"Buchungstext", "PORTO Juni"}, {"Aus", "3,00"}});
     f.add({{"Buchungstext", "Erstattung porto"}, {"Ein", "3,00"}});
-    const QString parts = joinPart({"Sekt", "Geschenke:Kunden", "30", "30", "0,00", "", "Geschenke", ""}) + QChar(0x06) +
-                          joinPart({"Karte", "Büro:Porto", "2", "1,68", "0,32", "19", "Porto", ""});
+    const QString parts = BookingPart({"Sekt", "Geschenke:Kunden", "30", "30", "0,00", "", "Geschenke", ""}).toText() + QChar(0x06) +
+                          BookingPart({"Karte", "Büro:Porto", "2", "1,68", "0,32", "19", "Porto", ""}).toText();
     f.add({{"Buchungstext", "Porto und Sekt"}, {"Kategorie", "Splittbuchung"}, {"Empfaenger", "Laden"},
            {"Aus", "32,00"}, {"Splittbuchung", parts}});
 

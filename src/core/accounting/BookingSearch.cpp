@@ -2,6 +2,7 @@
 #include "core/accounting/BookingSearch.h"
 
 #include "core/base/Numbers.h"
+#include "core/model/Booking.h"
 
 #include <algorithm>
 #include <cstring>
@@ -98,7 +99,7 @@ bool readId(QByteArrayView text, qint64& id)
 
 QString amountField(const QString& mode)
 {
-    return mode == kIncomeMode ? QStringLiteral("Ein") : QStringLiteral("Aus");
+    return mode == kIncomeMode ? fields::income : fields::expense;
 }
 
 Needle::Needle(const QString& text)
@@ -278,7 +279,7 @@ void findBookings(const TableFile& table, const QString& text, const QString& mo
     if (plain != text)
         plainNeedle.emplace(plain);
     const TableFile::FieldRef amountRef = table.fieldRef(amountField(mode));
-    const TableFile::FieldRef idRef = table.fieldRef(QStringLiteral("ID"));
+    const TableFile::FieldRef idRef = table.fieldRef(fields::id);
     const int rows = table.rowCount();
     for (int row = 0; row < rows; ++row) {
         const QByteArray& line = table.rows.at(row);
@@ -307,7 +308,7 @@ int Locator::rowOf(const TableFile& table, Hit& hit)
         return hit.row < rows ? hit.row : -1;
     if (hit.row < 0)
         return -1;
-    const TableFile::FieldRef idRef = table.fieldRef(QStringLiteral("ID"));
+    const TableFile::FieldRef idRef = table.fieldRef(fields::id);
     const auto holds = [&](int row) {
         qint64 id = 0;
         return row >= 0 && row < rows && readId(table.valueView(idRef, row), id) && id == hit.id;
@@ -334,7 +335,7 @@ void Locator::reset()
 void Locator::rebuild(const TableFile& table)
 {
     m_index.clear();
-    const TableFile::FieldRef idRef = table.fieldRef(QStringLiteral("ID"));
+    const TableFile::FieldRef idRef = table.fieldRef(fields::id);
     const int rows = table.rowCount();
     m_index.reserve(rows);
     for (int row = 0; row < rows; ++row) {

@@ -3,6 +3,7 @@
 
 #include "core/base/Cp1252.h"
 #include "core/base/Errors.h"
+#include "core/model/Booking.h"
 #include "core/storage/SafeFileWriter.h"
 
 #include <QList>
@@ -116,16 +117,14 @@ constexpr int kNothing = -3;
 int partSource(const QString& field)
 {
     // The eight cells of a part: text, category, gross, net, VAT, VAT rate, EÜR field, useful life.
-    static const QStringList cells{QStringLiteral("Buchungstext"), QStringLiteral("Kategorie"), QStringLiteral("Aus"),
-                                   QStringLiteral("Netto"),        QStringLiteral("MWSt"),      QStringLiteral("MWStProz"),
-                                   QStringLiteral("EUER"),         QStringLiteral("AfA")};
-    static const QStringList fromBooking{QStringLiteral("Beleg"), QStringLiteral("Datum"), QStringLiteral("ID"),
-                                         QStringLiteral("Empfaenger")};
+    static const QStringList cells{fields::text, fields::category, fields::expense, fields::net,
+                                   fields::vat,  fields::vatRate,  fields::euer,    fields::usefulLife};
+    static const QStringList fromBooking{fields::receipt, fields::date, fields::id, fields::payee};
     if (const qsizetype cell = cells.indexOf(field); cell >= 0)
         return int(cell);
     if (fromBooking.contains(field))
         return kFromBooking;
-    if (field == QLatin1String("Splittbuchung"))
+    if (field == fields::parts)
         return kPartMarker;
     return kNothing;
 }
@@ -161,9 +160,9 @@ QByteArray csvText(const TableFile& table, const SortedBookingList& list, char s
     int attachmentField = -1;
     for (const TableFieldDef& def : table.fieldDefs) {
         appendValue(out, def.name.toUtf8(), separator);
-        if (def.name == QLatin1String("Splittbuchung"))
+        if (def.name == fields::parts)
             splitField = int(refs.size());
-        else if (def.name == QLatin1String("Bildliste"))
+        else if (def.name == fields::attachments)
             attachmentField = int(refs.size());
         refs.push_back(table.fieldRef(def.name));
         sources.push_back(partSource(def.name));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/accounting/EvaluationRows.h"
 
+#include "core/model/Booking.h"
 #include "core/model/LedgerFile.h"
 
 #include <algorithm>
@@ -42,8 +43,9 @@ int partCellOf(EvaluationRows::Field field)
 EvaluationRows::EvaluationRows(const TableFile& table)
     : m_table(table)
 {
-    static const char* const names[FieldCount + 1] = {"Beleg", "Datum", "Kategorie", "Buchungstext", "Aus",
-                                                      "Netto", "MWSt",  "EUER",      "AfA",          "Splittbuchung"};
+    static const char* const names[FieldCount + 1] = {fields::receipt, fields::date,  fields::category,   fields::text,
+                                                      fields::expense, fields::net,   fields::vat,        fields::euer,
+                                                      fields::usefulLife, fields::parts};
     for (int i = 0; i <= FieldCount; ++i)
         m_refs[size_t(i)] = table.fieldRef(QString::fromLatin1(names[i]));
 }

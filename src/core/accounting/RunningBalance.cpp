@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/accounting/RunningBalance.h"
 
+#include "core/model/Booking.h"
 #include "core/model/Periods.h"
 #include "core/base/Errors.h"
 #include "core/base/LargePages.h"
@@ -66,9 +67,9 @@ public:
         , m_list(list)
         , m_startDay(startDay)
         , m_endDay(endDay)
-        , m_refs{table.fieldRef(QStringLiteral("Datum")), table.fieldRef(QStringLiteral("Aus")),
-                 table.fieldRef(QStringLiteral("Netto")), table.fieldRef(QStringLiteral("MWSt")),
-                 table.fieldRef(QStringLiteral("Bestand"))}
+        , m_refs{table.fieldRef(fields::date), table.fieldRef(fields::expense),
+                 table.fieldRef(fields::net), table.fieldRef(fields::vat),
+                 table.fieldRef(fields::balance)}
     {
     }
 
@@ -385,7 +386,7 @@ void BalanceBesideSave::stop()
 
 void BalanceBesideSave::walk()
 {
-    const TableFile::FieldRef bestand = m_table.fieldRef(QStringLiteral("Bestand"));
+    const TableFile::FieldRef bestand = m_table.fieldRef(fields::balance);
     std::optional<TableRowWriter> writer;
     int sinceNews = 0;
     try {
@@ -465,7 +466,7 @@ BalanceTotals BalanceBesideSave::finish()
 void BalanceBesideSave::undo()
 {
     stop();
-    const TableFile::FieldRef bestand = m_table.fieldRef(QStringLiteral("Bestand"));
+    const TableFile::FieldRef bestand = m_table.fieldRef(fields::balance);
     // Only after a failed save: the plain way, which may copy rows out of their blocks.
     for (const OldValue& v : m_undo)
         m_table.setValueUtf8(bestand, QByteArrayView(m_oldValues.data() + v.at, v.length), v.row);
@@ -481,7 +482,7 @@ BalanceTotals computeRunningBalance(TableFile& table, const SortedBookingList& l
     // Written during the walk: nothing kept for a million rows. A row list shared with a copy
     // is parted from it now, before a second thread reads it, not at the first write.
     table.rows.detach();
-    const TableFile::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
+    const TableFile::FieldRef bestand = table.fieldRef(fields::balance);
     std::optional<TableRowWriter> writer;
     return walkBalance(
         table, list, period, now,
@@ -495,9 +496,9 @@ BalanceTotals computeRunningBalance(TableFile& table, const SortedBookingList& l
 
 void recalculateCountingIncome(TableFile& table, const SortedBookingList& list)
 {
-    const TableFile::FieldRef ein = table.fieldRef(QStringLiteral("Ein"));
-    const TableFile::FieldRef aus = table.fieldRef(QStringLiteral("Aus"));
-    const TableFile::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
+    const TableFile::FieldRef ein = table.fieldRef(fields::income);
+    const TableFile::FieldRef aus = table.fieldRef(fields::expense);
+    const TableFile::FieldRef bestand = table.fieldRef(fields::balance);
     long double balance = 0;
     QByteArray text;
     TableRowWriter writer(table);

@@ -4,6 +4,8 @@
 #include "core/base/GermanCollation.h"
 #include "core/base/Cp1252.h"
 #include "core/base/Errors.h"
+#include "core/model/Booking.h"
+#include "core/model/LedgerFile.h"
 #include "core/storage/SafeFileWriter.h"
 
 #include <QDir>
@@ -130,14 +132,14 @@ void writeLines(const QString& fileName, const QStringList& lines)
 
 bool isBookingCategory(QByteArrayView value)
 {
-    return !value.isEmpty() && value != QByteArrayView("Splittbuchung");
+    return !value.isEmpty() && value != QByteArrayView(ledger::kSplitCategoryText);
 }
 
 // The distinct categories of the bookings, in the order they first occur. A ledger of a
 // million bookings uses a few dozen, so each is converted and compared once.
 QStringList bookingCategories(const TableFile& table)
 {
-    const TableFile::FieldRef cat = table.fieldRef(QStringLiteral("Kategorie"));
+    const TableFile::FieldRef cat = table.fieldRef(fields::category);
     QSet<QByteArrayView> seen;
     QStringList found;
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -185,7 +187,7 @@ void cleanCategories(CategoryList& list)
     QStringList kept;
     for (const QString& e : list.entries()) {
         const QString t = e.trimmed();
-        if (!t.isEmpty() && t != u"Splittbuchung")
+        if (!t.isEmpty() && t != QLatin1String(ledger::kSplitCategoryText))
             kept << e;
     }
     if (kept.size() != list.size())
@@ -248,7 +250,7 @@ void savePayees(QStringList& payees, QStringList& inFile, const QString& dataDir
 
 bool categoryInUse(const TableFile& table, const QString& category)
 {
-    const TableFile::FieldRef cat = table.fieldRef(QStringLiteral("Kategorie"));
+    const TableFile::FieldRef cat = table.fieldRef(fields::category);
     const QByteArray wanted = category.toUtf8();
     const bool sub = category.contains(u':');
     for (int row = 0; row < table.rowCount(); ++row) {

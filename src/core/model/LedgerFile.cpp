@@ -3,6 +3,7 @@
 
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
+#include "core/model/Booking.h"
 #include "core/storage/SafeFileWriter.h"
 
 #include <QCryptographicHash>
@@ -36,12 +37,10 @@ bool plainNumber(QByteArrayView text, qint64& value)
 const QStringList& requiredFields()
 {
     static const QStringList fields{
-        QStringLiteral("Beleg"),    QStringLiteral("Datum"),         QStringLiteral("Kategorie"),
-        QStringLiteral("Buchungstext"), QStringLiteral("Aus"),       QStringLiteral("Netto"),
-        QStringLiteral("MWSt"),     QStringLiteral("MWStProz"),      QStringLiteral("Bestand"),
-        QStringLiteral("ID"),       QStringLiteral("EUER"),          QStringLiteral("AfA"),
-        QStringLiteral("Splittbuchung"), QStringLiteral("Datalink"), QStringLiteral("Bildliste"),
-        QStringLiteral("Empfaenger")};
+        fields::receipt, fields::date,       fields::category, fields::text,     fields::expense,
+        fields::net,     fields::vat,        fields::vatRate,  fields::balance,  fields::id,
+        fields::euer,    fields::usefulLife, fields::parts,    fields::dataLink, fields::attachments,
+        fields::payee};
     return fields;
 }
 
@@ -62,7 +61,7 @@ bool loadLedger(TableFile& table, const QString& fileName)
 
 void scanIds(const TableFile& table, qint64& lastId, const std::function<void(const QString& bookingText)>& onBadId)
 {
-    const TableFile::FieldRef id = table.fieldRef(QStringLiteral("ID"));
+    const TableFile::FieldRef id = table.fieldRef(fields::id);
     for (int row = 0; row < table.rowCount(); ++row) {
         const QByteArrayView text = table.valueView(id, row);
         qint64 value = 0;
@@ -70,7 +69,7 @@ void scanIds(const TableFile& table, qint64& lastId, const std::function<void(co
             if (value > lastId)
                 lastId = value;
         } else if (onBadId) {
-            onBadId(table.value(QStringLiteral("Buchungstext"), row));
+            onBadId(table.value(fields::text, row));
         }
     }
 }

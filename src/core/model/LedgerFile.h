@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/model/Booking.h"
 #include "core/storage/TableFile.h"
 
 #include <QDate>
@@ -12,7 +13,9 @@
 
 namespace ledger {
 
-inline const QString kSplitCategory = QStringLiteral("Splittbuchung");
+// The category of a split booking; the same text names the field of its parts.
+inline constexpr char kSplitCategoryText[] = "Splittbuchung";
+inline const QString kSplitCategory = QLatin1String(kSplitCategoryText);
 inline const QString kWrongFormat = QStringLiteral("Datei hat falsches Datenformat!");
 inline const QString kDefaultFileName = QStringLiteral("Zettelwald.zwk");
 inline const QString kCaptionPrefix = QStringLiteral("EÜR Zettelwerk 2011 - ");

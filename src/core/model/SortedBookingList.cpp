@@ -3,6 +3,7 @@
 
 #include "core/base/GermanCollation.h"
 #include "core/base/LargePages.h"
+#include "core/model/Booking.h"
 
 #include <QCollatorSortKey>
 #include <QHash>
@@ -13,12 +14,12 @@
 
 namespace {
 
-const QString kDatum = QStringLiteral("Datum");
-const QString kBeleg = QStringLiteral("Beleg");
+const QString kDatum = fields::date;
+const QString kBeleg = fields::receipt;
 
 bool isAmountField(const QString& field)
 {
-    return field == u"Ein" || field == u"Aus" || field == u"Netto" || field == u"Bestand";
+    return field == fields::income || field == fields::expense || field == fields::net || field == fields::balance;
 }
 
 // Substring by character position as the key rules count them; parts beyond the end are empty.
@@ -234,7 +235,7 @@ void SortedBookingList::clear()
 
 bool SortedBookingList::matchesTable(const TableFile& table) const
 {
-    return m_matches && m_builtBy == sortField && sortField != u"Bestand" && count() == table.rowCount();
+    return m_matches && m_builtBy == sortField && sortField != fields::balance && count() == table.rowCount();
 }
 
 void SortedBookingList::removeTableRow(int row)

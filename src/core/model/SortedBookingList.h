@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/model/Booking.h"
 #include "core/storage/TableFile.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 class SortedBookingList
 {
 public:
-    QString sortField = QStringLiteral("Datum");
+    QString sortField = fields::date;
     bool downSort = true;
 
     // Rebuilds the list from all rows with keys of the given field (also sets sortField).

@@ -878,6 +878,12 @@ void TableFile::setLineValue(QString& line, const QString& name, const QString& 
     line = QString::fromUtf8(bytes);
 }
 
+void TableFile::setLineValue(QByteArray& line, const QString& name, const QString& value) const
+{
+    checkValue(name, value);
+    setLineValueUtf8(line, fieldNumber(name).toUtf8(), value.toUtf8());
+}
+
 QString TableFile::fieldNameList() const
 {
     struct Key

@@ -85,6 +85,8 @@ public:
     QString value(const QString& name, int row) const;
     QString setValue(const QString& name, const QString& value, int row);
     void setLineValue(QString& line, const QString& name, const QString& value) const;
+    // The same on a UTF-8 record line, as the rows hold them.
+    void setLineValue(QByteArray& line, const QString& name, const QString& value) const;
     QString fieldNameList() const;
     void appendValue(QString& line, const QString& name, const QString& value) const;
 

@@ -2,6 +2,7 @@
 #include "gui/dialogs/BookingDialog.h"
 
 #include "core/base/GermanCollation.h"
+#include "core/model/Booking.h"
 #include "gui/kit/SortedCombo.h"
 #include "gui/kit/DateEdit.h"
 #include "gui/dialogs/TemplatePicker.h"
@@ -379,12 +380,12 @@ void BookingDialog::fillLists()
         addMain(entry);
     const TableFile& t = m_book.table;
     ledger::scanIds(t, m_book.lastId, {});
-    const TableFile::FieldRef katField = t.fieldRef(QStringLiteral("Kategorie"));
+    const TableFile::FieldRef katField = t.fieldRef(fields::category);
     for (int row = 0; row < t.rowCount(); ++row) {
         // A split booking's "Splittbuchung" is no category: offered here, it would turn an
         // ordinary booking into a split booking without parts.
         const QByteArrayView kat = t.valueView(katField, row);
-        if (!kat.isEmpty() && kat != QByteArrayView("Splittbuchung"))
+        if (!kat.isEmpty() && kat != QByteArrayView(ledger::kSplitCategoryText))
             addMain(QString::fromUtf8(kat));
     }
     comboitems::setSorted(cbKat, mains);
@@ -417,29 +418,28 @@ void BookingDialog::setMode(Mode mode)
 
 void BookingDialog::loadBooking(int row)
 {
-    const TableFile& t = m_book.table;
-    const auto value = [&](const char* field) { return t.value(QLatin1String(field), row); };
-    const QDate date = dates::parse(value("Datum"));
+    const Booking booking = Booking::fromRow(m_book.table, row);
+    const QDate date = dates::parse(booking.dateText());
     setMode(Mode::EditExpense);
     m_editRow = row;
     dtp->setDate(date);
-    edBuchung->setPlainText(value("Buchungstext"));
-    const QString kategorie = value("Kategorie");
+    edBuchung->setPlainText(booking.text());
+    const QString kategorie = booking.category();
     if (kategorie.contains(QLatin1Char(':')))
         setCategory(mainPart(kategorie), kategorie.section(QLatin1Char(':'), 1, 1));
     else
         setCategory(kategorie, QString());
-    edBetrag->setText(value("Aus"));
-    cbEmpfaenger->setEditText(value("Empfaenger"));
-    cbMWStProz->setEditText(value("MWStProz"));
-    chooseEuer(value("EUER"));
-    cbAFA->setText(value("AfA"));
+    edBetrag->setText(booking.value(fields::expense));
+    cbEmpfaenger->setEditText(booking.payee());
+    cbMWStProz->setEditText(booking.vatRate());
+    chooseEuer(booking.euer());
+    cbAFA->setText(booking.usefulLife());
     // After amount and rate, so the stored figures are shown as they are.
-    lbUSt->setText(value("MWSt"));
-    lbNetto->setText(value("Netto"));
-    edBeleg->setText(value("Beleg"));
-    lbID->setText(value("ID"));
-    m_attachments = value("Bildliste");
+    lbUSt->setText(booking.value(fields::vat));
+    lbNetto->setText(booking.value(fields::net));
+    edBeleg->setText(booking.receipt());
+    lbID->setText(booking.id());
+    m_attachments = booking.value(fields::attachments);
     lbBetrag->setText(QStringLiteral("&Ausgabe (Brutto)"));
 }
 
@@ -610,9 +610,8 @@ const BookingDialog::CategoryHistory& BookingDialog::history()
     m_history.emplace();
     CategoryHistory& h = *m_history;
     const TableFile& t = m_book.table;
-    const TableFile::FieldRef fields[2] = {t.fieldRef(QStringLiteral("Kategorie")),
-                                          t.fieldRef(QStringLiteral("EUER"))};
-    const TableFile::FieldRef partsField = t.fieldRef(QStringLiteral("Splittbuchung"));
+    const TableFile::FieldRef fields[2] = {t.fieldRef(fields::category), t.fieldRef(fields::euer)};
+    const TableFile::FieldRef partsField = t.fieldRef(fields::parts);
     // Many bookings share few categories: each text is converted once.
     QHash<QByteArray, QString> mainOf;
     const auto remember = [&](QByteArrayView kat, QByteArrayView euer) {
@@ -627,10 +626,10 @@ const BookingDialog::CategoryHistory& BookingDialog::history()
         QByteArrayView v[2];
         t.lineValueViews(t.rows.at(row), fields, 2, v);
         const QByteArrayView kat = v[0];
-        if (kat == QByteArrayView("Splittbuchung")) {
+        if (kat == QByteArrayView(ledger::kSplitCategoryText)) {
             // Each part has a category and an EÜR field of its own.
-            for (const QStringList& cells : bookings::splitParts(QString::fromUtf8(t.valueView(partsField, row))))
-                remember(cells[1].toUtf8(), cells[6].toUtf8());
+            for (const BookingPart& part : BookingPart::listFromText(QString::fromUtf8(t.valueView(partsField, row))))
+                remember(part.cell(BookingPart::Category).toUtf8(), part.cell(BookingPart::Euer).toUtf8());
             continue;
         }
         remember(kat, v[1]);

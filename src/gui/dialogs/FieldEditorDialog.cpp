@@ -6,6 +6,7 @@
 #include "gui/kit/Prompts.h"
 #include "gui/kit/TextCleaning.h"
 #include "core/base/Errors.h"
+#include "core/model/Booking.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -39,9 +40,10 @@ FieldEditorDialog::FieldEditorDialog(Book& book, int row, Prompts& prompts, cons
     sgFields->setEditTriggers(QAbstractItemView::AllEditTriggers);
     // The values go into the ledger.
     keepStorableText(sgFields, m_prompts);
+    const Booking booking = Booking::fromRow(table, row);
     for (int k = 0; k < int(table.fieldDefs.size()); ++k) {
         const TableFieldDef& def = table.fieldDefs[size_t(k)];
-        const QStringList cells{def.number, def.name, table.value(def.name, row)};
+        const QStringList cells{def.number, def.name, booking.value(def.name)};
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(cells.at(c));
             if (c < 2) {

@@ -2,6 +2,7 @@
 #include "gui/dialogs/SearchWindow.h"
 
 #include "core/accounting/Book.h"
+#include "core/model/Booking.h"
 #include "gui/kit/WidgetRoutines.h"
 #include "gui/kit/Prompts.h"
 #include "gui/kit/WindowPlacement.h"
@@ -263,9 +264,8 @@ QStringList SearchWindow::resultTexts(int i)
     const int row = resultRow(i);
     if (row < 0)
         return {};
-    const TableFile& t = m_book.table;
-    return {t.value(QStringLiteral("Buchungstext"), row), t.value(QStringLiteral("Datum"), row),
-            t.value(search::amountField(cbSearchType->currentText()), row)};
+    const Booking booking = Booking::fromRow(m_book.table, row);
+    return {booking.text(), booking.dateText(), booking.value(search::amountField(cbSearchType->currentText()))};
 }
 
 void SearchWindow::onStartSearch()

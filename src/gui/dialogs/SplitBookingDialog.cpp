@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/SplitBookingDialog.h"
 
+#include "core/model/Booking.h"
 #include "gui/kit/SortedCombo.h"
 #include "gui/kit/DateEdit.h"
 #include "gui/dialogs/BookingDialog.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int kColumns = bookings::kPartCells;
+constexpr int kColumns = BookingPart::CellCount;
 constexpr int kGross = 2;
 
 const char* const kTitles[kColumns] = {"Buchungstext", "Kategorie", "Aus", "Netto", "MWSt", "Proz", "EÜR-Feld", "AfA"};
@@ -244,22 +245,21 @@ bool SplitBookingDialog::hasParts() const
 
 void SplitBookingDialog::loadBooking(int row)
 {
-    const TableFile& t = m_book.table;
-    const auto value = [&](const char* field) { return t.value(QLatin1String(field), row); };
-    const QDate date = dates::parse(value("Datum"));
-    edInhalt->setText(value("Buchungstext"));
-    edSumme->setText(value("Aus"));
-    edBeleg->setText(value("Beleg"));
+    const Booking booking = Booking::fromRow(m_book.table, row);
+    const QDate date = dates::parse(booking.dateText());
+    edInhalt->setText(booking.text());
+    edSumme->setText(booking.value(fields::expense));
+    edBeleg->setText(booking.receipt());
     dtp->setDate(date);
-    cbSplittEmpfaenger->setEditText(value("Empfaenger"));
-    const QList<QStringList> parts = bookings::splitParts(value("Splittbuchung"));
+    cbSplittEmpfaenger->setEditText(booking.payee());
+    const QList<BookingPart> parts = booking.parts();
     if (parts.isEmpty())
         return;
     sgSplitt->clearContents();
     sgSplitt->setRowCount(int(parts.size()));
     for (int r = 0; r < parts.size(); ++r) {
         for (int c = 0; c < kColumns; ++c)
-            setCell(r, c, parts[r][c]);
+            setCell(r, c, parts[r].cells().at(c));
     }
     recalculateSums();
 }

@@ -18,20 +18,20 @@ void MainWindow::onAttachments()
     const int row = selectedBookingRow();
     if (row < 0)
         return;
-    const TableFile& t = m_book.table;
+    const Booking booking = Booking::fromRow(m_book.table, row);
     AttachmentsDialog::Env env{m_paths.settingsFile, m_paths.hostName, m_book.receiptsDir, {}, true};
     // A window that only reads the ledger shows the receipts and changes nothing.
     env.readOnly = isReadOnly();
     AttachmentsDialog dlg(m_prompts, env, this);
-    dlg.setBooking(t.value(QStringLiteral("Beleg"), row), t.value(QStringLiteral("Datum"), row));
-    dlg.setFiles(attachments::split(t.value(QStringLiteral("Bildliste"), row)));
+    dlg.setBooking(booking.receipt(), booking.dateText());
+    dlg.setFiles(booking.attachments());
     if (m_prompts.execDialog(dlg) != QDialog::Accepted || isReadOnly())
         return;
     // A command of the ledger: when it is not stored, and when it is undone, the files the
     // window renamed get their old names back.
     guarded([&] {
         m_session->run(
-            std::make_unique<commands::ChangeAttachments>(row, attachments::join(dlg.files()), dlg.renames()));
+            std::make_unique<commands::ChangeAttachments>(row, Booking::joinAttachments(dlg.files()), dlg.renames()));
     });
 }
 
@@ -44,9 +44,9 @@ MainWindow::attachmentsEditor()
         AttachmentsDialog::Env env{m_paths.settingsFile, m_paths.hostName, m_book.receiptsDir, {}, false};
         AttachmentsDialog dlg(m_prompts, env, parent);
         dlg.setBooking(beleg, date);
-        dlg.setFiles(attachments::split(list));
+        dlg.setFiles(Booking::splitAttachments(list));
         if (m_prompts.execDialog(dlg) != QDialog::Accepted)
             return std::nullopt;
-        return attachments::join(dlg.files());
+        return Booking::joinAttachments(dlg.files());
     };
 }

@@ -4,6 +4,7 @@
 
 #include "commands/BookingCommands.h"
 #include "commands/LedgerCommands.h"
+#include "core/model/Booking.h"
 #include "gui/kit/DateEdit.h"
 #include "gui/dialogs/BookingDialog.h"
 #include "gui/dialogs/SearchWindow.h"
@@ -60,14 +61,14 @@ struct Context
 // "03.01.2011   Porto   20,00 €": how a booking is named in a question about it.
 QString bookingSummary(const Book& book, int row)
 {
-    const TableFile& t = book.table;
-    QString text = t.value(QStringLiteral("Buchungstext"), row);
+    const Booking booking = Booking::fromRow(book.table, row);
+    QString text = booking.text();
     if (text.isEmpty())
         text = QStringLiteral("(ohne Buchungstext)");
-    const QString stored = t.value(QStringLiteral("Aus"), row);
+    const QString stored = booking.value(fields::expense);
     long double amount = 0;
     const QString shown = num::tryParseAmount(stored, amount) ? num::formatNumber(amount) : stored;
-    return t.value(QStringLiteral("Datum"), row) + QStringLiteral("   ") + text + QStringLiteral("   ") + shown
+    return booking.dateText() + QStringLiteral("   ") + text + QStringLiteral("   ") + shown
            + QLatin1Char(' ') + book.currency;
 }
 
@@ -101,7 +102,7 @@ void editBooking(const Context& c, int row)
 void rememberPartCategories(Book& book, const bookings::SplitInput& data)
 {
     for (const QStringList& cells : data.parts) {
-        const QString main = cells.value(1).section(QLatin1Char(':'), 0, 0);
+        const QString main = cells.value(BookingPart::Category).section(QLatin1Char(':'), 0, 0);
         if (!main.isEmpty() && !book.categories.contains(main))
             book.categories.add(main);
     }
@@ -182,7 +183,7 @@ void MainWindow::onConvertToSplitBooking()
     if (!canChangeBookings())
         return;
     const int row = selectedBookingRow();
-    if (row < 0 || m_book.table.value(QStringLiteral("Aus"), row).isEmpty())
+    if (row < 0 || !Booking::fromRow(m_book.table, row).has(fields::expense))
         return;
     // Any booking, whatever its category, opens as a split booking here.
     editSplitBooking({*m_session, m_prompts, this}, row, commands::UpdateSplitBooking::Kind::Convert);
@@ -197,7 +198,7 @@ void MainWindow::onEditBooking()
         return;
     const Context c{*m_session, m_prompts, this, attachmentsEditor()};
     // Nothing changes on Cancel: the grid keeps its rows and its selection.
-    if (m_book.table.value(QStringLiteral("Kategorie"), row) == ledger::kSplitCategory)
+    if (Booking::fromRow(m_book.table, row).isSplit())
         editSplitBooking(c, row, commands::UpdateSplitBooking::Kind::Edit);
     else
         editBooking(c, row);

@@ -3,6 +3,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/accounting/RunningBalance.h"
+#include "core/model/Booking.h"
 #include "gui/dialogs/SearchWindow.h"
 #include "core/model/LedgerFile.h"
 #include "gui/models/BookingModel.h"
@@ -131,7 +132,7 @@ bool MainWindow::openAtStart(const QString& fileName, bool downSort)
             lockLedger(fileName);
             sorting = std::async(std::launch::async, [this] {
                 SortedBookingList sorted;
-                sorted.sortBy(m_book.table, QStringLiteral("Datum"));
+                sorted.sortBy(m_book.table, fields::date);
                 return sorted;
             });
             scanIds();
@@ -151,12 +152,12 @@ bool MainWindow::openAtStart(const QString& fileName, bool downSort)
         onCloseLedger();
     }
 
-    m_book.sorted.sortField = QStringLiteral("Datum");
+    m_book.sorted.sortField = fields::date;
     guarded([this, &sorting] {
         if (sorting.valid())
             m_book.sorted = sorting.get();
         else
-            m_book.sorted.sortBy(m_book.table, QStringLiteral("Datum"));
+            m_book.sorted.sortBy(m_book.table, fields::date);
     });
     m_book.sorted.downSort = downSort;
     return loaded;
@@ -499,7 +500,7 @@ void MainWindow::onOpenLedger()
             m_book.fileName = *chosen;
             lockLedger(*chosen);
             addRecentFile(*chosen);
-            guarded([this] { m_book.sorted.sortBy(m_book.table, QStringLiteral("Datum")); });
+            guarded([this] { m_book.sorted.sortBy(m_book.table, fields::date); });
             scanIds();
             categories::mergeFromBookings(m_book.categories, m_book.table);
             showLedger();

@@ -2,16 +2,15 @@
 #include "gui/models/BookingModel.h"
 
 #include "core/accounting/Book.h"
+#include "core/model/Booking.h"
 
 #include <algorithm>
 
 const QStringList& BookingModel::columnFields()
 {
     static const QStringList fields{
-        QStringLiteral("Beleg"),      QStringLiteral("Datum"), QStringLiteral("EUER"),
-        QStringLiteral("Buchungstext"), QStringLiteral("Kategorie"), QStringLiteral("Empfaenger"),
-        QStringLiteral("Aus"),        QStringLiteral("Netto"), QStringLiteral("MWSt"),
-        QStringLiteral("MWStProz"),   QStringLiteral("Bestand"),
+        fields::receipt, fields::date,  fields::euer,    fields::text, fields::category, fields::payee,
+        fields::expense, fields::net,   fields::vat,     fields::vatRate, fields::balance,
     };
     return fields;
 }
@@ -85,5 +84,5 @@ void BookingModel::lookUpFields()
     m_refs.clear();
     for (const QString& field : columnFields())
         m_refs.push_back(m_book.table.fieldRef(field));
-    m_attachments = m_book.table.fieldRef(QStringLiteral("Bildliste"));
+    m_attachments = m_book.table.fieldRef(fields::attachments);
 }

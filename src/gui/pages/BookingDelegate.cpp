@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/pages/BookingDelegate.h"
 
+#include "core/model/Booking.h"
 #include "gui/models/BookingModel.h"
 #include "gui/kit/WidgetRoutines.h"
 #include "gui/kit/Icons.h"
@@ -12,8 +13,8 @@ namespace {
 
 bool isAmountField(const QString& field)
 {
-    return field == QLatin1String("Aus") || field == QLatin1String("Bestand") || field == QLatin1String("MWSt")
-        || field == QLatin1String("MWStProz") || field == QLatin1String("Netto");
+    return field == fields::expense || field == fields::balance || field == fields::vat
+        || field == fields::vatRate || field == fields::net;
 }
 
 } // namespace
@@ -30,8 +31,8 @@ BookingDelegate::CellText BookingDelegate::cellText(const QString& field, const 
     cell.text = value;
     if (isAmountField(field)) {
         cell.rightAligned = true;
-        cell.red = field == QLatin1String("Bestand") && num::strToFloatDef(value) < 0;
-    } else if (field == QLatin1String("Kategorie")) {
+        cell.red = field == fields::balance && num::strToFloatDef(value) < 0;
+    } else if (field == fields::category) {
         cell.text.replace(QLatin1Char(':'), QStringLiteral(" : "));
     }
     return cell;
@@ -48,7 +49,7 @@ BookingDelegate::Placement BookingDelegate::place(const QString& field, const Ce
         return p;
     }
     // Bestand leaves room for the vertical scroll bar that may cover the last column.
-    const int right = field == QLatin1String("Bestand") ? 26 : 2;
+    const int right = field == fields::balance ? 26 : 2;
     p.rect = r.adjusted(2, 2, -right, 0);
     p.flags = Qt::AlignRight | Qt::AlignTop;
     if (metrics.horizontalAdvance(p.text) > p.rect.width()) {
@@ -76,7 +77,7 @@ void BookingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setPen(cell.red ? QColor(Qt::red) : QColor(Qt::black));
     const Placement placed = place(field, cell, r, option.fontMetrics);
     painter->drawText(placed.rect, placed.flags, placed.text);
-    if (field == QLatin1String("Beleg") && index.data(BookingModel::HasAttachmentRole).toBool())
+    if (field == fields::receipt && index.data(BookingModel::HasAttachmentRole).toBool())
         painter->drawPixmap(r.right() + 1 - 18, r.top(), m_mark);
     painter->restore();
 }

@@ -646,8 +646,8 @@ void TestBeleg::subcategoriesFollowMainCategory()
 void TestBeleg::templateFromSplitBooking()
 {
     BelegFixture f;
-    const QString parts = bookings::joinPart({"Sekt", "Geschenke:Kunden", "30", "30", "0,00", "", "Geschenke", ""}) +
-                          QChar(0x06) + bookings::joinPart({"Karte", "Büro:Porto", "2", "1,68", "0,32", "19", "", ""});
+    const QString parts = BookingPart({"Sekt", "Geschenke:Kunden", "30", "30", "0,00", "", "Geschenke", ""}).toText() +
+                          QChar(0x06) + BookingPart({"Karte", "Büro:Porto", "2", "1,68", "0,32", "19", "", ""}).toText();
     f.add({{"Buchungstext", "Feier"}, {"Kategorie", "Splittbuchung"}, {"Empfaenger", "Laden"}, {"Aus", "32,00"},
            {"Splittbuchung", parts}});
     auto dlg = f.dialog();
@@ -700,8 +700,8 @@ void addEuerHistory(DialogFixture& f)
     f.add({{"Kategorie", "Büro:Papier"}, {"EUER", "Geschenke"}});
     f.add({{"Kategorie", "Büro:Toner"}});
     f.add({{"Kategorie", "Splittbuchung"}, {"EUER", "Splitt"},
-           {"Splittbuchung", bookings::joinPart({"Fahrkarte", "Reise:Bahn", "30", "30", "0,00", "",
-                                                 "Verpflegungsmehraufwendungen", ""})}});
+           {"Splittbuchung", BookingPart({"Fahrkarte", "Reise:Bahn", "30", "30", "0,00", "",
+                                          "Verpflegungsmehraufwendungen", ""}).toText()}});
 }
 
 } // namespace

@@ -351,7 +351,7 @@ void TestSplittbuchung::typedDate()
 void TestSplittbuchung::loadBooking()
 {
     DialogFixture f;
-    const QString parts = bookings::joinPart({"Sekt", "Geschenke:Kunden", "30", "30", "0,00", "", "Geschenke", ""}) +
+    const QString parts = BookingPart({"Sekt", "Geschenke:Kunden", "30", "30", "0,00", "", "Geschenke", ""}).toText() +
                           QChar(0x06) + QStringLiteral("Karte") + QChar(0x05) + QStringLiteral("Büro:");
     const int row = f.add({{"Beleg", "5"}, {"Datum", "04.03.2011"}, {"Buchungstext", "Feier"}, {"Aus", "32,00"},
                            {"Empfaenger", "Laden"}, {"Splittbuchung", parts}});

@@ -201,7 +201,7 @@ void TestMainBookings::editAndConvert()
     QCOMPARE(disk.value(QStringLiteral("Kategorie"), 1), QStringLiteral("Splittbuchung"));
     QCOMPARE(disk.value(QStringLiteral("ID"), 1), QStringLiteral("2"));
     QCOMPARE(disk.value(QStringLiteral("Bildliste"), 1), QStringLiteral("/belege/p.pdf"));
-    QCOMPARE(bookings::splitParts(disk.value(QStringLiteral("Splittbuchung"), 1)).size(), 2);
+    QCOMPARE(BookingPart::listFromText(disk.value(QStringLiteral("Splittbuchung"), 1)).size(), 2);
 
     // A split booking opens in the split dialog, also by double click.
     prompts.answerDialog([&](QDialog& d) {
@@ -498,10 +498,10 @@ void TestMainBookings::editConfirmedUnchangedKeepsRow()
         t.newTable(ledger::requiredFieldList() + QChar(0x01) + QStringLiteral("Ein") + QChar(0x01)
                    + QStringLiteral("Notiz"));
         const QString pics = QStringLiteral("/belege/a.jpg") + QChar(0x03) + QStringLiteral("/belege/b.pdf");
-        const QString parts = bookings::joinPart({"Papier", "Büro:Papier", "59,50", "50,00", "9,50", "19",
-                                                  "Porto, Telefon, Büromaterial", ""})
+        const QString parts = BookingPart({"Papier", "Büro:Papier", "59,50", "50,00", "9,50", "19",
+                                                  "Porto, Telefon, Büromaterial", ""}).toText()
                               + QChar(0x06)
-                              + bookings::joinPart({"Toner", "Büro:Toner", "40,50", "34,03", "6,47", "19", "", "3"});
+                              + BookingPart({"Toner", "Büro:Toner", "40,50", "34,03", "6,47", "19", "", "3"}).toText();
         for (const QString& l : {
                  line(t, {{"Beleg", "1"}, {"Datum", "03.01.2011"}, {"Buchungstext", "Porto"}, {"Netto", "10,00"},
                           {"MWStProz", "0"}, {"MWSt", "0,00"}, {"Kategorie", "Büro"}, {"Aus", "10,00"},
