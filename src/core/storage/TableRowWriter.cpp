@@ -27,6 +27,15 @@ bool insideBlock(const QByteArray& row)
 
 constexpr qsizetype kGatheredBlock = 8 * 1024 * 1024;
 constexpr size_t kMostGathered = 0x7fff0000; // bytes of values an int offset reaches
+constexpr char kPackedChars[] = "0123456789,-.";
+
+int packedCode(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    return c == ',' ? 10 : c == '-' ? 11 : c == '.' ? 12 : -1;
+}
+
 constexpr size_t kReleaseEvery = 64 * 1024;   // gathered rows
 
 } // namespace
@@ -155,10 +164,23 @@ void TableRowWriter::gather(const TableFile::FieldRef& field, int row, QByteArra
         m_values.reserve(rows * 16);
     }
     m_gathered.push_back({row, int(m_values.size())});
-    if (value.size() < 255) {
+    // Amounts, the usual values, at two characters a byte: a million of them are held at once.
+    bool packable = value.size() < 0x80;
+    for (char c : value)
+        packable = packable && packedCode(c) >= 0;
+    if (packable) {
         m_values.push_back(char(value.size()));
+        for (qsizetype i = 0; i < value.size(); i += 2) {
+            const int high = packedCode(value[i]);
+            const int low = i + 1 < value.size() ? packedCode(value[i + 1]) : 0;
+            m_values.push_back(char(high << 4 | low));
+        }
+        return;
+    }
+    if (value.size() < 0x7f) {
+        m_values.push_back(char(0x80 + value.size()));
     } else {
-        m_values.push_back(char(255));
+        m_values.push_back(char(0xff));
         const qint32 n = qint32(value.size());
         m_values.insert(m_values.end(), reinterpret_cast<const char*>(&n), reinterpret_cast<const char*>(&n) + 4);
     }
@@ -196,8 +218,16 @@ void TableRowWriter::finish()
         if (i + 1 < m_gathered.size() && m_gathered[i + 1].row == g.row)
             continue;
         const char* p = m_values.data() + g.at;
-        qsizetype n = static_cast<unsigned char>(*p++);
-        if (n == 255) {
+        const unsigned char head = static_cast<unsigned char>(*p++);
+        if (head < 0x80) {
+            char text[0x80];
+            for (int i = 0; i < head; ++i)
+                text[i] = kPackedChars[(static_cast<unsigned char>(p[i / 2]) >> (i % 2 ? 0 : 4)) & 0xf];
+            writeGathered(g.row, QByteArrayView(text, head));
+            continue;
+        }
+        qsizetype n = head - 0x80;
+        if (head == 0xff) {
             qint32 length = 0;
             std::memcpy(&length, p, 4);
             n = length;

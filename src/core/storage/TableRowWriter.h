@@ -46,7 +46,8 @@ private:
     struct Gathered
     {
         int row;
-        int at; // in m_values: a length byte, then the value
+        int at; // in m_values: below 0x80 the length of a value packed two characters a byte;
+                // 0x80 + the length, or 0xff and four bytes of length, before the value itself
     };
     static constexpr quintptr kPiece = 2 * 1024 * 1024;
 

@@ -565,8 +565,8 @@ void TestTcsvList::rowWriterLeavesCopiesAlone()
         t.rows[1] = bytes("1[8]21[1]3[8]45,50");
     const QList<QByteArray> expectedBefore = deep(t.rows);
 
-    // As long as the old value, shorter, new, longer.
-    const QByteArray values[] = {"777,77", "4,5", "2,50", "3,5000", "888,88"};
+    // As long as the old value, shorter, new (and long), longer (and no amount).
+    const QByteArray values[] = {"777,77", "4,5", QByteArray(300, 'x'), "drei \xE2\x82\xAC", "888,88"};
     auto valueOf = [&](int row) { return values[row % 5]; };
     const TableFile::FieldRef aus = t.fieldRef(QStringLiteral("Aus"));
     {
