@@ -487,14 +487,16 @@ BalanceResult computeRunningBalance(TableFile& table, const SortedBookingList& l
     table.rows.detach();
     const TableFile::FieldRef bestand = table.fieldRef(QStringLiteral("Bestand"));
     // Rows whose balance changes length (a ledger without balances or with old ones) are
-    // gathered and written after the walk, in table order, without an allocation each.
+    // gathered and written in table order, without an allocation each: in batches during the
+    // walk, while the second thread reads rows ahead. Each row is walked once, so a row
+    // written is never read again, and a row read ahead is not written yet.
     std::optional<TableRowWriter> writer;
     try {
         BalanceResult r = walkBalance(
             table, list, period, now,
             [&](int row, int at, int oldLength, QByteArrayView text) {
                 if (!writer)
-                    writer.emplace(table, TableRowWriter::GrownRows::Gathered);
+                    writer.emplace(table, TableRowWriter::GrownRows::Gathered, g_reading.batchRows);
                 writer->setFoundValue(bestand, row, at, oldLength, text);
             },
             [](int) {});

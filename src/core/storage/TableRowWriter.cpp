@@ -25,7 +25,6 @@ bool insideBlock(const QByteArray& row)
     return p.d_ptr() && p.d_ptr()->isShared() && p.freeSpaceAtBegin() > 0;
 }
 
-constexpr qsizetype kGatheredBlock = 8 * 1024 * 1024;
 constexpr size_t kMostGathered = 0x7fff0000; // bytes of values an int offset reaches
 constexpr char kPackedChars[] = "0123456789,-.";
 
@@ -40,9 +39,11 @@ constexpr size_t kReleaseEvery = 64 * 1024;   // gathered rows
 
 } // namespace
 
-TableRowWriter::TableRowWriter(TableFile& table, GrownRows grownRows)
+TableRowWriter::TableRowWriter(TableFile& table, GrownRows grownRows, int batchRows)
     : m_table(table)
     , m_grownRows(grownRows)
+    , m_batchRows(size_t(std::max(1, batchRows)))
+    , m_nextLook(m_batchRows)
 {
     m_table.rows.detach();
     const QList<QByteArray>& rows = std::as_const(m_table.rows);
@@ -175,19 +176,35 @@ void TableRowWriter::gather(const TableFile::FieldRef& field, int row, QByteArra
             const int low = i + 1 < value.size() ? packedCode(value[i + 1]) : 0;
             m_values.push_back(char(high << 4 | low));
         }
-        return;
-    }
-    if (value.size() < 0x7f) {
-        m_values.push_back(char(0x80 + value.size()));
     } else {
-        m_values.push_back(char(0xff));
-        const qint32 n = qint32(value.size());
-        m_values.insert(m_values.end(), reinterpret_cast<const char*>(&n), reinterpret_cast<const char*>(&n) + 4);
+        if (value.size() < 0x7f) {
+            m_values.push_back(char(0x80 + value.size()));
+        } else {
+            m_values.push_back(char(0xff));
+            const qint32 n = qint32(value.size());
+            m_values.insert(m_values.end(), reinterpret_cast<const char*>(&n), reinterpret_cast<const char*>(&n) + 4);
+        }
+        m_values.insert(m_values.end(), value.begin(), value.end());
     }
-    m_values.insert(m_values.end(), value.begin(), value.end());
+    // Rows gathered close together in the table (a walk in date order through a ledger entered
+    // in date order) are written in batches: the old blocks then empty while the walk goes on,
+    // and nothing is held for a million rows. Rows from all over the table wait for the end,
+    // as the old blocks would stay until then anyway.
+    if (m_gathered.size() >= m_nextLook) {
+        const auto [low, high] = std::minmax_element(m_gathered.begin(), m_gathered.end(),
+                                                     [](const Gathered& a, const Gathered& b) { return a.row < b.row; });
+        if (size_t(high->row - low->row) < 4 * m_gathered.size())
+            writeBatch(false);
+        m_nextLook = m_gathered.size() + m_batchRows;
+    }
 }
 
 void TableRowWriter::finish()
+{
+    writeBatch(true);
+}
+
+void TableRowWriter::writeBatch(bool last)
 {
     if (m_gathered.empty())
         return;
@@ -200,7 +217,17 @@ void TableRowWriter::finish()
     // What is read goes back to the system as the rows it held take their new room. Rows are
     // read in table order; the values, gathered in walk order, behind the first one still to
     // be read.
-    const size_t pieces = (m_gathered.size() + kReleaseEvery - 1) / kReleaseEvery;
+    // A block of its own for each batch, so that its rows lie in table order as in a load.
+    qsizetype need = 0;
+    for (const Gathered& g : m_gathered) {
+        const unsigned char head = static_cast<unsigned char>(m_values[size_t(g.at)]);
+        qint32 length = head < 0x80 ? head : head - 0x80;
+        if (head == 0xff)
+            std::memcpy(&length, m_values.data() + g.at + 1, 4);
+        need += std::as_const(m_table.rows)[g.row].size() + length + m_field.nr.size() + 3;
+    }
+    newBlock(need);
+    const size_t pieces = last ? (m_gathered.size() + kReleaseEvery - 1) / kReleaseEvery : 0;
     std::vector<int> valuesStillRead(pieces + 1, int(m_values.size()));
     for (size_t p = pieces; p-- > 0;) {
         int first = valuesStillRead[p + 1];
@@ -210,7 +237,7 @@ void TableRowWriter::finish()
     }
     for (size_t i = 0; i < m_gathered.size(); ++i) {
         const Gathered& g = m_gathered[i];
-        if (i > 0 && i % kReleaseEvery == 0) {
+        if (last && i > 0 && i % kReleaseEvery == 0) {
             releasePages(m_gathered.data(), qsizetype(i * sizeof(Gathered)));
             releasePages(m_values.data(), qsizetype(valuesStillRead[i / kReleaseEvery]));
         }
@@ -236,27 +263,28 @@ void TableRowWriter::finish()
         writeGathered(g.row, QByteArrayView(p, n));
     }
     m_gathered.clear();
-    m_gathered.shrink_to_fit();
     m_values.clear();
+    if (!last)
+        return;
+    m_gathered.shrink_to_fit();
     m_values.shrink_to_fit();
+    m_block = QByteArray();
+    m_out = nullptr;
+    m_limit = nullptr;
 #ifdef __GLIBC__
     // Freed room amid the heap stays with the process until it is asked back.
     malloc_trim(0);
 #endif
 }
 
-char* TableRowWriter::room(qsizetype bytes)
+void TableRowWriter::newBlock(qsizetype size)
 {
-    if (m_limit - m_out < bytes) {
-        const qsizetype size = std::max(kGatheredBlock, bytes);
-        QByteArray block(size, Qt::Uninitialized);
-        char* const base = block.data(); // once: data() on the shared block would detach it
-        adviseLargePages(base, size);
-        m_block = std::move(block);
-        m_out = base;
-        m_limit = base + size;
-    }
-    return m_out;
+    QByteArray block(size, Qt::Uninitialized);
+    char* const base = block.data(); // once: data() on the shared block would detach it
+    adviseLargePages(base, size);
+    m_block = std::move(block);
+    m_out = base;
+    m_limit = base + size;
 }
 
 void TableRowWriter::writeGathered(int row, QByteArrayView value)
@@ -267,7 +295,9 @@ void TableRowWriter::writeGathered(int row, QByteArrayView value)
     const qsizetype size = old.isNull() ? line.size() + (line.isEmpty() ? 0 : 1) + m_field.nr.size() + 1 + value.size()
                                         : line.size() - old.size() + value.size();
     // The new row is put together as setValueUtf8 does it.
-    char* const begin = room(size + 1);
+    if (m_limit - m_out < size + 1)
+        newBlock(std::max<qsizetype>(size + 1, 1024 * 1024)); // only if the room was counted short
+    char* const begin = m_out;
     char* out = begin;
     auto put = [&out](QByteArrayView bytes) {
         if (!bytes.isEmpty())

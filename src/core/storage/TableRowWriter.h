@@ -13,16 +13,18 @@
 // once; any other row goes through setValueUtf8. Nothing but the writer may change the
 // table's rows while it lives.
 //
-// A writer made with GrownRows::Gathered instead keeps the rows that change length until
-// finish(), and then writes them in table order into new shared blocks: no allocation of
-// their own, and the part of an old block whose rows all moved goes back to the system at
-// once. A ledger whose rows carry no balance yet then takes no more memory than one that
-// does. Until finish(), such rows still hold their old value.
+// A writer made with GrownRows::Gathered instead gathers the rows that change length and
+// writes them in table order into new shared blocks: no allocation of their own, and the part
+// of an old block whose rows all moved goes back to the system at once. A ledger whose rows
+// carry no balance yet then takes no more memory than one that does. Rows gathered close
+// together are written in batches on the way, rows spread over the table by finish(); until
+// then such rows hold their old value.
 class TableRowWriter
 {
 public:
     enum class GrownRows { EachAtOnce, Gathered };
-    explicit TableRowWriter(TableFile& table, GrownRows grownRows = GrownRows::EachAtOnce);
+    // batchRows: gathered rows between two looks whether they lie close enough for a batch.
+    explicit TableRowWriter(TableFile& table, GrownRows grownRows = GrownRows::EachAtOnce, int batchRows = 65536);
     void setValueUtf8(const TableFile::FieldRef& field, QByteArrayView value, int row);
     // The same where the caller already found the field's old value in the row: it starts at
     // byte `at` and has oldLength bytes (at -1: the row has no such item).
@@ -54,7 +56,8 @@ private:
     bool exclusive(const void* header);
     void gather(const TableFile::FieldRef& field, int row, QByteArrayView value);
     void writeGathered(int row, QByteArrayView value);
-    char* room(qsizetype bytes);
+    void writeBatch(bool last);
+    void newBlock(qsizetype size);
     void leaveBlock(const void* header, const char* begin, const char* end);
 
     TableFile& m_table;
@@ -67,6 +70,8 @@ private:
     TableFile::FieldRef m_field;
     std::vector<Gathered> m_gathered;
     std::vector<char> m_values;
+    const size_t m_batchRows;
+    size_t m_nextLook;
     // Where gathered rows are written: the current block and its free part.
     QByteArray m_block;
     char* m_out = nullptr;

@@ -360,18 +360,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind"); // 0: no Bestand, 1: "0,00", 2: "-123456789,00", 3: all mixed
         QTest::addColumn<bool>("copyHeld");
         QTest::addColumn<bool>("downSort");
-        QTest::newRow("without balances") << 0 << false << true;
-        QTest::newRow("shorter old balances") << 1 << false << false;
-        QTest::newRow("longer old balances") << 2 << false << true;
-        QTest::newRow("mixed") << 3 << false << false;
-        QTest::newRow("without balances, a copy held") << 0 << true << true;
-        QTest::newRow("mixed, a copy held") << 3 << true << false;
+        QTest::addColumn<int>("batchRows"); // written on the way when they lie close together
+        QTest::newRow("without balances") << 0 << false << true << 65536;
+        QTest::newRow("shorter old balances") << 1 << false << false << 65536;
+        QTest::newRow("longer old balances") << 2 << false << true << 65536;
+        QTest::newRow("mixed") << 3 << false << false << 65536;
+        QTest::newRow("without balances, a copy held") << 0 << true << true << 65536;
+        QTest::newRow("mixed, a copy held") << 3 << true << false << 65536;
+        QTest::newRow("without balances, in batches") << 0 << false << true << 1000;
+        QTest::newRow("mixed, in batches") << 3 << false << false << 333;
+        QTest::newRow("without balances, in batches, a copy held") << 0 << true << false << 1000;
     }
     void ledgerWithoutBalancesGetsTheSameRows()
     {
         QFETCH(int, kind);
         QFETCH(bool, copyHeld);
         QFETCH(bool, downSort);
+        QFETCH(int, batchRows);
+        const BalanceReading normal = balanceReading();
+        struct Restore
+        {
+            BalanceReading r;
+            ~Restore() { setBalanceReading(r); }
+        } restore{normal};
+        BalanceReading reading = normal;
+        reading.batchRows = batchRows;
+        setBalanceReading(reading);
         // Some 40,000 rows: more than one piece of a block, and read by two threads.
         QRandomGenerator rng(11);
         QStringList lines;
