@@ -138,13 +138,16 @@ void TableRowWriter::setFoundValue(const TableFile::FieldRef& field, int row, qs
     bool plain = true;
     for (char c : value)
         plain = plain && c != '\n' && c != '\r' && c != m_table.itemSeparator && c != m_table.valueSeparator;
-    if (field.isValid() && at >= 0 && oldLength == value.size() && plain && exclusive(headerOf(current))) {
+    // A row set again while its earlier value waits: the new value waits behind it.
+    const bool waiting = !m_waiting.empty() && m_waiting[size_t(row)];
+    if (!waiting && field.isValid() && at >= 0 && oldLength == value.size() && plain
+        && exclusive(headerOf(current))) {
         // Nobody else sees these bytes: no copy.
         std::memcpy(const_cast<char*>(current.constData()) + at, value.data(), size_t(value.size()));
         return;
     }
     if (m_grownRows == GrownRows::Gathered && field.isValid() && plain) {
-        if (at >= 0 ? QByteArrayView(current).sliced(at, oldLength) == value : value.isEmpty())
+        if (!waiting && (at >= 0 ? QByteArrayView(current).sliced(at, oldLength) == value : value.isEmpty()))
             return; // unchanged
         gather(field, row, value);
         return;
@@ -163,8 +166,10 @@ void TableRowWriter::gather(const TableFile::FieldRef& field, int row, QByteArra
         const size_t rows = size_t(m_table.rowCount());
         m_gathered.reserve(rows);
         m_values.reserve(rows * 16);
+        m_waiting.assign(rows, false);
     }
     m_gathered.push_back({row, int(m_values.size())});
+    m_waiting[size_t(row)] = true;
     // Amounts, the usual values, at two characters a byte: a million of them are held at once.
     bool packable = value.size() < 0x80;
     for (char c : value)
@@ -244,6 +249,7 @@ void TableRowWriter::writeBatch(bool last)
         // A row set twice keeps the last value.
         if (i + 1 < m_gathered.size() && m_gathered[i + 1].row == g.row)
             continue;
+        m_waiting[size_t(g.row)] = false;
         const char* p = m_values.data() + g.at;
         const unsigned char head = static_cast<unsigned char>(*p++);
         if (head < 0x80) {
@@ -268,6 +274,7 @@ void TableRowWriter::writeBatch(bool last)
         return;
     m_gathered.shrink_to_fit();
     m_values.shrink_to_fit();
+    m_waiting = std::vector<bool>();
     m_block = QByteArray();
     m_out = nullptr;
     m_limit = nullptr;

@@ -70,6 +70,7 @@ private:
     TableFile::FieldRef m_field;
     std::vector<Gathered> m_gathered;
     std::vector<char> m_values;
+    std::vector<bool> m_waiting; // per row: gathered, not written yet
     const size_t m_batchRows;
     size_t m_nextLook;
     // Where gathered rows are written: the current block and its free part.

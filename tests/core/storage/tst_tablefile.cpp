@@ -572,6 +572,8 @@ void TestTcsvList::rowWriterLeavesCopiesAlone()
     {
         TableRowWriter writer(t, gathered ? TableRowWriter::GrownRows::Gathered : TableRowWriter::GrownRows::EachAtOnce);
         for (int row = 0; row < t.rowCount(); ++row) {
+            // A first value that changes the length, set again before it is written: the last counts.
+            writer.setValueUtf8(aus, "1", row);
             writer.setValueUtf8(aus, valueOf(row), row);
             writer.setValueUtf8(aus, valueOf(row), row); // unchanged
         }
