@@ -148,6 +148,14 @@ struct Item
     }
 };
 
+void appendBalance(Item& it, qint64 balance, GeneratedBalances balances)
+{
+    if (balances == GeneratedBalances::Current)
+        appendCents(it.start(9), balance);
+    else if (balances == GeneratedBalances::Stale)
+        it.start(9).append("0,00");
+}
+
 int pickRate(Rng& rng)
 {
     const int r = rng.below(10);
@@ -156,7 +164,7 @@ int pickRate(Rng& rng)
 
 } // namespace
 
-void generateLedger(const QString& file, int bookings, quint32 seed)
+void generateLedger(const QString& file, int bookings, quint32 seed, GeneratedBalances balances)
 {
     Rng rng(seed);
     const QList<QByteArray> categories = encodeAll(kCategories);
@@ -217,7 +225,7 @@ void generateLedger(const QString& file, int bookings, quint32 seed)
             appendCents(it.start(7), vat);
             appendInt(it.start(8), rate);
             balance -= gross;
-            appendCents(it.start(9), balance);
+            appendBalance(it, balance, balances);
             appendInt(it.start(10), id);
             // Depreciable goods always name their EÜR field; many older bookings name none.
             const bool afa = kEuer[cat][0] == 'A' && kEuer[cat][1] == 'f';
@@ -254,7 +262,7 @@ void generateLedger(const QString& file, int bookings, quint32 seed)
             appendCents(it.start(5), gross);
             it.start(8).append("Splitt");
             balance -= gross;
-            appendCents(it.start(9), balance);
+            appendBalance(it, balance, balances);
             appendInt(it.start(10), id);
             it.start(11).append("Splitt");
             it.start(13).append(parts);

@@ -10,7 +10,12 @@ class TableFile;
 // booking fields, dates from 2009 to 2026, categories and payees with umlauts, VAT 0/7/19, some
 // depreciation, every 40th booking a split booking, some attachments. About 120 bytes per
 // booking. Throws FileError when the file cannot be written.
-void generateLedger(const QString& file, int bookings, quint32 seed = 1);
+// The rows carry the running balance in Bestand, as the program writes it; ledgers from
+// elsewhere carry none, or one that no longer fits (here "0,00" in every row). Only the
+// Bestand items differ between the three.
+enum class GeneratedBalances { Current, Missing, Stale };
+void generateLedger(const QString& file, int bookings, quint32 seed = 1,
+                    GeneratedBalances balances = GeneratedBalances::Current);
 
 // A generated ledger of that size, loaded once per process and kept for every benchmark that
 // asks for the same size.

@@ -26,6 +26,8 @@ run_all() { # CLI OUTDIR
             local o="$dir/$name.$n.$label"
             (cd "$dir" && "$cli" "$@" >"$o.out" 2>"$o.err")
             echo $? >"$o.rc"
+            # Messages name written files by their full path: the output folder is left out.
+            sed -i "s|$dir/||g" "$o.out" "$o.err"
         }
         run list list "$f" "${T[@]}"
         run list-text-up list "$f" --sort Buchungstext --downsort false "${T[@]}"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// zw-genledger N FILE [SEED]: writes a generated ledger of N bookings.
+// zw-genledger [--bestand=ohne|veraltet] N FILE [SEED]: writes a generated ledger of N bookings;
+// with --bestand=ohne its rows carry no Bestand, with --bestand=veraltet "0,00" in every row.
 #include "LedgerGenerator.h"
 
 #include "core/base/Errors.h"
@@ -12,17 +13,28 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    GeneratedBalances balances = GeneratedBalances::Current;
+    bool okBalances = true;
+    if (args.size() >= 2 && args.at(1).startsWith(QLatin1String("--bestand="))) {
+        const QString kind = args.takeAt(1).mid(10);
+        if (kind == QLatin1String("ohne"))
+            balances = GeneratedBalances::Missing;
+        else if (kind == QLatin1String("veraltet"))
+            balances = GeneratedBalances::Stale;
+        else if (kind != QLatin1String("aktuell"))
+            okBalances = false;
+    }
     bool okN = false;
     bool okSeed = true;
     const int n = args.size() >= 3 ? args.at(1).toInt(&okN) : 0;
     const quint32 seed = args.size() == 4 ? args.at(3).toUInt(&okSeed) : 1;
-    if (args.size() < 3 || args.size() > 4 || !okN || n < 0 || !okSeed) {
-        std::fputs("Aufruf: zw-genledger ANZAHL DATEI [STARTWERT]\n", stderr);
+    if (args.size() < 3 || args.size() > 4 || !okN || n < 0 || !okSeed || !okBalances) {
+        std::fputs("Aufruf: zw-genledger [--bestand=aktuell|ohne|veraltet] ANZAHL DATEI [STARTWERT]\n", stderr);
         return 2;
     }
     try {
-        generateLedger(args.at(2), n, seed);
+        generateLedger(args.at(2), n, seed, balances);
     } catch (const ZwError& e) {
         std::fprintf(stderr, "%s\n", e.text().toUtf8().constData());
         return 1;

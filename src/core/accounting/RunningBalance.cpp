@@ -483,15 +483,28 @@ BalanceTotals computeRunningBalance(TableFile& table, const SortedBookingList& l
     // is parted from it now, before a second thread reads it, not at the first write.
     table.rows.detach();
     const TableFile::FieldRef bestand = table.fieldRef(fields::balance);
+    // Rows whose balance changes length (a ledger without balances or with old ones) are
+    // gathered and written in table order, without an allocation each: in batches during the
+    // walk, while the second thread reads rows ahead. Each row is walked once, so a row
+    // written is never read again, and a row read ahead is not written yet.
     std::optional<TableRowWriter> writer;
-    return walkBalance(
-        table, list, period, now,
-        [&](int row, int at, int oldLength, QByteArrayView text) {
-            if (!writer)
-                writer.emplace(table);
-            writer->setFoundValue(bestand, row, at, oldLength, text);
-        },
-        [](int) {});
+    try {
+        BalanceTotals r = walkBalance(
+            table, list, period, now,
+            [&](int row, int at, int oldLength, QByteArrayView text) {
+                if (!writer)
+                    writer.emplace(table, TableRowWriter::GrownRows::Gathered, g_reading.batchRows);
+                writer->setFoundValue(bestand, row, at, oldLength, text);
+            },
+            [](int) {});
+        if (writer)
+            writer->finish();
+        return r;
+    } catch (const ConvertError&) {
+        if (writer)
+            writer->finish(); // the rows walked before the bad one keep their new Bestand
+        throw;
+    }
 }
 
 void recalculateCountingIncome(TableFile& table, const SortedBookingList& list)
@@ -501,7 +514,7 @@ void recalculateCountingIncome(TableFile& table, const SortedBookingList& list)
     const TableFile::FieldRef bestand = table.fieldRef(fields::balance);
     long double balance = 0;
     QByteArray text;
-    TableRowWriter writer(table);
+    TableRowWriter writer(table, TableRowWriter::GrownRows::Gathered);
     for (int pos = 0; pos < list.count(); ++pos) {
         const int row = list.rowAt(pos);
         const QByteArrayView in = table.valueView(ein, row);
@@ -512,4 +525,5 @@ void recalculateCountingIncome(TableFile& table, const SortedBookingList& list)
         num::bytes::formatFixed2(balance, text);
         writer.setValueUtf8(bestand, text, row);
     }
+    writer.finish();
 }

@@ -105,12 +105,14 @@ private:
 BalanceTotals computeRunningBalance(TableFile& table, const SortedBookingList& list, const CalculationPeriod& period, const QDateTime& now);
 
 // How the running balance reads the rows: in chunks of chunkRows list positions, with a
-// second thread reading ahead from helperFrom bookings on. Only tests change it, so that both
-// threads meet on small ledgers; the results never depend on it.
+// second thread reading ahead from helperFrom bookings on; rows whose Bestand changes length
+// are written in batches of about batchRows. Only tests change it, so that both threads meet
+// and batches are written on small ledgers; the results never depend on it.
 struct BalanceReading
 {
     int chunkRows = 4096;
     int helperFrom = 16384;
+    int batchRows = 65536;
 };
 void setBalanceReading(const BalanceReading& reading);
 BalanceReading balanceReading();

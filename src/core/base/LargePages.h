@@ -8,3 +8,7 @@
 // on some virtual machines costs more than the copy itself. Call it before the memory is first
 // written; it changes nothing where the system has no such pages.
 void adviseLargePages(void* data, qsizetype size);
+
+// Gives the whole pages inside [data, data + size) back to the system; they read as zeros
+// afterwards. For the part of a large block that nothing reads any more while the block lives on.
+void releasePages(void* data, qsizetype size);

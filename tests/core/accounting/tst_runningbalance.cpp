@@ -6,6 +6,7 @@
 #include "core/base/Numbers.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -353,6 +354,96 @@ private Q_SLOTS:
                 QVERIFY2(read == expected.bestand, where);
             }
         }
+    }
+
+    // A ledger whose rows carry no balance or an old one: its rows lie in the blocks of the load,
+    // and the balance moves the rows that change length into new blocks. The rows come out byte
+    // for byte as when each row is written by itself, also on a second run after an edit; a
+    // copy of the table taken before keeps its rows.
+    void ledgerWithoutBalancesGetsTheSameRows_data()
+    {
+        QTest::addColumn<int>("kind"); // 0: no Bestand, 1: "0,00", 2: "-123456789,00", 3: all mixed
+        QTest::addColumn<bool>("copyHeld");
+        QTest::addColumn<bool>("downSort");
+        QTest::addColumn<int>("batchRows"); // written on the way when they lie close together
+        QTest::newRow("without balances") << 0 << false << true << 65536;
+        QTest::newRow("shorter old balances") << 1 << false << false << 65536;
+        QTest::newRow("longer old balances") << 2 << false << true << 65536;
+        QTest::newRow("mixed") << 3 << false << false << 65536;
+        QTest::newRow("without balances, a copy held") << 0 << true << true << 65536;
+        QTest::newRow("mixed, a copy held") << 3 << true << false << 65536;
+        QTest::newRow("without balances, in batches") << 0 << false << true << 1000;
+        QTest::newRow("mixed, in batches") << 3 << false << false << 333;
+        QTest::newRow("without balances, in batches, a copy held") << 0 << true << false << 1000;
+    }
+    void ledgerWithoutBalancesGetsTheSameRows()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, copyHeld);
+        QFETCH(bool, downSort);
+        QFETCH(int, batchRows);
+        const BalanceReading normal = balanceReading();
+        struct Restore
+        {
+            BalanceReading r;
+            ~Restore() { setBalanceReading(r); }
+        } restore{normal};
+        BalanceReading reading = normal;
+        reading.batchRows = batchRows;
+        setBalanceReading(reading);
+        // Some 40,000 rows: more than one piece of a block, and read by two threads.
+        QRandomGenerator rng(11);
+        QStringList lines;
+        for (int i = 0; i < 40000; ++i) {
+            QString line = QStringLiteral("Beleg=%1|Datum=%2.%3.%4|Buchungstext=B\u00fcrobedarf Nr. %1|Aus=%5,%6")
+                               .arg(i)
+                               .arg(1 + rng.bounded(28), 2, 10, QLatin1Char('0'))
+                               .arg(1 + rng.bounded(12), 2, 10, QLatin1Char('0'))
+                               .arg(2009 + i / 4000)
+                               .arg(rng.bounded(rng.bounded(10) ? 500 : 250000))
+                               .arg(rng.bounded(100), 2, 10, QLatin1Char('0'));
+            const int k = kind == 3 ? int(rng.bounded(3)) : kind;
+            if (k == 1)
+                line += QStringLiteral("|Bestand=0,00");
+            else if (k == 2)
+                line += QStringLiteral("|Bestand=-123456789,00");
+            lines << line;
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("ohne.zwk"));
+        textLedger(lines).saveToFile(file);
+        TableFile t;
+        QVERIFY(t.loadFromFile(file));
+        TableFile held;
+        if (copyHeld)
+            held = t;
+        // Each row by itself, as the save beside the balance writes it, on rows of their own.
+        TableFile expected = t;
+        for (QByteArray& row : expected.rows)
+            row = QByteArray(row.constData(), row.size());
+        const QList<QByteArray> before = expected.rows;
+
+        SortedBookingList list;
+        list.downSort = downSort;
+        list.sortBy(t, QStringLiteral("Datum"));
+        const TableFile::FieldRef aus = t.fieldRef(QStringLiteral("Aus"));
+        for (int run = 0; run < 2; ++run) {
+            if (run == 1) { // an edit of an early booking moves every balance after it
+                t.setValueUtf8(aus, "98765,43", list.rowAt(0));
+                expected.setValueUtf8(aus, "98765,43", list.rowAt(0));
+            }
+            const CalculationPeriod period = periodOf(QStringLiteral("2011"), 0);
+            BalanceBesideSave each(expected, period, kNow, [&]() -> const SortedBookingList& { return list; });
+            const QStringList expectedTexts = textsOf(each.finish());
+            QCOMPARE(textsOf(computeRunningBalance(t, list, period, kNow)), expectedTexts);
+            QCOMPARE(t.rowCount(), expected.rowCount());
+            for (int row = 0; row < t.rowCount(); ++row) {
+                QCOMPARE(t.rows.at(row), expected.rows.at(row));
+                QCOMPARE(t.rows.at(row).constData()[t.rows.at(row).size()], '\0');
+            }
+        }
+        if (copyHeld)
+            QCOMPARE(held.rows, before);
     }
 
     void recalculationCountsIncome()

@@ -517,20 +517,22 @@ void TestTcsvList::saveToMissingFolderThrows()
 void TestTcsvList::rowWriterLeavesCopiesAlone_data()
 {
     // Loaded rows share blocks; the writer writes into them only where no copy can see it.
+    // Rows that change length are written at once, or gathered and written in table order into
+    // new blocks, the old block given back piece by piece.
     QTest::addColumn<QString>("copy");
-    QTest::newRow("no copy") << "none";
-    QTest::newRow("a row copied out") << "row";
-    QTest::newRow("a row twice in the list") << "twice";
-    QTest::newRow("the list copied") << "list";
-    QTest::newRow("the table copied") << "table";
-    QTest::newRow("rows swapped") << "swap";
-    QTest::newRow("a row removed") << "remove";
-    QTest::newRow("a row replaced") << "replace";
+    QTest::addColumn<bool>("gathered");
+    const char* const copies[][2] = {{"no copy", "none"}, {"a row copied out", "row"}, {"a row twice in the list", "twice"},
+                                     {"the list copied", "list"}, {"the table copied", "table"}, {"rows swapped", "swap"},
+                                     {"a row removed", "remove"}, {"a row replaced", "replace"}};
+    for (const bool gathered : {false, true})
+        for (const auto& [name, copy] : copies)
+            QTest::addRow("%s%s", name, gathered ? ", gathered" : "") << QString::fromLatin1(copy) << gathered;
 }
 
 void TestTcsvList::rowWriterLeavesCopiesAlone()
 {
     QFETCH(QString, copy);
+    QFETCH(bool, gathered);
     writeAll(path("a.zwk"), bytes("@csv-quellmark-file\n@csv-fielddef\nFeldname[8]Beleg[1]Nr[8]1\n"
                                   "Feldname[8]Aus[1]Nr[8]3\n@csv-datalist\n"
                                   "1[8]17[1]3[8]119,00\n1[8]18[1]3[8]45,50\n1[8]19\n1[8]20[1]3[8]1,00\n"));
@@ -563,16 +565,19 @@ void TestTcsvList::rowWriterLeavesCopiesAlone()
         t.rows[1] = bytes("1[8]21[1]3[8]45,50");
     const QList<QByteArray> expectedBefore = deep(t.rows);
 
-    // As long as the old value, shorter, new, longer.
-    const QByteArray values[] = {"777,77", "4,5", "2,50", "3,5000", "888,88"};
+    // As long as the old value, shorter, new (and long), longer (and no amount).
+    const QByteArray values[] = {"777,77", "4,5", QByteArray(300, 'x'), "drei \xE2\x82\xAC", "888,88"};
     auto valueOf = [&](int row) { return values[row % 5]; };
     const TableFile::FieldRef aus = t.fieldRef(QStringLiteral("Aus"));
     {
-        TableRowWriter writer(t);
+        TableRowWriter writer(t, gathered ? TableRowWriter::GrownRows::Gathered : TableRowWriter::GrownRows::EachAtOnce);
         for (int row = 0; row < t.rowCount(); ++row) {
+            // A first value that changes the length, set again before it is written: the last counts.
+            writer.setValueUtf8(aus, "1", row);
             writer.setValueUtf8(aus, valueOf(row), row);
             writer.setValueUtf8(aus, valueOf(row), row); // unchanged
         }
+        writer.finish();
     }
     for (int row = 0; row < t.rowCount(); ++row) {
         QByteArray expected = expectedBefore.at(row);
