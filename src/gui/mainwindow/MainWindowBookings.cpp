@@ -41,7 +41,7 @@ struct Context
     {
         const std::optional<int> gridRow = session.run(std::move(command));
         if (!gridRow)
-            throw bookings::NotStoredError(bookings::kNotStored);
+            throw bookings::NotStoredError(ledger::kNotStored);
         return *gridRow;
     }
     void prepare(BookingDialog& dlg) const

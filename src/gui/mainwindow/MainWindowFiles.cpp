@@ -478,9 +478,8 @@ void MainWindow::onNewLedger()
     guarded([&] { saved = m_session->saveAsOwnFile(fresh, target); });
     if (!saved)
         return;
-    m_lock.swap(lock); // the old ledger's lock goes with `lock`
-    m_readOnly = false;
-    m_readOnlyMessage.clear();
+    m_session->lock().swap(lock); // the old ledger's lock goes with `lock`
+    m_session->setReadOnly(false);
     makeEmptyLedger();
     m_book.table = std::move(fresh); // knows the file it was written to
     m_book.fileName = target;

@@ -381,7 +381,7 @@ void TestUndoRedo::failedSaveDuringUndo()
         }
         const QStringList shown = f.prompts.shownTexts();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().endsWith(bookings::kNotStored), qPrintable(shown.first()));
+        QVERIFY2(shown.first().endsWith(ledger::kNotStored), qPrintable(shown.first()));
     } else {
         // Another program writes the ledger as it was before the delete, with a booking more.
         writeCurrentLedger(f.file, QStringLiteral("/anderswo.pdf"));
