@@ -532,11 +532,7 @@ void BookingDialog::onOk()
     }
     const bookings::BookingInput data = billData();
     try {
-        if (store)
-            m_gridRow = store(data, m_mode == Mode::NewExpense ? -1 : m_editRow);
-        else
-            m_gridRow = m_mode == Mode::NewExpense ? bookings::storeNewBooking(m_book, data, env)
-                                                   : bookings::storeEditedBooking(m_book, m_editRow, data, env);
+        m_gridRow = store ? store(data, m_mode == Mode::NewExpense ? -1 : m_editRow) : -1;
     } catch (const bookings::NotStoredError& e) {
         // Nothing changed: the dialog stays open with everything typed, to try again or cancel.
         m_prompts.error(this, e.text());

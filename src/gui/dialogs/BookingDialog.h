@@ -63,7 +63,7 @@ public:
     // Stores the booking of OK: its data and, in edit mode, the table row it replaces (-1: a new
     // booking). Returns the grid row to select. NotStoredError when nothing was stored (the
     // dialog stays open), another ZwError after it was stored. The main window hands over its
-    // ledger's command; without one the dialog stores with env itself.
+    // ledger's command, the one way into the file; without one nothing is stored.
     std::function<int(const bookings::BookingInput& data, int editRow)> store;
     std::function<void(const QString& page)> openHelpPage;
     // The attachments window for the list: receipt number, date text and list in, the new list

@@ -88,7 +88,7 @@ void FieldEditorDialog::onOk()
     std::optional<int> gridRow;
     try {
         const auto onBadIds = [this](const QString& text) { m_prompts.message(this, text); };
-        gridRow = store ? store(values, onBadIds) : bookings::storeFieldValues(m_book, m_row, values, m_env, onBadIds);
+        gridRow = store ? store(values, onBadIds) : std::optional<int>(-1);
     } catch (const ZwError& e) {
         m_prompts.error(this, e.text());
         return;

@@ -26,9 +26,8 @@ public:
 
     // Stores the checked values of OK (onBadIds hears the ID scan's message afterwards) and
     // returns the grid row of the booking (-1 when the list does not show it), nothing when the save
-    // dialog was cancelled. ZwError when
-    // the save failed. The main window hands over its ledger's command; without one the dialog
-    // stores with its env itself.
+    // dialog was cancelled. ZwError when the save failed. The main window hands over its
+    // ledger's command, the one way into the file; without one nothing is stored.
     using Store = std::function<std::optional<int>(const bookings::FieldValues& values,
                                     const std::function<void(const QString& message)>& onBadIds)>;
     Store store;

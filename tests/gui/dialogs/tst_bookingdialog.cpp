@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
+#include "support/DialogStores.h"
+
 #include <QTest>
 
 namespace {
@@ -31,6 +33,7 @@ struct BelegFixture : DialogFixture
         dlg->setMode(mode);
         dlg->env.now = now;
         dlg->openHelpPage = [this](const QString& page) { helpPages.append(page); };
+        storeDirectly(*dlg, book);
         return dlg;
     }
 };

@@ -6,6 +6,7 @@
 #include "gui/dialogs/SplitBookingDialog.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/dialogs/FieldEditorDialog.h"
+#include "support/DialogStores.h"
 #include "gui/kit/TextCleaning.h"
 
 #include <QApplication>
@@ -99,6 +100,7 @@ void TestTextCleaning::pastedLineBreakInBookingText()
     BookingDialog dlg(f.book, f.prompts);
     dlg.setMode(BookingDialog::Mode::NewExpense);
     dlg.env.now = f.now;
+    storeDirectly(dlg, f.book);
     QApplication::clipboard()->setText(QStringLiteral("Rechnung 4711\nBüromaterial"));
     dlg.edBuchung->setFocus();
     QTest::keyClick(dlg.edBuchung, Qt::Key_V, Qt::ControlModifier);
@@ -190,6 +192,7 @@ void TestTextCleaning::unstorableCharactersInBookingDialog()
     BookingDialog dlg(f.book, f.prompts);
     dlg.setMode(BookingDialog::Mode::NewExpense);
     dlg.env.now = f.now;
+    storeDirectly(dlg, f.book);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -243,6 +246,7 @@ void TestTextCleaning::unstorableCharactersElsewhere()
         bookings::Env env;
         env.now = f.now;
         FieldEditorDialog dlg(f.book, row, f.prompts, env);
+        storeDirectly(dlg, f.book, row, env);
         dlg.show();
         QApplication::setActiveWindow(&dlg);
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
