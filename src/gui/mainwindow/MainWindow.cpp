@@ -444,7 +444,7 @@ void MainWindow::showLedger()
     // The position panel starts afresh like the others: nothing of the ledger shown before stays.
     osb[0]->setText(QString::fromUtf8(kPanelCaptions[0]));
     if (ledgerOpen())
-        runCalcMoney();
+        calculateRunningBalance();
     else
         clearTotals();
     showFileSize();
@@ -579,7 +579,7 @@ void MainWindow::onChangeCalculationPeriod()
     m_book.period.text = dialog.periodText();
     m_book.period.index = dialog.periodIndex();
     m_bookingPage->lbQuartal->setCurrentIndex(m_book.period.index);
-    runCalcMoney();
+    calculateRunningBalance();
     if (activePage() == QLatin1String("Buchungen"))
         m_bookingPage->grid()->viewport()->update();
     else if (activePage() == QLatin1String("Report"))
@@ -654,7 +654,7 @@ void MainWindow::guarded(const std::function<void()>& command)
     }
 }
 
-void MainWindow::runCalcMoney()
+void MainWindow::calculateRunningBalance()
 {
     guarded([this] {
         m_book.totals = computeRunningBalance(m_book.table, m_book.sorted, m_book.period, now());

@@ -228,7 +228,7 @@ private:
     void guarded(const std::function<void()>& command);
     bool loadLedgerFile(const QString& fileName);
     void scanIds();
-    void runCalcMoney();
+    void calculateRunningBalance();
     void showTexts();
     // The panels and labels of a window without a ledger.
     void clearTotals();
