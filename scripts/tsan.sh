@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the tests of the threaded code under ThreadSanitizer: the running balance reading ahead
 # on a second thread and written beside the save, the ID search beside the save, the safe
-# write syncing on a second thread, and the start's loading and sorting threads.
+# write syncing on a second thread, undo and redo saving beside the balance, and the start's
+# loading and sorting threads.
 # Configures build-tsan beside build (-fsanitize=thread), builds only those tests and runs
 # them; any report fails the run. What lies outside our code is suppressed in
 # scripts/tsan.supp, each entry with its reason.
@@ -10,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-tsan"
 tests=(tst_runningbalance tst_tablefile tst_safefilewriter tst_bookingcommands tst_bookingedits
-       tst_mainwindow tst_filesafety)
+       tst_ledgersession tst_mainwindow tst_undoredo tst_filesafety)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZW_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \

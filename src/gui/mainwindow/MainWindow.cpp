@@ -148,6 +148,16 @@ MainWindow::MainWindow(const AppPaths& paths, Prompts& prompts, Clock now, QWidg
 MainWindow::~MainWindow()
 {
     saveStateOnClose();
+    // The pages' models read the session's book, and the session goes before the child widgets
+    // would: the pages go first.
+    disconnect(nbAktion, nullptr, this, nullptr);
+    delete nbAktion;
+    nbAktion = nullptr;
+    m_bookingPage = nullptr;
+    m_categoryPage = nullptr;
+    m_payeePage = nullptr;
+    m_evaluationPage = nullptr;
+    m_reportPage = nullptr;
 }
 
 void MainWindow::buildToolBar()
