@@ -552,8 +552,11 @@ int MainWindow::selectedBookingRow() const
 
 void MainWindow::onBookingSelected()
 {
-    if (m_book.sorted.isEmpty())
+    // No booking left (the last one deleted or undone): the panel says so, as after start.
+    if (m_book.sorted.isEmpty()) {
+        osb[0]->setText(QString::fromUtf8(kPanelCaptions[0]));
         return;
+    }
     const int row = m_bookingPage->selectedGridRow();
     if (row < 0)
         return;

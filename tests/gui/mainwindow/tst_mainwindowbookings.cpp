@@ -263,6 +263,8 @@ void TestMainBookings::deleteAsks()
     QVERIFY(w.book().sorted.isEmpty());
     QCOMPARE(onDisk(file).rowCount(), 0);
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("osb2"))->text(), QStringLiteral("0 kb"));
+    // The position panel does not name a booking that is gone.
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("osb1"))->text(), QStringLiteral("-"));
     // Nothing left: neither edit nor delete asks anything.
     w.onEditBooking();
     w.onDeleteBooking();
