@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTableView>
 #include <QTimer>
 
@@ -43,14 +44,76 @@ private:
     bool m_done = false;
 };
 
+const char kHelp[] =
+    "Aufruf: zettelwerk [BUCHDATEI]\n"
+    "\n"
+    "Zettelwerk - Einnahmenüberschussrechnung und Ausgabenbuch.\n"
+    "Ohne BUCHDATEI öffnet Zettelwerk das zuletzt geöffnete Buch, sonst die genannte\n"
+    "Buchungsdatei (*.zwk) wie \"Datei › Öffnen\" und merkt sie sich als letztes Buch.\n"
+    "\n"
+    "  -h, --help     diese Hilfe anzeigen\n"
+    "  --version      die Version anzeigen\n"
+    "Dazu kommen die Optionen von Qt, zum Beispiel -platform offscreen.\n"
+    "\n"
+    "Rückgabewerte: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf.\n";
+
+// Answers --help and --version without a display: before the application connects to one.
+// Returns the exit code, or -1 when the program is to start.
+int answerInfoOptions(int argc, char** argv)
+{
+    for (int i = 1; i < argc && qstrcmp(argv[i], "--") != 0; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (qstrcmp(argv[i], "--version") == 0) {
+            std::fputs("zettelwerk " ZW_VERSION "\n", stdout);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+// The ledger named on the command line, as an absolute path; empty when none. What Qt took for
+// itself is gone from args already. False with the message on standard error for a bad call.
+bool ledgerArgument(QStringList args, QString& ledgerFile)
+{
+    args.removeFirst();
+    bool options = true;
+    QStringList files;
+    for (const QString& a : args) {
+        if (options && a == u"--") {
+            options = false;
+        } else if (options && a.startsWith(u'-') && a.size() > 1) {
+            std::fprintf(stderr, "Unbekannte Option: %s\nAufruf: zettelwerk [BUCHDATEI]\n", qPrintable(a));
+            return false;
+        } else {
+            files << a;
+        }
+    }
+    if (files.size() > 1) {
+        std::fputs("Zettelwerk öffnet eine Buchungsdatei auf einmal.\nAufruf: zettelwerk [BUCHDATEI]\n", stderr);
+        return false;
+    }
+    // The last ledger is stored with its full path, whatever folder the program started in.
+    if (!files.isEmpty())
+        ledgerFile = QFileInfo(files.first()).absoluteFilePath();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const int code = answerInfoOptions(argc, argv); code >= 0)
+        return code;
     QElapsedTimer started;
     started.start();
     WidgetPrompts prompts;
     ErrorDisplayApplication app(argc, argv, prompts);
+    QString ledgerFile;
+    if (!ledgerArgument(app.arguments(), ledgerFile))
+        return 2;
     QApplication::setWindowIcon(icons::programIcon());
 
     app.installGermanQtTexts();
@@ -63,7 +126,7 @@ int main(int argc, char** argv)
         prompts.error(nullptr, e.text());
     }
 
-    MainWindow window(paths, prompts);
+    MainWindow window(paths, prompts, {}, ledgerFile);
     window.show();
 
     // For start-up measurements: report and quit as soon as the booking grid is first drawn.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,13 @@ char* writeEscaped(char* out, QByteArrayView utf8);
 void writeOut(QByteArrayView bytes);
 
 int usage(const QString& text); // prints the usage text on standard error, returns 2
+
+// "Datei hat falsches Datenformat!" with the file and what it is not (kind: "Buchungsdatei").
+QString wrongFormatText(const QString& fileName, const QString& kind);
+
+// The message handler of zettelwerk-cli: Qt's own warnings are not shown (the tool's messages
+// go through err()); a fatal message is.
+void quietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
 // The arguments of a report command: positional arguments in order, options with a value
 // ("--sort Datum"), flags ("--gross") and "now" (--today DD.MM.YYYY at noon, else the clock).

@@ -101,6 +101,22 @@ void writeOut(QByteArrayView bytes)
     std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
 }
 
+QString wrongFormatText(const QString& fileName, const QString& kind)
+{
+    // The known sentence first, then the file that could not be read.
+    return QStringLiteral("Datei hat falsches Datenformat! Die Datei \"%1\" ist keine Zettelwerk-%2 oder beschädigt.")
+        .arg(fileName, kind);
+}
+
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    // A fatal one ends the program: the user is told why before it goes.
+    if (type == QtFatalMsg) {
+        err() << message << '\n';
+        err().flush();
+    }
+}
+
 int usage(const QString& text)
 {
     err() << text;
@@ -163,7 +179,7 @@ bool loadLedgerFile(const QString& fileName, TableFile& table, bool scan)
             return false;
         }
         if (!ledger::loadLedger(table, fileName)) {
-            err() << ledger::kWrongFormat << '\n';
+            err() << wrongFormatText(fileName, QStringLiteral("Buchungsdatei")) << '\n';
             err().flush();
             return false;
         }

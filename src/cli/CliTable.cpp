@@ -41,7 +41,7 @@ bool loadTable(const QString& fileName, TableFile& table, const QString& require
     }
     try {
         if (!table.loadFromFile(fileName, required)) {
-            fail(QStringLiteral("Datei hat falsches Datenformat!"));
+            fail(wrongFormatText(fileName, QStringLiteral("Tabellendatei")));
             return false;
         }
     } catch (const ZwError& e) {

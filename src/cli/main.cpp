@@ -5,50 +5,156 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 
 namespace {
 
-const char kUsage[] = "Aufruf: zettelwerk-cli BEFEHL ...\n"
-                      "  table fields|dump|get|set|resave DATEI ...\n"
-                      "  list BUCHDATEI [--sort FELD] [--downsort true|false] [--year JJJJ] [--period TEXT]\n"
-                      "  report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year]\n"
-                      "  assets BUCHDATEI [--year JJJJ] [--half-year]\n"
-                      "  evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
-                      "           [--categories TEXT] [--select KAT,KAT,...] [--gross]\n"
-                      "  export BUCHDATEI DATEI [--semicolon]\n"
-                      "  print BUCHDATEI --list bookings|euer --out DATEI.pdf\n"
-                      "        [--from TT.MM.JJJJ --to TT.MM.JJJJ] [--year JJJJ]\n"
-                      "  check BUCHDATEI\n"
-                      "Allgemein: --today TT.MM.JJJJ legt das heutige Datum fest.\n";
+// One line per command: its name, what runs it, its lines in the overview that the call without
+// arguments shows, and the help that "zettelwerk-cli NAME --help" prints. A new command is one
+// more line here.
+struct Command
+{
+    const char* name;
+    int (*run)(const QStringList& args);
+    const char* overview;
+    const char* help;
+};
+
+const Command kCommands[] = {
+    {"table", cli::table, "  table fields|dump|get|set|resave DATEI ...\n",
+     "Aufruf: zettelwerk-cli table fields DATEI\n"
+     "       zettelwerk-cli table dump DATEI\n"
+     "       zettelwerk-cli table get DATEI FELD ZEILE\n"
+     "       zettelwerk-cli table set DATEI FELD ZEILE WERT\n"
+     "       zettelwerk-cli table resave DATEI ZIEL [--require NAME,NAME,...]\n"
+     "\n"
+     "Liest und schreibt eine Tabellendatei (Buchungsdatei, StdKat.dat, Empfaenger.dat) Feld für Feld.\n"
+     "  fields   die Felder der Datei mit ihren Nummern\n"
+     "  dump     alle Zeilen, ein Feld je Spalte (Steuerzeichen als \\xNN)\n"
+     "  get      den Wert eines Feldes in einer Zeile (Zeilen zählen ab 0)\n"
+     "  set      setzt den Wert eines Feldes und speichert die Datei; eine Buchungsdatei,\n"
+     "           die ein Zettelwerk-Fenster geöffnet hat, bleibt unverändert\n"
+     "  resave   speichert die Datei neu unter ZIEL; --require ergänzt fehlende Felder\n"},
+    {"list", cli::list,
+     "  list BUCHDATEI [--sort FELD] [--downsort true|false] [--year JJJJ] [--period TEXT]\n",
+     "Aufruf: zettelwerk-cli list BUCHDATEI [--sort FELD] [--downsort true|false]\n"
+     "                            [--year JJJJ] [--period TEXT] [--today TT.MM.JJJJ]\n"
+     "\n"
+     "Die Buchungsliste mit laufendem Bestand und den Summen des Berechnungszeitraums.\n"
+     "  --sort FELD              nach diesem Feld sortieren (Vorgabe: Datum)\n"
+     "  --downsort true|false    absteigend (Vorgabe) oder aufsteigend anzeigen\n"
+     "  --year JJJJ              das Jahr des Berechnungszeitraums (Vorgabe: das laufende)\n"
+     "  --period TEXT            \"Alle Quartale\", \"1. Quartal\" ... \"4. Quartal\", \"Januar\" ... \"Dezember\"\n"
+     "  --today TT.MM.JJJJ       dieses Datum als heutiges nehmen\n"},
+    {"report", cli::report, "  report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year]\n",
+     "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--today TT.MM.JJJJ]\n"
+     "\n"
+     "Die EÜR je Formularzeile, netto und brutto, mit AfA und Sammelposten.\n"
+     "  --year JJJJ          das Jahr der EÜR (Vorgabe: das laufende)\n"
+     "  --afa-all-years      AfA und Sammelposten früherer Jahre einbeziehen\n"
+     "  --half-year          Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n"
+     "  --today TT.MM.JJJJ   dieses Datum als heutiges nehmen\n"},
+    {"assets", cli::assets, "  assets BUCHDATEI [--year JJJJ] [--half-year]\n",
+     "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--half-year] [--today TT.MM.JJJJ]\n"
+     "\n"
+     "Das Anlagenverzeichnis eines Jahres: Anschaffungen, AfA des Jahres und Restwerte.\n"
+     "  --year JJJJ          das Jahr (Vorgabe: das laufende)\n"
+     "  --half-year          Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n"
+     "  --today TT.MM.JJJJ   dieses Datum als heutiges nehmen\n"},
+    {"evaluate", cli::evaluate,
+     "  evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
+     "           [--categories TEXT] [--select KAT,KAT,...] [--gross]\n",
+     "Aufruf: zettelwerk-cli evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
+     "        [--categories TEXT] [--select KAT,KAT,...] [--gross] [--today TT.MM.JJJJ]\n"
+     "\n"
+     "Die Auswertung der Ausgaben eines Zeitraums nach Kategorien.\n"
+     "  --preset TEXT          \"Ganzer Zeitraum\", \"Aktuelles Jahr\", \"Letztes Jahr\", \"Aktueller Monat\",\n"
+     "                         \"Letzter Monat\", \"1. Quartal\" ... \"4. Quartal\" oder \"Zeitraum...\"\n"
+     "  --from, --to           Anfang und Ende bei --preset \"Zeitraum...\"\n"
+     "  --categories TEXT      \"Alle Hauptkategorien\" (Vorgabe), eine Hauptkategorie oder \"Auswahl...\"\n"
+     "  --select KAT,KAT,...   die Kategorien bei --categories \"Auswahl...\"\n"
+     "  --gross                brutto statt netto\n"
+     "  --today TT.MM.JJJJ     dieses Datum als heutiges nehmen\n"},
+    {"export", cli::exportCsv, "  export BUCHDATEI DATEI [--semicolon]\n",
+     "Aufruf: zettelwerk-cli export BUCHDATEI DATEI [--semicolon] [--today TT.MM.JJJJ]\n"
+     "\n"
+     "Schreibt alle Buchungen als CSV-Datei, die Teile einer Splittbuchung als eigene Zeilen.\n"
+     "  --semicolon          Semikolon statt Komma als Trennzeichen\n"
+     "  --today TT.MM.JJJJ   dieses Datum als heutiges nehmen\n"},
+    {"print", cli::print,
+     "  print BUCHDATEI --list bookings|euer --out DATEI.pdf\n"
+     "        [--from TT.MM.JJJJ --to TT.MM.JJJJ] [--year JJJJ]\n",
+     "Aufruf: zettelwerk-cli print BUCHDATEI --list bookings|euer --out DATEI.pdf\n"
+     "        [--from TT.MM.JJJJ --to TT.MM.JJJJ] [--year JJJJ] [--today TT.MM.JJJJ]\n"
+     "\n"
+     "Druckt die Buchungsliste (bookings) oder die EÜR-Liste (euer) in eine PDF-Datei.\n"
+     "  --from, --to         der Druckzeitraum (Vorgabe: das laufende Jahr)\n"
+     "  --year JJJJ          das Jahr der EÜR-Liste\n"
+     "  --today TT.MM.JJJJ   dieses Datum als heutiges nehmen\n"},
+    {"check", cli::check, "  check BUCHDATEI\n",
+     "Aufruf: zettelwerk-cli check BUCHDATEI\n"
+     "\n"
+     "Prüft jede Buchung: ID, Datum, Beträge und die Teile von Splittbuchungen.\n"},
+};
+
+constexpr char kOverviewHead[] = "Aufruf: zettelwerk-cli BEFEHL ...\n";
+constexpr char kOverviewTail[] = "Allgemein: --today TT.MM.JJJJ legt das heutige Datum fest.\n";
+constexpr char kHelpTail[] =
+    "\n"
+    "Die Hilfe zu einem Befehl: zettelwerk-cli BEFEHL --help\n"
+    "  -h, --help     diese Hilfe anzeigen\n"
+    "  --version      die Version anzeigen\n"
+    "\n"
+    "Rückgabewerte: 0 erledigt, 1 abgelehnt oder fehlgeschlagen, 2 falscher Aufruf.\n";
+
+QString overview()
+{
+    QString text = QString::fromUtf8(kOverviewHead);
+    for (const Command& c : kCommands)
+        text += QString::fromUtf8(c.overview);
+    return text + QString::fromUtf8(kOverviewTail);
+}
+
+bool isHelp(const QString& arg)
+{
+    return arg == u"--help" || arg == u"-h";
+}
+
+int printOut(const QString& text)
+{
+    cli::out() << text;
+    cli::out().flush();
+    return 0;
+}
 
 int run(QStringList args)
 {
-    const QString command = args.takeFirst();
-    if (command == u"table")
-        return cli::table(args);
-    if (command == u"list")
-        return cli::list(args);
-    if (command == u"check")
-        return cli::check(args);
-    if (command == u"report")
-        return cli::report(args);
-    if (command == u"assets")
-        return cli::assets(args);
-    if (command == u"evaluate")
-        return cli::evaluate(args);
-    if (command == u"export")
-        return cli::exportCsv(args);
-    if (command == u"print")
-        return cli::print(args);
-    return cli::usage(QString::fromUtf8(kUsage));
+    const QString first = args.takeFirst();
+    if (isHelp(first))
+        return printOut(overview() + QString::fromUtf8(kHelpTail));
+    if (first == u"--version")
+        return printOut(QStringLiteral("zettelwerk-cli %1\n").arg(QStringLiteral(ZW_VERSION)));
+    for (const Command& c : kCommands) {
+        if (first != QLatin1String(c.name))
+            continue;
+        if (!args.isEmpty() && isHelp(args.first()))
+            return printOut(QString::fromUtf8(c.help));
+        return c.run(args);
+    }
+    if (first.startsWith(u'-'))
+        return cli::usage(QStringLiteral("Unbekannte Option: %1\n").arg(first) + overview());
+    return cli::usage(overview());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Qt's own notes ("XDG_RUNTIME_DIR not set", font warnings) mean nothing to the user of a
+    // command-line tool; its messages go to standard error through cli::err(), never through Qt's.
+    qInstallMessageHandler(cli::quietQtMessages);
     // Printing lays out text with real fonts, which needs a GUI application; it never shows a
     // window, so it runs without a display. The other commands stay console-only.
     std::unique_ptr<QCoreApplication> app;
@@ -61,7 +167,7 @@ int main(int argc, char** argv)
     QStringList args = app->arguments();
     args.removeFirst();
     if (args.isEmpty())
-        return cli::usage(QString::fromUtf8(kUsage));
+        return cli::usage(overview());
     // A ledger too large for the memory ends in a message, never in an abort.
     try {
         return run(args);

@@ -77,13 +77,14 @@ private:
 
 } // namespace
 
-MainWindow::MainWindow(const AppPaths& paths, Prompts& prompts, Clock now, QWidget* parent)
+MainWindow::MainWindow(const AppPaths& paths, Prompts& prompts, Clock now, const QString& ledgerFile, QWidget* parent)
     : QMainWindow(parent)
     , m_paths(paths)
     , m_prompts(prompts)
     , m_now(std::move(now))
     , m_session(std::make_unique<LedgerSession>([this] { return this->now(); }))
     , m_book(m_session->book())
+    , m_ledgerArgument(ledgerFile)
 {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(ledger::kDesignCaption);

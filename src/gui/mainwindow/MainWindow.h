@@ -47,8 +47,10 @@ class MainWindow : public QMainWindow
 public:
     using Clock = std::function<QDateTime()>;
 
-    // Runs start: reads the settings and opens the last ledger.
-    MainWindow(const AppPaths& paths, Prompts& prompts, Clock now = {}, QWidget* parent = nullptr);
+    // Runs start: reads the settings and opens the last ledger, or, when ledgerFile is given
+    // (the program was called with a file), that ledger as "Öffnen" opens it.
+    MainWindow(const AppPaths& paths, Prompts& prompts, Clock now = {}, const QString& ledgerFile = {},
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Book& book() { return m_book; }
@@ -98,6 +100,8 @@ public Q_SLOTS:
     void onReopen(const QString& fileName);
     void onNewLedger();
     void onOpenLedger();
+    // Opens an existing ledger file: lock, read-only question, recent list and all.
+    void openLedger(const QString& fileName);
     void onSave();
     void onSaveAs();
     void onCloseLedger();
@@ -201,6 +205,8 @@ private:
     // this start asks before it opens that ledger again.
     LedgerLock m_startMarker;
     bool m_startUnfinished = false;
+    // The ledger the program was called with; empty: the start opens the last one.
+    const QString m_ledgerArgument;
 
     void buildToolBar();
     void buildMenus();
@@ -212,6 +218,8 @@ private:
     // "ReFile" or in the data folder.
     QString startFileName() const;
     void startLoading();
+    // start with a ledger named on the command line.
+    void startWithArgument();
     // start's opening of the start's ledger; false when it could not be loaded.
     bool openAtStart(const QString& fileName, bool downSort);
     // Runs the steps that open a ledger. When memory runs out on the way, nothing of that ledger

@@ -81,6 +81,10 @@ void MainWindow::start()
     placeWindow();
 
     readSettings();
+    if (!m_ledgerArgument.isEmpty()) {
+        startWithArgument();
+        return;
+    }
     const QString fileName = startFileName();
     m_book.fileName = fileName;
 
@@ -116,6 +120,20 @@ void MainWindow::start()
         enableLedgerCommands(false);
     // The start got to the end.
     m_startMarker.unlock();
+}
+
+void MainWindow::startWithArgument()
+{
+    // The ledger asked for, or none: after a failure the window stays empty rather than turn to
+    // the last ledger, which the user did not ask to change now.
+    m_book.sorted.downSort =
+        IniFile(m_paths.settingsFile).readBool(QStringLiteral("Sort"), QStringLiteral("DownSort"), true);
+    onCloseLedger();
+    if (QFileInfo::exists(m_ledgerArgument))
+        openLedger(m_ledgerArgument);
+    else
+        m_prompts.message(this, QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(m_ledgerArgument));
+    categories::cleanCategories(m_book.categories);
 }
 
 bool MainWindow::openAtStart(const QString& fileName, bool downSort)
@@ -191,6 +209,9 @@ void MainWindow::startLoading()
 {
     // Reading the file is most of the start and needs nothing of the window; the errors are
     // shown where the start loads the ledger, as before.
+    // A ledger named on the command line is opened as "Öffnen" opens one, in start.
+    if (!m_ledgerArgument.isEmpty())
+        return;
     const QString fileName = startFileName();
     if (!QFileInfo::exists(fileName))
         return;
@@ -495,10 +516,15 @@ void MainWindow::onOpenLedger()
         m_prompts.openFileName(this, QStringLiteral("Öffnen"), m_paths.dataDir, kLedgerFilter);
     if (!chosen || !QFileInfo::exists(*chosen))
         return;
-    if (loadLedgerFile(*chosen) && !openingSteps(*chosen, [&] {
-            m_book.fileName = *chosen;
-            lockLedger(*chosen);
-            addRecentFile(*chosen);
+    openLedger(*chosen);
+}
+
+void MainWindow::openLedger(const QString& fileName)
+{
+    if (loadLedgerFile(fileName) && !openingSteps(fileName, [&] {
+            m_book.fileName = fileName;
+            lockLedger(fileName);
+            addRecentFile(fileName);
             guarded([this] { m_book.sorted.sortBy(m_book.table, fields::date); });
             scanIds();
             categories::mergeFromBookings(m_book.categories, m_book.table);
