@@ -8,6 +8,7 @@ packages=(
   libgl-dev libsimpleini-dev fonts-liberation xdg-utils
   libgtest-dev libbenchmark-dev
   poppler-utils
+  desktop-file-utils shared-mime-info libfile-mimeinfo-perl file dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

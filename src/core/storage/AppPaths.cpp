@@ -29,6 +29,9 @@ Environment Environment::fromSystem()
     const QString exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
                                                      : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     env.exeName = QFileInfo(exe).completeBaseName();
+    const QString shared = QFileInfo(exe).absolutePath() + QStringLiteral("/../share/zettelwerk");
+    if (QFileInfo(shared).isDir())
+        env.packageDataDir = QDir::cleanPath(shared);
     env.workingDir = QDir::currentPath();
     return env;
 }
@@ -48,6 +51,10 @@ AppPaths AppPaths::compute(const Environment& env)
     const QString base = QStringLiteral("/home/") + p.userName + QStringLiteral("/quellmark/Zettelwald");
     p.programDir = base + QStringLiteral("/App");
     p.resourcesDir = base + QStringLiteral("/Resources");
+    // A program installed from a package (in /usr/bin, say) finds nothing below /home: it takes
+    // its template and help pages from where the package put them.
+    if (!env.packageDataDir.isEmpty())
+        p.programDir = p.resourcesDir = env.packageDataDir;
     const QString configHome =
         withTrailingSlash(env.xdgConfigHome.isEmpty() ? withTrailingSlash(env.home) + QStringLiteral(".config") : env.xdgConfigHome);
     p.configDir = configHome + env.exeName + QLatin1Char('/');

@@ -13,6 +13,9 @@ struct Environment
     QString hostName;
     QString exeName;       // executable file name without extension ("zettelwerk")
     QString workingDir;    // the process's working folder (category templates)
+    // Installed by a package: the folder "share/zettelwerk" beside the program's "bin", which
+    // holds the category template and the help pages; empty otherwise.
+    QString packageDataDir;
 
     static Environment fromSystem();
     QString userName() const; // USERNAME, or USER when USERNAME is empty
@@ -21,8 +24,8 @@ struct Environment
 // The program's folders and settings file. Folders have no trailing "/" except configDir.
 struct AppPaths
 {
-    QString programDir;   // "/home/" + user + "/quellmark/Zettelwald/App"
-    QString resourcesDir; // "/home/" + user + "/quellmark/Zettelwald/Resources"
+    QString programDir;   // "/home/" + user + "/quellmark/Zettelwald/App", or the package's data folder
+    QString resourcesDir; // "/home/" + user + "/quellmark/Zettelwald/Resources", or the package's data folder
     QString configDir;    // config home + "/" + exeName + "/"
     QString settingsFile; // config home + "/" + exeName + ".cfg"
     QString dataDir;      // home + "/Dokumente/Zettelwald"

@@ -144,9 +144,24 @@ QPixmap attachmentMark()
     return pm;
 }
 
+QImage programImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on the toolbar's 24-pixel grid, scaled: the menu shows what the toolbar shows.
+    p.scale(size / 24.0, size / 24.0);
+    drawBookings(p);
+    return image;
+}
+
 QIcon programIcon()
 {
-    return toolbarIcon(Toolbar::Bookings);
+    QIcon icon = toolbarIcon(Toolbar::Bookings);
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(programImage(size)));
+    return icon;
 }
 
 QPixmap tickBox(bool ticked)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 // The program's own pictures, drawn at run time so that no image files are needed.
@@ -12,6 +13,7 @@ enum class Toolbar { Bookings, Categories, Payees, Evaluation, Report };
 QIcon toolbarIcon(Toolbar which); // 24 x 24
 QPixmap attachmentMark();         // paper clip, 16 x 16
 QPixmap tickBox(bool ticked);     // an empty or a ticked box, 16 x 16
-QIcon programIcon();
+QIcon programIcon();              // the program's picture, 16 to 256 pixels
+QImage programImage(int size);    // the same picture at one size, for the desktop's icon files
 
 } // namespace icons

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void compute_data();
     void compute();
     void environmentFromSystem();
+    void installedFromAPackage();
     void createsFoldersWithParents();
     void reportsFolderThatCannotBeCreated();
 };
@@ -80,6 +81,27 @@ void TestPaths::environmentFromSystem()
     QVERIFY(!env.home.isEmpty());
     qputenv("USERNAME", "bert");
     QCOMPARE(Environment::fromSystem().userName(), QStringLiteral("bert"));
+}
+
+void TestPaths::installedFromAPackage()
+{
+    // The program in <prefix>/bin takes the template and the help pages from
+    // <prefix>/share/zettelwerk; the user's own folders stay where they are.
+    const QString shared = QStringLiteral("/usr/share/zettelwerk");
+
+    Environment env;
+    env.home = QStringLiteral("/srv/anna");
+    env.userVar = QStringLiteral("anna");
+    env.exeName = QStringLiteral("zettelwerk");
+    env.packageDataDir = shared;
+    const AppPaths p = AppPaths::compute(env);
+    QCOMPARE(p.programDir, shared);
+    QCOMPARE(p.resourcesDir, shared);
+    QCOMPARE(p.dataDir, QStringLiteral("/srv/anna/Dokumente/Zettelwald"));
+    QCOMPARE(p.settingsFile, QStringLiteral("/srv/anna/.config/zettelwerk.cfg"));
+
+    // Looked for beside the running program only: a test in the build tree has none.
+    QCOMPARE(Environment::fromSystem().packageDataDir, QString());
 }
 
 void TestPaths::createsFoldersWithParents()
