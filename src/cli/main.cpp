@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -139,7 +140,10 @@ int run(QStringList args)
     for (const Command& c : kCommands) {
         if (first != QLatin1String(c.name))
             continue;
-        if (!args.isEmpty() && isHelp(args.first()))
+        // Anywhere among a command's arguments, except where table takes it for a value to set.
+        const bool help = first == u"table" ? !args.isEmpty() && isHelp(args.first())
+                                            : std::any_of(args.cbegin(), args.cend(), isHelp);
+        if (help)
             return printOut(QString::fromUtf8(c.help));
         return c.run(args);
     }

@@ -95,6 +95,9 @@ void TestCliArguments::calls_data()
         << QStringLiteral("Unbekannte Option: --farbe\n");
     QTest::newRow("cli without arguments shows the commands as before, as a bad call")
         << "cli" << QStringList{} << 2 << QString() << QStringLiteral("Aufruf: zettelwerk-cli BEFEHL ...\n");
+    QTest::newRow("cli --help after a command's arguments")
+        << "cli" << QStringList{"report", "@/buch.zwk", "--year", "2011", "--help"} << 0
+        << QStringLiteral("Aufruf: zettelwerk-cli report BUCHDATEI") << QString();
     // "--help" as the value a table cell is set to is a value, not a question for help.
     QTest::newRow("cli --help as a value")
         << "cli" << QStringList{"table", "set", "@/fehlt.zwk", "Beleg", "0", "--help"} << 1 << QString()
