@@ -47,8 +47,7 @@ constexpr int kShortBestand = 16;
 // thread can read ahead while the first one adds up.
 struct RowValues
 {
-    long double aus;       // when hasAus
-    long double ein;       // when hasEin
+    long double amount;    // Aus when hasAus, Ein when hasEin
     long double net, vat;  // when hasAus or hasEin and the day lies in the period
     qint64 day;
     int row;
@@ -105,11 +104,8 @@ public:
             v.hasEin = !values[Ein].isEmpty();
             v.hasAus = !v.hasEin && !values[Aus].isEmpty();
             v.inPeriod = false;
-            if (v.hasEin)
-                v.ein = num::bytes::amountOrZero(values[Ein]);
             if (v.hasAus || v.hasEin) {
-                if (v.hasAus)
-                    v.aus = strictAmount(values[Aus]);
+                v.amount = v.hasEin ? num::bytes::amountOrZero(values[Ein]) : strictAmount(values[Aus]);
                 v.inPeriod = m_startDay <= v.day && v.day <= m_endDay;
                 if (v.inPeriod) {
                     v.net = num::bytes::amountOrZero(values[Netto]);
@@ -290,8 +286,10 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
 
     long double balance = 0, current = 0, net = 0, vat = 0, netWithoutVat = 0;
     long double incomeNet = 0, incomeVat = 0;
-    // Gross income and expenses up to the current balance, taken as it is taken.
-    long double grossIn = 0, grossOut = 0, currentIn = 0, currentOut = 0;
+    // Gross income; the expenses are what it leaves of the balance. The current balance leaves
+    // out at most the last entry (when it lies after today), so only that entry is kept.
+    long double grossIn = 0;
+    std::optional<RowValues> last;
     bool hasIncome = false;
     // Only the dates of the earliest and the latest booking are shown, so days suffice; the
     // earliest starts at now, the latest at 01.01.1900.
@@ -308,19 +306,16 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
             if (v.day > latest)
                 latest = v.day;
             current = balance;
-            currentIn = grossIn;
-            currentOut = grossOut;
             if (v.hasEin) {
                 hasIncome = true;
-                balance += v.ein;
-                grossIn += v.ein;
+                balance += v.amount;
+                grossIn += v.amount;
                 if (v.inPeriod) {
                     incomeVat += v.vat;
                     incomeNet += v.net;
                 }
             } else if (v.hasAus) {
-                balance -= v.aus;
-                grossOut += v.aus;
+                balance -= v.amount;
                 if (v.inPeriod) {
                     vat += v.vat;
                     net += v.net;
@@ -329,11 +324,8 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
                 }
             }
             num::bytes::formatFixed2(balance, text);
-            if (v.day <= today) {
+            if (v.day <= today)
                 current = balance;
-                currentIn = grossIn;
-                currentOut = grossOut;
-            }
             if (writesBestand) {
                 // An unchanged value is not written. The row list is fetched anew: a write may
                 // have moved it.
@@ -346,6 +338,8 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
             }
             passed(v.row);
         }
+        if (chunk.count > 0)
+            last = chunk.values[chunk.count - 1];
         if (chunk.error)
             std::rethrow_exception(chunk.error);
         chunks.release(c);
@@ -362,8 +356,11 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
     r.hasIncome = hasIncome;
     r.periodIncomeNet = incomeNet;
     r.periodIncomeVat = incomeVat;
+    long double currentIn = grossIn;
+    if (last && last->day > today && last->hasEin)
+        currentIn -= last->amount;
     r.currentIncome = currentIn;
-    r.currentExpenses = currentOut;
+    r.currentExpenses = currentIn - current;
     r.earliest = QDate::fromJulianDay(earliest);
     r.latest = QDate::fromJulianDay(latest);
     r.year = year;
