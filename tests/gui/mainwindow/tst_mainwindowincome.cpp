@@ -8,6 +8,7 @@
 #include "core/model/IncomePositions.h"
 #include "gui/dialogs/BookingDialog.h"
 #include "gui/dialogs/OptionsDialog.h"
+#include "gui/dialogs/TemplatePicker.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/models/BookingModel.h"
 #include "gui/pages/BookingPage.h"
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void incomeEnteredEditedUndoneAndRedone();
     void smallBusinessEntersIncomeWithoutVat();
     void incomeIsNotConvertedIntoASplitBooking();
+    void templatesOfIncomeInTheIncomeDialog();
     void optionsDialogKeepsTheSmallBusinessOption();
 };
 
@@ -296,6 +298,55 @@ void TestMainIncome::incomeIsNotConvertedIntoASplitBooking()
     QCOMPARE(f.prompts.shownTexts(),
              QStringList{QStringLiteral("Eine Einnahme kann nicht in eine Splittbuchung umgewandelt werden.")});
     QCOMPARE(fileBytes(f.file), stored);
+}
+
+// The "..." button of the income dialog offers earlier income, not the expenses with the same words.
+void TestMainIncome::templatesOfIncomeInTheIncomeDialog()
+{
+    Window f;
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    const QString position = income::choosableNames().at(1);
+    f.prompts.answerDialog([&](QDialog& d) {
+        auto& dlg = static_cast<BookingDialog&>(d);
+        dlg.edBuchung->setPlainText(QStringLiteral("Papier-Lizenz"));
+        dlg.cbEmpfaenger->setEditText(QStringLiteral("Verlag"));
+        dlg.edBetrag->setText(QStringLiteral("1190"));
+        dlg.cbMWStProz->setEditText(QStringLiteral("19"));
+        dlg.chooseEuer(position);
+        dlg.bnOK->click();
+        return dlg.result();
+    });
+    f.press(Qt::Key_E);
+    QStringList offered;
+    QString amount, rate, euer, payee;
+    f.prompts.answerDialog([&](QDialog& d) {
+        if (!showActive(d))
+            return int(QDialog::Rejected);
+        auto& dlg = static_cast<BookingDialog&>(d);
+        f.prompts.answerDialog([&](QDialog& p) {
+            auto& picker = static_cast<TemplatePicker&>(p);
+            picker.edFind->setText(QStringLiteral("papier"));
+            picker.bnStart->click();
+            offered = picker.lines();
+            picker.onTake();
+            return picker.result();
+        });
+        dlg.bnVorlage->click();
+        amount = dlg.edBetrag->text();
+        rate = dlg.cbMWStProz->currentText();
+        euer = dlg.euerText();
+        payee = dlg.cbEmpfaenger->currentText();
+        key(Qt::Key_Escape);
+        return d.result();
+    });
+    f.press(Qt::Key_E);
+    QVERIFY(f.prompts.allAnswered());
+    QCOMPARE(offered.size(), 1);
+    QVERIFY(offered.first().startsWith(QStringLiteral("Papier-Lizenz")));
+    QCOMPARE(amount, QStringLiteral("1190,00"));
+    QCOMPARE(rate, QStringLiteral("19"));
+    QCOMPARE(euer, position);
+    QCOMPARE(payee, QStringLiteral("Verlag"));
 }
 
 // The option is kept in the settings; a file that never had it gets no key for it on OK.
