@@ -71,7 +71,8 @@ QString bookingSummary(const Book& book, int row)
     QString text = booking.text();
     if (text.isEmpty())
         text = QStringLiteral("(ohne Buchungstext)");
-    const QString stored = booking.value(fields::expense);
+    // Income names its own amount.
+    const QString stored = booking.value(booking.has(fields::income) ? fields::income : fields::expense);
     long double amount = 0;
     const QString shown = num::tryParseAmount(stored, amount) ? num::formatNumber(amount) : stored;
     return booking.dateText() + QStringLiteral("   ") + text + QStringLiteral("   ") + shown

@@ -298,6 +298,14 @@ void TestMainIncome::incomeIsNotConvertedIntoASplitBooking()
     QCOMPARE(f.prompts.shownTexts(),
              QStringList{QStringLiteral("Eine Einnahme kann nicht in eine Splittbuchung umgewandelt werden.")});
     QCOMPARE(fileBytes(f.file), stored);
+    // The question before deleting names it with its amount.
+    f.prompts.answerAsk(false);
+    f.w->findChild<QAction*>(QStringLiteral("Lschen1"))->trigger();
+    QVERIFY(f.prompts.allAnswered());
+    QCOMPARE(f.prompts.asked.last().kind, QStringLiteral("ask"));
+    QVERIFY2(f.prompts.asked.last().text.endsWith(QStringLiteral("Honorar   100,00 €")),
+             qPrintable(f.prompts.asked.last().text));
+    QCOMPARE(fileBytes(f.file), stored);
 }
 
 // The "..." button of the income dialog offers earlier income, not the expenses with the same words.
