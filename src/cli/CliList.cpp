@@ -12,6 +12,7 @@
 #include "core/storage/TableFile.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace cli {
 namespace {
@@ -20,7 +21,7 @@ const char kListUsage[] = "Aufruf: zettelwerk-cli list BUCHDATEI [--sort FELD] [
                           "                            [--year JJJJ] [--period TEXT] [--today TT.MM.JJJJ]\n";
 const char kCheckUsage[] = "Aufruf: zettelwerk-cli check BUCHDATEI\n";
 
-// The column fields of the booking grid, in column order.
+// The column fields of the booking grid, in column order; Ein joins them where a ledger defines it.
 const char* const kColumns[] = {fields::receipt, fields::date,    fields::euer, fields::text,
                                 fields::category, fields::payee,   fields::expense, fields::net,
                                 fields::vat,      fields::vatRate, fields::balance};
@@ -78,7 +79,14 @@ int list(const QStringList& args)
 
     std::vector<TableFile::FieldRef> refs;
     std::string head;
+    // As the grid shows them: Ein left of Aus, for a ledger that defines it.
+    std::vector<const char*> names;
     for (const char* c : kColumns) {
+        if (std::strcmp(c, fields::expense) == 0 && table.fieldRef(fields::income).isValid())
+            names.push_back(fields::income);
+        names.push_back(c);
+    }
+    for (const char* c : names) {
         refs.push_back(table.fieldRef(QString::fromLatin1(c)));
         if (!head.empty())
             head += '\t';

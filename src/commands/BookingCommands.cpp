@@ -361,6 +361,9 @@ qint64 nextReceiptNumber(const TableFile& table)
 QString newRecordLine(Book& book, const BookingInput& data, bool newBooking)
 {
     const TableFile& t = book.table;
+    // An item without a field number would be read as no field at all: the amount would be lost.
+    if (data.income && !t.fieldRef(fields::income).isValid())
+        throw ZwError(QStringLiteral("Das Buch hat kein Feld \"Ein\" für Einnahmen."));
     const long double amount = num::strToAmount(data.betrag);
     QString netto = data.netto;
     if (!data.rate.isEmpty() && !data.betrag.isEmpty())
@@ -379,9 +382,11 @@ QString newRecordLine(Book& book, const BookingInput& data, bool newBooking)
     t.appendValue(line, fields::vatRate, data.rate);
     t.appendValue(line, fields::vat, data.mwst);
     t.appendValue(line, fields::category, kategorie);
-    t.appendValue(line, fields::expense, num::formatFixed(num::roundTo2(amount)));
+    // Income goes into Ein, an expense into Aus; the other one stays empty.
+    t.appendValue(line, data.income ? fields::income : fields::expense, num::formatFixed(num::roundTo2(amount)));
     // Rounded to cents first: a long running sum carries float noise ("-5312773741,39999").
-    t.appendValue(line, fields::balance, num::formatGeneral(num::roundTo2(book.currentBalance() - amount)));
+    const long double balance = data.income ? book.currentBalance() + amount : book.currentBalance() - amount;
+    t.appendValue(line, fields::balance, num::formatGeneral(num::roundTo2(balance)));
     t.appendValue(line, fields::attachments, data.bildliste);
     QString id = data.id;
     if (newBooking)
@@ -397,10 +402,13 @@ QString editedRecordLine(Book& book, int row, const BookingInput& data)
     const char valueSep = t.valueSeparator;
     const QByteArray built = newRecordLine(book, data, false).toUtf8();
     // The dialog's fields, by number, with their new values (absent: empty).
-    static const char* const kCarried[] = {fields::receipt, fields::date,     fields::text,    fields::payee,
-                                           fields::euer,    fields::usefulLife, fields::net,   fields::vatRate,
-                                           fields::vat,     fields::category, fields::expense, fields::balance,
-                                           fields::attachments, fields::id};
+    // The amount field of the dialog's mode: the other one stays as stored (a hand-made Aus
+    // beside an Ein that the balance counts, say).
+    const char* const kCarried[] = {fields::receipt, fields::date,     fields::text,    fields::payee,
+                                    fields::euer,    fields::usefulLife, fields::net,   fields::vatRate,
+                                    fields::vat,     fields::category,
+                                    data.income ? fields::income : fields::expense, fields::balance,
+                                    fields::attachments, fields::id};
     QList<QByteArray> carried;
     for (const char* name : kCarried) {
         const QByteArray nr = t.fieldNumber(QLatin1String(name)).toUtf8();
@@ -446,9 +454,24 @@ QString editedRecordLine(Book& book, int row, const BookingInput& data)
     return QString::fromUtf8(out.join(itemSep));
 }
 
-int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowChanges* undo)
+int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowChanges* undo, bool* addedIncomeField)
 {
-    const QByteArray line = newRecordLine(book, data, true).toUtf8();
+    // A ledger of expenses alone gets the field with its first income, not before: its file
+    // stays as it is until then.
+    const bool addedField = data.income && book.table.requireField(fields::income);
+    if (addedIncomeField)
+        *addedIncomeField = addedField;
+    const auto dropAddedField = [&] {
+        if (addedField)
+            book.table.dropField(fields::income);
+    };
+    QByteArray line;
+    try {
+        line = newRecordLine(book, data, true).toUtf8();
+    } catch (...) {
+        dropAddedField();
+        throw;
+    }
     const int row = book.table.rowCount();
     RowChanges own;
     RowChanges& back = undo ? *undo : own;
@@ -464,6 +487,7 @@ int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowCha
         saveOrThrow(book, env, balance, [&] {
             book.sorted.takeRow(row);
             back.swapInto(book.table.rows);
+            dropAddedField();
         });
         takeDateOrder(book, balance, order);
     }
@@ -474,7 +498,14 @@ int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowCha
 
 int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env, RowChanges* undo)
 {
-    const QByteArray line = editedRecordLine(book, row, data).toUtf8();
+    QByteArray line;
+    try {
+        line = editedRecordLine(book, row, data).toUtf8();
+    } catch (const ConvertError&) {
+        throw;
+    } catch (const ZwError& e) {
+        throw NotStoredError(notStoredText(e.text())); // nothing changed
+    }
     RowChanges own;
     RowChanges& back = undo ? *undo : own;
     back = RowChanges();

@@ -32,6 +32,7 @@ struct BookingInput
     QString empfaenger;
     QString euer;      // text of the chosen EÜR field, empty when none is chosen
     QString afa;
+    bool income = false; // the amount is income (Ein) instead of an expense (Aus)
     QString betrag;    // gross amount as typed
     QString rate;      // VAT rate text
     QString netto;     // the dialog's net label
@@ -166,7 +167,10 @@ QString editedRecordLine(Book& book, int row, const BookingInput& data);
 // when the command stopped before (a bad amount, a refused value).
 
 // Appends a new booking, saves, recalculates in date order, remembers the date and a new payee.
-int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowChanges* undo = nullptr);
+// The first income booking of a ledger without the field Ein defines it (addedIncomeField, when
+// given, tells so); when nothing is stored the definition goes again.
+int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowChanges* undo = nullptr,
+                    bool* addedIncomeField = nullptr);
 // Replaces the booking in table row `row` the same way; the ID comes from data.id.
 int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env, RowChanges* undo = nullptr);
 

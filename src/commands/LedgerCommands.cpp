@@ -3,6 +3,7 @@
 
 #include "commands/AttachmentCommands.h"
 #include "core/base/Errors.h"
+#include "core/model/Booking.h"
 
 #include <QFile>
 
@@ -63,6 +64,52 @@ std::optional<int> NewExpense::apply(Book& book, const bookings::Env& env)
 {
     return storeKeepingTrack([&] { return bookings::storeNewBooking(book, m_data, env, &m_changes); },
                              m_changes, m_storedDespiteError);
+}
+
+NewIncome::NewIncome(bookings::BookingInput data)
+    : LedgerCommand(QStringLiteral("Neue Einnahme"))
+    , m_data(std::move(data))
+{
+    m_data.income = true;
+}
+
+std::optional<int> NewIncome::apply(Book& book, const bookings::Env& env)
+{
+    return storeKeepingTrack(
+        [&] { return bookings::storeNewBooking(book, m_data, env, &m_changes, &m_addedField); }, m_changes,
+        m_storedDespiteError);
+}
+
+std::optional<int> NewIncome::swapAndSave(Book& book, const bookings::Env& env)
+{
+    if (!m_addedField)
+        return LedgerCommand::swapAndSave(book, env);
+    // The field goes with the booking and comes back with it; when the save does not happen the
+    // table is put back as the file holds it.
+    const auto toggleField = [&](bool define) {
+        if (define)
+            book.table.requireField(QString::fromLatin1(fields::income));
+        else
+            book.table.dropField(QString::fromLatin1(fields::income));
+    };
+    const bool undoing = !m_undone;
+    toggleField(!undoing);
+    std::optional<int> gridRow;
+    try {
+        gridRow = LedgerCommand::swapAndSave(book, env);
+    } catch (const bookings::NotStoredError&) {
+        toggleField(undoing);
+        throw;
+    } catch (const ZwError&) {
+        m_undone = !m_undone; // stored; only the balance after it failed
+        throw;
+    }
+    if (!gridRow) {
+        toggleField(undoing);
+        return std::nullopt;
+    }
+    m_undone = !m_undone;
+    return gridRow;
 }
 
 EditBooking::EditBooking(int row, bookings::BookingInput data)

@@ -25,6 +25,21 @@ private:
     bookings::BookingInput m_data;
 };
 
+// A new income booking. The first one of a ledger of expenses defines its field Ein; undo takes
+// the definition back with the booking, so the file is again what it was.
+class NewIncome : public LedgerCommand
+{
+public:
+    explicit NewIncome(bookings::BookingInput data);
+    std::optional<int> apply(Book& book, const bookings::Env& env) override;
+    std::optional<int> swapAndSave(Book& book, const bookings::Env& env) override;
+
+private:
+    bookings::BookingInput m_data;
+    bool m_addedField = false;
+    bool m_undone = false;
+};
+
 class EditBooking : public LedgerCommand
 {
 public:

@@ -8,18 +8,28 @@
 #include "core/storage/TableFile.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
 const char kNames[] = "Beleg@Datum@Buchungstext@Kategorie@Empfaenger@Aus@Netto@MWSt@Bestand";
 const char kWidths[] = "10@20@60@50@50@16@16@16@19";
-constexpr int kColumns = 9;
+// A ledger with income prints Ein left of Aus; the text columns give up its width.
+const char kIncomeNames[] = "Beleg@Datum@Buchungstext@Kategorie@Empfaenger@Ein@Aus@Netto@MWSt@Bestand";
+const char kIncomeWidths[] = "10@20@56@45@43@16@16@16@16@19";
+constexpr int kMaxColumns = 10;
+
+bool hasIncome(const TableFile& table)
+{
+    return table.fieldRef(fields::income).isValid();
+}
 
 } // namespace
 
 BookingListLayout::BookingListLayout(const TableFile& table, const SortedBookingList& list, const QDate& from,
                                        const QDate& to, const QDateTime& now)
-    : ListPageLayout(QString::fromLatin1(kNames), QString::fromLatin1(kWidths), 5)
+    : ListPageLayout(QString::fromLatin1(hasIncome(table) ? kIncomeNames : kNames),
+                     QString::fromLatin1(hasIncome(table) ? kIncomeWidths : kWidths), 5)
     , m_table(table)
     , m_list(list)
     , m_from(from)
@@ -70,24 +80,26 @@ void BookingListLayout::drawPage(PageCanvas& canvas, int page) const
 {
     drawFrame(canvas, page, QStringLiteral("Buchungsliste, ") + m_stamp);
 
-    static const char* const fieldNames[kColumns] = {fields::receipt, fields::date, fields::text,
-                                                     fields::category, fields::payee, fields::expense,
-                                                     fields::net,     fields::vat,  fields::balance};
-    std::array<TableFile::FieldRef, kColumns> fields;
-    for (int i = 0; i < kColumns; ++i)
-        fields[size_t(i)] = m_table.fieldRef(QString::fromLatin1(fieldNames[i]));
+    std::vector<const char*> fieldNames{fields::receipt, fields::date, fields::text, fields::category, fields::payee};
+    if (hasIncome(m_table))
+        fieldNames.push_back(fields::income);
+    fieldNames.insert(fieldNames.end(), {fields::expense, fields::net, fields::vat, fields::balance});
+    const int columns = int(fieldNames.size());
+    std::array<TableFile::FieldRef, kMaxColumns> fields;
+    for (int i = 0; i < columns; ++i)
+        fields[size_t(i)] = m_table.fieldRef(QString::fromLatin1(fieldNames[size_t(i)]));
 
     const size_t first = size_t(page - 1) * size_t(m_rows);
     const size_t end = std::min(m_printed.size(), first + size_t(m_rows));
     int y = kFirstRowY;
     QStringList cells;
-    std::array<QByteArrayView, kColumns> views;
+    std::array<QByteArrayView, kMaxColumns> views;
     for (size_t i = first; i < end; ++i) {
         const int row = m_list.rowAt(listPosition(m_printed[i]));
-        m_table.lineValueViews(m_table.rows.at(row), fields.data(), kColumns, views.data());
+        m_table.lineValueViews(m_table.rows.at(row), fields.data(), columns, views.data());
         cells.clear();
-        for (const QByteArrayView& v : views)
-            cells << QString::fromUtf8(v);
+        for (int c = 0; c < columns; ++c)
+            cells << QString::fromUtf8(views[size_t(c)]);
         drawRow(canvas, y, cells);
         y += kLineHeight;
         // A rule separates printed rows; none below the last one of the printout.

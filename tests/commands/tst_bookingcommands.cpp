@@ -700,6 +700,8 @@ void TestBookings::failedSaveUndoesCommand_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("raisesLastId");
     QTest::newRow("new booking") << "new" << true;
+    // The ledger has no Ein: the field it got for the income goes again.
+    QTest::newRow("first income booking") << "new income" << true;
     QTest::newRow("edited booking") << "edit" << false;
     QTest::newRow("new split booking") << "new split" << true;
     QTest::newRow("booking converted to a split booking") << "convert" << false;
@@ -723,6 +725,8 @@ void TestBookings::failedSaveUndoesCommand()
     const QByteArray stored = file.readAll();
     file.close();
     const QList<QByteArray> rows = f.book.table.rows;
+    const QStringList header = f.book.table.headerLines;
+    const QString fieldNames = f.book.table.fieldNameList();
     const std::optional<BalanceTotals> totals = f.book.totals;
     const auto listOrder = [&] {
         QList<int> order;
@@ -744,6 +748,11 @@ void TestBookings::failedSaveUndoesCommand()
         try {
             if (command == QLatin1String("new"))
                 storeNewBooking(f.book, bill(QStringLiteral("Toner"), QStringLiteral("50")), f.env);
+            else if (command == QLatin1String("new income")) {
+                BookingInput income = bill(QStringLiteral("Honorar"), QStringLiteral("119"), QStringLiteral("19"));
+                income.income = true;
+                storeNewBooking(f.book, income, f.env);
+            }
             else if (command == QLatin1String("edit"))
                 storeEditedBooking(f.book, 0, bill(QStringLiteral("Briefmarken"), QStringLiteral("9")), f.env);
             else if (command == QLatin1String("new split"))
@@ -765,6 +774,8 @@ void TestBookings::failedSaveUndoesCommand()
     QVERIFY(message.endsWith(QStringLiteral("\nDie Änderung wurde nicht gespeichert.")));
     // Memory, list and totals are what the file holds.
     QCOMPARE(f.book.table.rows, rows);
+    QCOMPARE(f.book.table.headerLines, header);
+    QCOMPARE(f.book.table.fieldNameList(), fieldNames);
     QCOMPARE(listOrder(), order);
     QVERIFY(f.book.totals && totals);
     QVERIFY(totalsTexts(*f.book.totals) == totalsTexts(*totals));

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void cutText_data();
     void cutText();
     void bookingListText();
+    void bookingListWithIncome();
     void emptyListIsOneFramedPage();
     void eurList();
     void titles_data();
@@ -270,6 +271,30 @@ void TestPrintLayouts::bookingListText()
     QVERIFY2(!cutLine.contains(QLatin1String("passt")), qPrintable(cutLine));
     QVERIFY(text.contains(QLatin1String("Seite 1")));
     QCOMPARE(layout.documentName(), QStringLiteral("Buchungsliste 2011"));
+}
+
+// A ledger with income prints Ein left of Aus, each amount in its own column.
+void TestPrintLayouts::bookingListWithIncome()
+{
+    TableFile table = ledgerWithEinOf({});
+    addBooking(table, {{"Beleg", "7"}, {"Datum", "05.03.2011"}, {"Buchungstext", "Honorar"}, {"Kategorie", "Honorare"},
+                       {"Empfaenger", "Nord"}, {"Ein", "1190,00"}, {"Netto", "1000,00"}, {"MWSt", "190,00"},
+                       {"Bestand", "1190,00"}});
+    addBooking(table, {{"Beleg", "8"}, {"Datum", "06.03.2011"}, {"Buchungstext", "Porto"}, {"Kategorie", "Büro"},
+                       {"Empfaenger", "Post"}, {"Aus", "11,90"}, {"Netto", "10,00"}, {"MWSt", "1,90"},
+                       {"Bestand", "1178,10"}});
+    const SortedBookingList list = sortedByDate(table);
+    BookingListLayout layout(table, list, kFrom, kTo, kNow);
+    const std::optional<QByteArray> pdf = renderPdf(layout, layout.documentName());
+    QVERIFY(pdf.has_value());
+    const QString text = pdfText(*pdf);
+    QCOMPARE(wordsOfLine(text, QStringLiteral("Beleg")),
+             (QStringList{"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfaenger", "Ein", "Aus", "Netto", "MWSt",
+                          "Bestand"}));
+    QCOMPARE(wordsOfLine(text, QStringLiteral("Honorar")),
+             (QStringList{"7", "05.03.2011", "Honorar", "Honorare", "Nord", "1190,00", "1000,00", "190,00", "1190,00"}));
+    QCOMPARE(wordsOfLine(text, QStringLiteral("Porto")),
+             (QStringList{"8", "06.03.2011", "Porto", "Büro", "Post", "11,90", "10,00", "1,90", "1178,10"}));
 }
 
 void TestPrintLayouts::emptyListIsOneFramedPage()

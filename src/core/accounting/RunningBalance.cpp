@@ -47,13 +47,13 @@ constexpr int kShortBestand = 16;
 // thread can read ahead while the first one adds up.
 struct RowValues
 {
-    long double aus;       // when hasAus
-    long double net, vat;  // when hasAus and the day lies in the period
+    long double amount;    // Aus when hasAus, Ein when hasEin
+    long double net, vat;  // when hasAus or hasEin and the day lies in the period
     qint64 day;
     int row;
     int bestandAt;         // offset of the old Bestand in the row; -1 when the row has none
     int bestandLength;
-    bool hasAus, inPeriod, withoutVat;
+    bool hasAus, hasEin, inPeriod, withoutVat;
     // A copy of a short old Bestand: comparing it then needs no second look at the row, which
     // the other thread may have read long before.
     char bestand[kShortBestand];
@@ -69,7 +69,7 @@ public:
         , m_endDay(endDay)
         , m_refs{table.fieldRef(fields::date), table.fieldRef(fields::expense),
                  table.fieldRef(fields::net), table.fieldRef(fields::vat),
-                 table.fieldRef(fields::balance)}
+                 table.fieldRef(fields::balance), table.fieldRef(fields::income)}
     {
     }
 
@@ -98,10 +98,14 @@ public:
             QByteArrayView values[Count];
             m_table.lineValueViews(line, m_refs, Count, values);
             v.day = bookingDate(values[Datum]).toJulianDay();
-            v.hasAus = !values[Aus].isEmpty();
+            // An income booking (Ein set) counts as income whatever its Aus holds, as the
+            // recalculation has always read it. Its amount is read leniently as there: older
+            // ledgers hold texts such as "ohne Betrag" in Ein, which no dialog ever wrote.
+            v.hasEin = !values[Ein].isEmpty();
+            v.hasAus = !v.hasEin && !values[Aus].isEmpty();
             v.inPeriod = false;
-            if (v.hasAus) {
-                v.aus = strictAmount(values[Aus]);
+            if (v.hasAus || v.hasEin) {
+                v.amount = v.hasEin ? num::bytes::amountOrZero(values[Ein]) : strictAmount(values[Aus]);
                 v.inPeriod = m_startDay <= v.day && v.day <= m_endDay;
                 if (v.inPeriod) {
                     v.net = num::bytes::amountOrZero(values[Netto]);
@@ -123,7 +127,7 @@ public:
     }
 
 private:
-    enum { Datum, Aus, Netto, MWSt, Bestand, Count };
+    enum { Datum, Aus, Netto, MWSt, Bestand, Ein, Count };
     const TableFile& m_table;
     const SortedBookingList& m_list;
     const qint64 m_startDay, m_endDay;
@@ -281,6 +285,12 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
     const bool writesBestand = reader.writesBestand();
 
     long double balance = 0, current = 0, net = 0, vat = 0, netWithoutVat = 0;
+    long double incomeNet = 0, incomeVat = 0;
+    // Gross income; the expenses are what it leaves of the balance. The current balance leaves
+    // out at most the last entry (when it lies after today), so only that entry is kept.
+    long double grossIn = 0;
+    std::optional<RowValues> last;
+    bool hasIncome = false;
     // Only the dates of the earliest and the latest booking are shown, so days suffice; the
     // earliest starts at now, the latest at 01.01.1900.
     qint64 earliest = today;
@@ -296,8 +306,16 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
             if (v.day > latest)
                 latest = v.day;
             current = balance;
-            if (v.hasAus) {
-                balance -= v.aus;
+            if (v.hasEin) {
+                hasIncome = true;
+                balance += v.amount;
+                grossIn += v.amount;
+                if (v.inPeriod) {
+                    incomeVat += v.vat;
+                    incomeNet += v.net;
+                }
+            } else if (v.hasAus) {
+                balance -= v.amount;
                 if (v.inPeriod) {
                     vat += v.vat;
                     net += v.net;
@@ -320,6 +338,8 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
             }
             passed(v.row);
         }
+        if (chunk.count > 0)
+            last = chunk.values[chunk.count - 1];
         if (chunk.error)
             std::rethrow_exception(chunk.error);
         chunks.release(c);
@@ -333,6 +353,14 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
     r.periodNet = net;
     r.periodVat = vat;
     r.periodNetWithoutVat = netWithoutVat;
+    r.hasIncome = hasIncome;
+    r.periodIncomeNet = incomeNet;
+    r.periodIncomeVat = incomeVat;
+    long double currentIn = grossIn;
+    if (last && last->day > today && last->hasEin)
+        currentIn -= last->amount;
+    r.currentIncome = currentIn;
+    r.currentExpenses = currentIn - current;
     r.earliest = QDate::fromJulianDay(earliest);
     r.latest = QDate::fromJulianDay(latest);
     r.year = year;

@@ -33,6 +33,13 @@ struct BalanceTotals
     long double periodNet = 0;        // Netto of the expenses in the calculation period
     long double periodVat = 0;        // MWSt of the same
     long double periodNetWithoutVat = 0; // Netto of those without VAT
+    // Income bookings (Ein set): the balance adds them. Without any, the texts stay those of a
+    // book of expenses.
+    bool hasIncome = false;
+    long double periodIncomeNet = 0;  // Netto of the income in the calculation period
+    long double periodIncomeVat = 0;  // MWSt of the same
+    long double currentIncome = 0;    // gross income and expenses within the current balance
+    long double currentExpenses = 0;
     QDate earliest, latest;           // dates of the first and last booking (today and 01.01.1900 without any)
     int year = 0;                     // the year the period was worked out for
     QString periodText;               // the chosen entry of the calculation period
@@ -118,4 +125,5 @@ void setBalanceReading(const BalanceReading& reading);
 BalanceReading balanceReading();
 
 // "recalculateCountingIncome": adds Ein where it is set, subtracts Aus otherwise (both lenient), in list order.
+// The running balance follows the same rule, reading Aus strictly.
 void recalculateCountingIncome(TableFile& table, const SortedBookingList& list);

@@ -7,7 +7,18 @@ TotalsTexts totalsTexts(const BalanceTotals& totals)
 {
     TotalsTexts t;
     t.balance = QStringLiteral("Summe Brutto: ") + num::formatFixed(totals.currentBalance) + QStringLiteral(" Euro");
-    if (totals.hasBookings) {
+    if (totals.hasIncome) {
+        // Income and expenses side by side; a book of expenses alone keeps its words.
+        t.balance += QStringLiteral(" (Einnahmen ") + num::formatFixed(totals.currentIncome) + QStringLiteral(" Euro, Ausgaben ")
+                     + num::formatFixed(totals.currentExpenses) + QStringLiteral(" Euro)");
+    }
+    if (totals.hasBookings && totals.hasIncome) {
+        t.period = QStringLiteral(" ") + totals.periodText + QStringLiteral(":");
+        t.periodNet = QStringLiteral(" Netto ein: ") + num::formatFixed(totals.periodIncomeNet) + QStringLiteral(" €");
+        t.periodVat = QStringLiteral(" Netto aus: ") + num::formatFixed(totals.periodNet) + QStringLiteral(" €");
+        t.periodWithoutVat = QStringLiteral(" Differenz netto: ")
+                             + num::formatFixed(totals.periodIncomeNet - totals.periodNet) + QStringLiteral(" €");
+    } else if (totals.hasBookings) {
         t.period = QStringLiteral(" ") + totals.periodText + QStringLiteral(":");
         t.periodNet = QStringLiteral(" Netto aus: ") + num::formatFixed(totals.periodNet) + QStringLiteral(" €");
         t.periodVat = QStringLiteral(" MWSt aus: ") + num::formatFixed(totals.periodVat) + QStringLiteral(" €");

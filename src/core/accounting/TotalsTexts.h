@@ -7,8 +7,12 @@
 
 // The totals of the running balance in words, as the booking page, its status bar and
 // `zettelwerk-cli list` show them.
+// With income bookings the balance names income and expenses too, and the three panels show
+// net income (" Netto ein: "), net expenses (" Netto aus: ") and " Differenz netto: ".
 struct TotalsTexts
 {
+    // With income bookings the balance names income and expenses, and the panels show net
+    // income (" Netto ein: "), net expenses (" Netto aus: ") and " Differenz netto: ".
     QString balance;          // "Summe Brutto: 1234,50 Euro"
     QString period;           // " Alle Quartale:"; the four period texts are empty without bookings
     QString periodNet;        // " Netto aus: 12,00 €"

@@ -475,24 +475,8 @@ bool TableFile::loadFile(const QString& fileName, const QString& requiredNames)
             loaded.addFieldDef(loaded.headerLines[i]);
         }
     }
-    for (const QString& name : splitNameList(requiredNames)) {
-        if (loaded.findDef(name) >= 0)
-            continue;
-        // The number is count + 1 unless a definition already has it: two fields with one
-        // number would read and overwrite each other's values.
-        qint64 nr = qint64(loaded.fieldDefs.size()) + 1;
-        auto used = [&](qint64 n) {
-            const QString t = QString::number(n);
-            return std::any_of(loaded.fieldDefs.begin(), loaded.fieldDefs.end(),
-                               [&](const TableFieldDef& d) { return d.number == t; });
-        };
-        while (used(nr))
-            ++nr;
-        const QString line = defLine(itemSeparator, valueSeparator, name, QString::number(nr));
-        loaded.addFieldDef(line);
-        if (defMarker >= 0)
-            loaded.headerLines.insert(defMarker + 1, line);
-    }
+    for (const QString& name : splitNameList(requiredNames))
+        loaded.requireField(name);
 
     rows = std::move(loadedRows);
     headerLines = std::move(loaded.headerLines);
@@ -626,6 +610,50 @@ void TableFile::addFieldDef(const QString& line)
             def.number = value;
     }
     fieldDefs.push_back(def);
+}
+
+bool TableFile::requireField(const QString& name)
+{
+    if (findDef(name) >= 0)
+        return false;
+    // The number is count + 1 unless a definition already has it: two fields with one
+    // number would read and overwrite each other's values.
+    qint64 nr = qint64(fieldDefs.size()) + 1;
+    auto used = [&](qint64 n) {
+        const QString t = QString::number(n);
+        return std::any_of(fieldDefs.begin(), fieldDefs.end(), [&](const TableFieldDef& d) { return d.number == t; });
+    };
+    while (used(nr))
+        ++nr;
+    const QString line = defLine(itemSeparator, valueSeparator, name, QString::number(nr));
+    addFieldDef(line);
+    const qsizetype marker = fieldDefMarkerLine();
+    if (marker >= 0)
+        headerLines.insert(marker + 1, line);
+    return true;
+}
+
+void TableFile::dropField(const QString& name)
+{
+    const int def = findDef(name);
+    if (def < 0)
+        return;
+    const QString line = defLine(itemSeparator, valueSeparator, fieldDefs[size_t(def)].name, fieldDefs[size_t(def)].number);
+    fieldDefs.erase(fieldDefs.begin() + def);
+    const qsizetype marker = fieldDefMarkerLine();
+    if (marker >= 0) {
+        const qsizetype at = headerLines.indexOf(line, marker + 1);
+        if (at >= 0)
+            headerLines.removeAt(at);
+    }
+}
+
+qsizetype TableFile::fieldDefMarkerLine() const
+{
+    for (qsizetype i = 0; i < headerLines.size(); ++i)
+        if (asciiEqualsCI(headerLines[i], u"@csv-fielddef"))
+            return i;
+    return -1;
 }
 
 int TableFile::findDef(const QString& name) const

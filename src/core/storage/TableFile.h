@@ -73,6 +73,12 @@ public:
     const TableFileStamp& fileStamp() const { return m_stamp; }
     static QString changedOutsideText(const QString& fileName);
     void addFieldDef(const QString& line);
+    // Defines the field as a load defines a required name the file lacks: the number after the
+    // count of definitions (or the next free one), its line right after "@csv-fielddef". False
+    // when the table defines it already.
+    bool requireField(const QString& name);
+    // Takes back what requireField added: the definition and its header line.
+    void dropField(const QString& name);
 
     // setValue, setLineValue, appendValue and setValueUtf8 refuse a value that holds a line
     // break or one of the two separators: it would break the line or shift the fields of the
@@ -116,6 +122,7 @@ private:
     bool loadFile(const QString& fileName, const QString& requiredNames);
 
     int findDef(const QString& name) const;
+    qsizetype fieldDefMarkerLine() const;
     void checkValue(const QString& name, QStringView value) const;
     QString nameOfNumber(const QString& nr) const;
     // Start and end of the value of item nr in line; false when the line has no such item.

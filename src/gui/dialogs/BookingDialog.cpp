@@ -8,6 +8,7 @@
 #include "gui/dialogs/TemplatePicker.h"
 #include "core/model/Categories.h"
 #include "core/model/EuerFields.h"
+#include "core/model/IncomePositions.h"
 #include "core/model/LedgerFile.h"
 #include "gui/kit/WidgetRoutines.h"
 #include "gui/kit/Prompts.h"
@@ -83,6 +84,10 @@ QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent)
 
 const QString kNewTitle = QStringLiteral("Neue Ausgabe");
 const QString kEditTitle = QStringLiteral("Ausgabe bearbeiten");
+const QString kNewIncomeTitle = QStringLiteral("Neue Einnahme");
+const QString kEditIncomeTitle = QStringLiteral("Einnahme bearbeiten");
+// New income stands out from a new expense (red) at a glance.
+const QColor kIncomeColour(0x00, 0x64, 0x00);
 const QString kCaption = QStringLiteral("Beleg buchen");
 const QString kDateMessage = QStringLiteral("Bitte geben Sie ein gültiges Datum ein.");
 const QString kAmountTip = QStringLiteral("Kein gültiger Betrag");
@@ -336,8 +341,18 @@ void BookingDialog::buildForm()
     lbHelpEUR->installEventFilter(this);
 }
 
-void BookingDialog::fillLists()
+void BookingDialog::fillEuerItems(bool income)
 {
+    cbEUR->clear();
+    m_extraEuerItem = false;
+    m_euerProposed = false;
+    m_euerItemsForIncome = income;
+    if (income) {
+        // The income positions in the order of the form; they have no help page of their own.
+        cbEUR->addItems(income::choosableNames());
+        cbEUR->setCurrentIndex(-1);
+        return;
+    }
     // EÜR fields: the text from the fourth character on, sorted, with the field number attached.
     struct Item
     {
@@ -359,6 +374,11 @@ void BookingDialog::fillLists()
         cbEUR->addItem(t, it->number);
     }
     cbEUR->setCurrentIndex(-1);
+}
+
+void BookingDialog::fillLists()
+{
+    fillEuerItems(false);
 
     comboitems::setSorted(cbEmpfaenger, m_book.payees);
     cbEmpfaenger->setEditText(QString());
@@ -395,8 +415,20 @@ void BookingDialog::fillLists()
 void BookingDialog::setMode(Mode mode)
 {
     m_mode = mode;
+    if (isIncome() != m_euerItemsForIncome)
+        fillEuerItems(isIncome());
     QPalette pal = lbType->palette();
     switch (mode) {
+    case Mode::NewIncome:
+        setWindowTitle(kCaption);
+        lbType->setText(kNewIncomeTitle);
+        pal.setColor(QPalette::WindowText, kIncomeColour);
+        break;
+    case Mode::EditIncome:
+        setWindowTitle(kCaption);
+        lbType->setText(kEditIncomeTitle);
+        pal.setColor(QPalette::WindowText, Qt::black);
+        break;
     case Mode::NewExpense:
         setWindowTitle(kCaption);
         lbType->setText(kNewTitle);
@@ -414,13 +446,29 @@ void BookingDialog::setMode(Mode mode)
         break;
     }
     lbType->setPalette(pal);
+    applySmallBusiness();
+}
+
+void BookingDialog::setSmallBusiness(bool smallBusiness)
+{
+    m_smallBusiness = smallBusiness;
+    applySmallBusiness();
+}
+
+void BookingDialog::applySmallBusiness()
+{
+    const bool fixed = m_smallBusiness && isIncome();
+    cbMWStProz->setEnabled(!fixed);
+    if (fixed && cbMWStProz->currentText() != QStringLiteral("0"))
+        cbMWStProz->setEditText(QStringLiteral("0"));
 }
 
 void BookingDialog::loadBooking(int row)
 {
     const Booking booking = Booking::fromRow(m_book.table, row);
     const QDate date = dates::parse(booking.dateText());
-    setMode(Mode::EditExpense);
+    const bool income = booking.has(fields::income);
+    setMode(income ? Mode::EditIncome : Mode::EditExpense);
     m_editRow = row;
     dtp->setDate(date);
     edBuchung->setPlainText(booking.text());
@@ -429,9 +477,11 @@ void BookingDialog::loadBooking(int row)
         setCategory(mainPart(kategorie), kategorie.section(QLatin1Char(':'), 1, 1));
     else
         setCategory(kategorie, QString());
-    edBetrag->setText(booking.value(fields::expense));
+    edBetrag->setText(booking.value(income ? fields::income : fields::expense));
     cbEmpfaenger->setEditText(booking.payee());
     cbMWStProz->setEditText(booking.vatRate());
+    // A small business books no VAT: its income shows the rate it will be stored with.
+    applySmallBusiness();
     chooseEuer(booking.euer());
     cbAFA->setText(booking.usefulLife());
     // After amount and rate, so the stored figures are shown as they are.
@@ -440,7 +490,8 @@ void BookingDialog::loadBooking(int row)
     edBeleg->setText(booking.receipt());
     lbID->setText(booking.id());
     m_attachments = booking.value(fields::attachments);
-    lbBetrag->setText(QStringLiteral("&Ausgabe (Brutto)"));
+    if (!income)
+        lbBetrag->setText(QStringLiteral("&Ausgabe (Brutto)"));
 }
 
 void BookingDialog::setCategory(const QString& main, const QString& sub)
@@ -490,6 +541,7 @@ bookings::BookingInput BookingDialog::billData() const
     d.empfaenger = cbEmpfaenger->currentText();
     d.euer = euerText();
     d.afa = cbAFA->text();
+    d.income = isIncome();
     d.betrag = edBetrag->text();
     d.rate = cbMWStProz->currentText();
     d.netto = lbNetto->text();
@@ -532,7 +584,8 @@ void BookingDialog::onOk()
     }
     const bookings::BookingInput data = billData();
     try {
-        m_gridRow = store ? store(data, m_mode == Mode::NewExpense ? -1 : m_editRow) : -1;
+        const bool newBooking = m_mode == Mode::NewExpense || m_mode == Mode::NewIncome;
+        m_gridRow = store ? store(data, newBooking ? -1 : m_editRow) : -1;
     } catch (const bookings::NotStoredError& e) {
         // Nothing changed: the dialog stays open with everything typed, to try again or cancel.
         m_prompts.error(this, e.text());
@@ -559,7 +612,7 @@ void BookingDialog::onTemplate()
 {
     TemplatePicker picker(m_book.table, this);
     picker.openHelpPage = openHelpPage;
-    picker.setSearchMode(QStringLiteral("Ausgaben"));
+    picker.setSearchMode(isIncome() ? QStringLiteral("Einnahmen") : QStringLiteral("Ausgaben"));
     if (m_prompts.execDialog(picker) != QDialog::Accepted)
         return;
     applyTemplate(picker.selectedLine());
@@ -579,6 +632,7 @@ void BookingDialog::applyTemplate(const QString& line)
     cbMWStProz->setEditText(field(5));
     if (!field(6).isEmpty())
         chooseEuer(field(6));
+    applySmallBusiness();
     updateNetAndVat();
 }
 

@@ -19,8 +19,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The booking dialog: one expense, new or edited, stored on OK; or one part of a split
-// booking, which the split dialog reads back after OK.
+// The booking dialog: one expense or one income booking, new or edited, stored on OK; or one
+// part of a split booking, which the split dialog reads back after OK.
 class BookingDialog : public QDialog
 {
     Q_OBJECT
@@ -31,6 +31,8 @@ public:
         NewExpense,
         EditExpense,
         Part,
+        NewIncome,
+        EditIncome,
     };
 
     BookingDialog(Book& book, Prompts& prompts, QWidget* parent = nullptr);
@@ -39,8 +41,12 @@ public:
     // Title, captions and what OK does. The openers pre-fill the fields afterwards.
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
+    bool isIncome() const { return m_mode == Mode::NewIncome || m_mode == Mode::EditIncome; }
+    // "Kleinunternehmer (§ 19 UStG)": income is entered without VAT, its rate fixed at 0.
+    void setSmallBusiness(bool smallBusiness);
 
-    // Edit mode: fills every field from table row `row`, which OK then replaces. A Datum that
+    // Edit mode: fills every field from table row `row`, which OK then replaces; a booking with
+    // Ein set opens as income (as the balance counts it), any other as an expense. A Datum that
     // is no date throws ConvertError before anything is filled.
     void loadBooking(int row);
 
@@ -116,6 +122,9 @@ protected:
 private:
     void buildForm();
     void fillLists();
+    // The EÜR field list of expenses, or the income positions.
+    void fillEuerItems(bool income);
+    void applySmallBusiness();
     void applyTemplate(const QString& line);
     // After a booking was stored: its main category joins the category list.
     void rememberCategory();
@@ -145,4 +154,6 @@ private:
     bool m_euerProposed = false;
     // The first item shows an EÜR text that is not in the list.
     bool m_extraEuerItem = false;
+    bool m_euerItemsForIncome = false;
+    bool m_smallBusiness = false;
 };

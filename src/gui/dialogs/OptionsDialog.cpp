@@ -6,6 +6,7 @@
 #include "gui/kit/Prompts.h"
 #include "gui/kit/TextCleaning.h"
 #include "core/base/Cp1252.h"
+#include "core/model/IncomePositions.h"
 #include "core/storage/IniFile.h"
 #include "core/storage/TextFiles.h"
 
@@ -76,6 +77,15 @@ OptionsDialog::OptionsDialog(const QString& settingsFile, const QString& dataDir
     generalLayout->addWidget(cbShowEmpf);
     generalLayout->addWidget(note(QStringLiteral("Dekativieren Sie diese Option. wenn Sie mehr Platz in der "
                                                  "Buchungsansicht für andere Felder benötigen."),
+                                  general));
+    auto* taxHeading = new QLabel(QStringLiteral("Umsatzsteuer"), general);
+    taxHeading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    generalLayout->addSpacing(8);
+    generalLayout->addWidget(taxHeading);
+    cbKleinunternehmer = new QCheckBox(QStringLiteral("Kleinunternehmer (§ 19 UStG)"), general);
+    cbKleinunternehmer->setObjectName(QStringLiteral("cbKleinunternehmer"));
+    generalLayout->addWidget(cbKleinunternehmer);
+    generalLayout->addWidget(note(QStringLiteral("Einnahmen werden dann ohne Umsatzsteuer gebucht (Steuersatz 0)."),
                                   general));
     generalLayout->addStretch(1);
 
@@ -185,6 +195,8 @@ void OptionsDialog::start(const QString& dataDir, const QStringList& printers, c
         TreeView1->setCurrentItem(found.first());
 
     cbShowEmpf->setChecked(ini.readBool(kOptionen, kShowEmpf, true));
+    cbKleinunternehmer->setChecked(
+        ini.readBool(QString::fromLatin1(income::kOptionsSection), QString::fromLatin1(income::kSmallBusinessKey), false));
     const QString currency = cp1252::toUnicode(ini.readRaw(kOptionen, kWaehrung));
     edWaehrung->setText(currency.isEmpty() ? QStringLiteral("€") : currency);
     for (const auto& [key, combo] : {std::pair{QStringLiteral("Menu"), cbMenuDesign},
@@ -225,6 +237,11 @@ void OptionsDialog::onOk()
 {
     IniFile ini(m_settingsFile);
     ini.writeBool(kOptionen, kShowEmpf, cbShowEmpf->isChecked());
+    // A settings file that never had the option keeps its bytes until the option is chosen.
+    const QString section = QString::fromLatin1(income::kOptionsSection);
+    const QString key = QString::fromLatin1(income::kSmallBusinessKey);
+    if (cbKleinunternehmer->isChecked() || ini.hasKey(section, key))
+        ini.writeBool(section, key, cbKleinunternehmer->isChecked());
     ini.writeRaw(kOptionen, kWaehrung, cp1252::fromUnicode(edWaehrung->text()));
     ini.writeString(kDrucken, kActivePrinter, cbPrinter->currentText());
     ini.writeString(kVerzeichnisse, kBelege, edOrdner->text());

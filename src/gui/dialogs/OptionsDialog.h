@@ -12,7 +12,7 @@ class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
 
-// "Optionen...": the payee column, the standard printer and the receipts folder, read from the
+// "Optionen...": the payee column, the small-business option, the standard printer and the receipts folder, read from the
 // settings file when the dialog opens and written on "&Ok". The page last shown is remembered
 // whenever the dialog closes.
 class OptionsDialog : public QDialog
@@ -30,6 +30,7 @@ public:
     QTreeWidget* TreeView1 = nullptr;
     QStackedWidget* nb1 = nullptr;
     QCheckBox* cbShowEmpf = nullptr;
+    QCheckBox* cbKleinunternehmer = nullptr; // "Kleinunternehmer (§ 19 UStG)": income without VAT
     QComboBox* cbPrinter = nullptr;
     QLineEdit* edOrdner = nullptr;
     QPushButton* Button1 = nullptr;

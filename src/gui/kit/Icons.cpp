@@ -106,6 +106,21 @@ void drawReport(QPainter& p)
     p.drawText(QRectF(11, 11, 12, 12), Qt::AlignCenter, QStringLiteral("€"));
 }
 
+// A receipt with a green plus: money coming in.
+void drawIncome(QPainter& p)
+{
+    drawPage(p, QRectF(3.5, 1.5, 15, 19));
+    p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(6, 6.5 + i * 3), QPointF(15, 6.5 + i * 3));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1f, 0x8a, 0x3b));
+    p.drawEllipse(QRectF(11, 11, 12, 12));
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(QPointF(17, 13.5), QPointF(17, 20.5));
+    p.drawLine(QPointF(13.5, 17), QPointF(20.5, 17));
+}
+
 } // namespace
 
 QIcon toolbarIcon(Toolbar which)
@@ -119,6 +134,7 @@ QIcon toolbarIcon(Toolbar which)
     case Toolbar::Payees: drawPayees(p); break;
     case Toolbar::Evaluation: drawEvaluation(p); break;
     case Toolbar::Report: drawReport(p); break;
+    case Toolbar::Income: drawIncome(p); break;
     }
     p.end();
     return QIcon(pm);

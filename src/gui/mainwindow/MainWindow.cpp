@@ -117,6 +117,7 @@ MainWindow::MainWindow(const AppPaths& paths, Prompts& prompts, Clock now, const
     connect(bp, &BookingPage::bookingDoubleClicked, this, &MainWindow::onBookingDoubleClicked);
     connect(bp, &BookingPage::headerClicked, this, &MainWindow::onHeaderClicked);
     connect(bp->sbOut, &QPushButton::clicked, this, &MainWindow::onNewExpense);
+    connect(bp->sbIn, &QPushButton::clicked, this, &MainWindow::onNewIncome);
     connect(bp->bnSplittbuchung, &QPushButton::clicked, this, &MainWindow::onNewSplitBooking);
     connect(bp->sbEdit, &QPushButton::clicked, this, &MainWindow::onEditBooking);
     connect(bp->sbDelete, &QPushButton::clicked, this, &MainWindow::onDeleteBooking);
@@ -202,6 +203,18 @@ void MainWindow::buildToolBar()
         connect(button, &QToolButton::clicked, this, [this, page] { showPage(page); });
         ToolBar1->addWidget(button);
     }
+    // Entering income is a command of its own, not a page.
+    ToolBar1->addSeparator();
+    bnEinnahme = new QToolButton(ToolBar1);
+    bnEinnahme->setObjectName(QStringLiteral("bnEinnahme"));
+    bnEinnahme->setText(QStringLiteral("Einnahme"));
+    bnEinnahme->setToolTip(QStringLiteral("Einnahme buchen... (Strg+E)"));
+    bnEinnahme->setIcon(icons::toolbarIcon(icons::Toolbar::Income));
+    bnEinnahme->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bnEinnahme->setAutoRaise(true);
+    bnEinnahme->setFixedSize(63, 44);
+    connect(bnEinnahme, &QToolButton::clicked, this, &MainWindow::onNewIncome);
+    ToolBar1->addWidget(bnEinnahme);
 }
 
 void MainWindow::buildUndoActions(QMenu* menu)
@@ -328,6 +341,9 @@ void MainWindow::buildMenus()
     };
     connect(bookingCommand(add(mBuchung, QStringLiteral("&Ausgabe"), "Ausgabe1", QKeySequence(QStringLiteral("Ctrl+A")))),
             &QAction::triggered, this, &MainWindow::onNewExpense);
+    connect(bookingCommand(add(mBuchung, QStringLiteral("&Einnahme buchen..."), "Einnahme1",
+                               QKeySequence(QStringLiteral("Ctrl+E")))),
+            &QAction::triggered, this, &MainWindow::onNewIncome);
     mBuchung->addSeparator();
     connect(bookingCommand(add(mBuchung, QStringLiteral("Ausgabe gesplittet"), "Ausgabegesplittet1")),
             &QAction::triggered, this, &MainWindow::onNewSplitBooking);
@@ -503,7 +519,8 @@ QList<QObject*> MainWindow::ledgerCommands() const
     // Menus, toolbar and action panels of every page, the pop-up menu and the keys of their own:
     // whatever saves, prints, exports, searches or changes the bookings of the open ledger.
     const BookingPage* bp = m_bookingPage;
-    QList<QObject*> commands{Speichern1,     Speichernunter1, Drucken1,         bp->sbOut,    bp->bnSplittbuchung,
+    QList<QObject*> commands{Speichern1,     Speichernunter1, Drucken1,         bp->sbOut,    bp->sbIn, bnEinnahme,
+                             bp->bnSplittbuchung,
                              bp->sbEdit,     bp->sbDelete,    bp->deleteKey,    bp->sbPrint,  bp->sbFind,
                              bp->sbAtt,      bp->mnu_Att,     m_reportPage->sbPrint1};
     for (QAction* a : m_bookingCommands)
@@ -521,9 +538,9 @@ void MainWindow::applyReadOnly()
     // Everything that changes bookings or writes the ledger; reading, printing, exporting and
     // Save As (which takes a file of its own) stay, and so do "Anlagen..." and "Anlage zeigen",
     // whose window then only shows the links.
-    QList<QObject*> changing{m_bookingPage->sbOut, m_bookingPage->bnSplittbuchung, m_bookingPage->sbEdit,
-                             m_bookingPage->sbDelete};
-    for (const char* name : {"Ausgabe1", "Ausgabegesplittet1", "MenuItem10", "Bearbeiten2", "Lschen1",
+    QList<QObject*> changing{m_bookingPage->sbOut, m_bookingPage->sbIn, bnEinnahme, m_bookingPage->bnSplittbuchung,
+                             m_bookingPage->sbEdit, m_bookingPage->sbDelete};
+    for (const char* name : {"Ausgabe1", "Einnahme1", "Ausgabegesplittet1", "MenuItem10", "Bearbeiten2", "Lschen1",
                              "Speichern1", "Neuberechnung1", "FeldEditor1"})
         if (QObject* o = findChild<QObject*>(QString::fromLatin1(name)))
             changing << o;

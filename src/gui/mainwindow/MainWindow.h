@@ -114,6 +114,7 @@ public Q_SLOTS:
     void onInfo();
     // Booking commands.
     void onNewExpense();
+    void onNewIncome();
     void onNewSplitBooking();
     void onConvertToSplitBooking();
     void onEditBooking();
@@ -172,6 +173,7 @@ private:
     desktop::DesktopEnv m_desktop = desktop::DesktopEnv::system();
 
     QToolBar* ToolBar1 = nullptr;
+    QToolButton* bnEinnahme = nullptr; // "Einnahme buchen..." on the toolbar
     QStackedWidget* nbAktion = nullptr;
     BookingPage* m_bookingPage = nullptr;
     CategoryPage* m_categoryPage = nullptr;
@@ -250,6 +252,8 @@ private:
     // changes bookings may run.
     bool ledgerOpen() const { return !m_book.fileName.isEmpty(); }
     bool canChangeBookings() const { return ledgerOpen() && !isReadOnly(); }
+    // "Kleinunternehmer (§ 19 UStG)" in the settings file, read when a booking dialog opens.
+    bool smallBusiness() const;
     // After a booking command: new row count, the given grid row selected, panels updated.
     void showChangedBookings(int gridRow);
     // The session's one announcement of a stored change (a command, an undo, a redo): grid,

@@ -5,6 +5,8 @@
 #include "commands/BookingCommands.h"
 #include "commands/LedgerCommands.h"
 #include "core/model/Booking.h"
+#include "core/model/IncomePositions.h"
+#include "core/storage/IniFile.h"
 #include "gui/kit/DateEdit.h"
 #include "gui/dialogs/BookingDialog.h"
 #include "gui/dialogs/SearchWindow.h"
@@ -29,6 +31,7 @@ struct Context
     Prompts& prompts;
     MainWindow* window;
     BookingDialog::AttachmentsEditor editAttachments = {};
+    bool smallBusiness = false; // "Kleinunternehmer (§ 19 UStG)"
 
     Book& book() const { return session.book(); }
     std::function<void(const QString&)> helpOpener() const
@@ -50,7 +53,10 @@ struct Context
         dlg.openHelpPage = helpOpener();
         dlg.editAttachments = editAttachments;
         const Context c = *this;
+        dlg.setSmallBusiness(smallBusiness);
         dlg.store = [c](const bookings::BookingInput& data, int editRow) {
+            if (editRow < 0 && data.income)
+                return c.run(std::make_unique<commands::NewIncome>(data));
             if (editRow < 0)
                 return c.run(std::make_unique<commands::NewExpense>(data));
             return c.run(std::make_unique<commands::EditBooking>(editRow, data));
@@ -65,7 +71,8 @@ QString bookingSummary(const Book& book, int row)
     QString text = booking.text();
     if (text.isEmpty())
         text = QStringLiteral("(ohne Buchungstext)");
-    const QString stored = booking.value(fields::expense);
+    // Income names its own amount.
+    const QString stored = booking.value(booking.has(fields::income) ? fields::income : fields::expense);
     long double amount = 0;
     const QString shown = num::tryParseAmount(stored, amount) ? num::formatNumber(amount) : stored;
     return booking.dateText() + QStringLiteral("   ") + text + QStringLiteral("   ") + shown
@@ -74,10 +81,10 @@ QString bookingSummary(const Book& book, int row)
 
 // The grid row to select after the booking was stored; nothing when nothing changed.
 // The dialog stores the booking through the session, which announces it; nothing is left to do here.
-void newExpense(const Context& c)
+void newBooking(const Context& c, BookingDialog::Mode mode)
 {
     BookingDialog dlg(c.book(), c.prompts, c.window);
-    dlg.setMode(BookingDialog::Mode::NewExpense);
+    dlg.setMode(mode);
     dlg.dtp->setDate(c.book().lastBookingDate);
     dlg.edBeleg->setText(QString::number(bookings::nextReceiptNumber(c.book().table)));
     c.prepare(dlg);
@@ -168,7 +175,20 @@ void MainWindow::onNewExpense()
     if (!canChangeBookings())
         return;
     // Nothing changes on Cancel: the grid keeps its rows and its selection.
-    newExpense({*m_session, m_prompts, this, attachmentsEditor()});
+    newBooking({*m_session, m_prompts, this, attachmentsEditor(), smallBusiness()}, BookingDialog::Mode::NewExpense);
+}
+
+void MainWindow::onNewIncome()
+{
+    if (!canChangeBookings())
+        return;
+    newBooking({*m_session, m_prompts, this, attachmentsEditor(), smallBusiness()}, BookingDialog::Mode::NewIncome);
+}
+
+bool MainWindow::smallBusiness() const
+{
+    return IniFile(m_paths.settingsFile)
+        .readBool(QString::fromLatin1(income::kOptionsSection), QString::fromLatin1(income::kSmallBusinessKey), false);
 }
 
 void MainWindow::onNewSplitBooking()
@@ -183,7 +203,15 @@ void MainWindow::onConvertToSplitBooking()
     if (!canChangeBookings())
         return;
     const int row = selectedBookingRow();
-    if (row < 0 || !Booking::fromRow(m_book.table, row).has(fields::expense))
+    if (row < 0)
+        return;
+    const Booking booking = Booking::fromRow(m_book.table, row);
+    // Split bookings are expenses: the parts of income would be counted as expenses.
+    if (booking.has(fields::income)) {
+        m_prompts.message(this, QStringLiteral("Eine Einnahme kann nicht in eine Splittbuchung umgewandelt werden."));
+        return;
+    }
+    if (!booking.has(fields::expense))
         return;
     // Any booking, whatever its category, opens as a split booking here.
     editSplitBooking({*m_session, m_prompts, this}, row, commands::UpdateSplitBooking::Kind::Convert);
@@ -196,7 +224,7 @@ void MainWindow::onEditBooking()
     const int row = selectedBookingRow();
     if (row < 0)
         return;
-    const Context c{*m_session, m_prompts, this, attachmentsEditor()};
+    const Context c{*m_session, m_prompts, this, attachmentsEditor(), smallBusiness()};
     // Nothing changes on Cancel: the grid keeps its rows and its selection.
     if (Booking::fromRow(m_book.table, row).isSplit())
         editSplitBooking(c, row, commands::UpdateSplitBooking::Kind::Edit);

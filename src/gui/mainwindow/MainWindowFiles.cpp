@@ -249,7 +249,7 @@ void MainWindow::readSettings()
             addRecentFile(name);
     }
     BookingPage::Widths widths{};
-    for (int c = 0; c < BookingModel::kColumns; ++c)
+    for (int c = 0; c < BookingModel::kStoredColumns; ++c)
         widths[size_t(c)] = ini.readInt(kOptions, QStringLiteral("hcInfo%1").arg(c), BookingModel::defaultWidth(c));
     m_bookingPage->setColumnWidths(widths);
     m_bookingPage->setShowPayee(m_showPayee);
@@ -285,7 +285,7 @@ void MainWindow::saveStateOnClose()
     if (!m_book.fileName.isEmpty())
         ini.writeString(kOptions, QStringLiteral("Lastfile"), m_book.fileName);
     const BookingPage::Widths widths = m_bookingPage->columnWidths();
-    for (int c = 0; c < BookingModel::kColumns; ++c)
+    for (int c = 0; c < BookingModel::kStoredColumns; ++c)
         ini.writeInt(kOptions, QStringLiteral("hcInfo%1").arg(c), widths[size_t(c)]);
     for (int i = 0; i < m_reopen.size(); ++i)
         ini.writeString(QStringLiteral("Files"), QStringLiteral("Name%1").arg(i + 1), m_reopen.at(i));

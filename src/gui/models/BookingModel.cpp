@@ -10,14 +10,14 @@ const QStringList& BookingModel::columnFields()
 {
     static const QStringList fields{
         fields::receipt, fields::date,  fields::euer,    fields::text, fields::category, fields::payee,
-        fields::expense, fields::net,   fields::vat,     fields::vatRate, fields::balance,
+        fields::expense, fields::net,   fields::vat,     fields::vatRate, fields::balance, fields::income,
     };
     return fields;
 }
 
 int BookingModel::defaultWidth(int column)
 {
-    static constexpr int widths[kColumns] = {50, 80, 80, 200, 200, 200, 85, 85, 85, 30, 100};
+    static constexpr int widths[kColumns] = {50, 80, 80, 200, 200, 200, 85, 85, 85, 30, 100, 85};
     return column >= 0 && column < kColumns ? widths[column] : 0;
 }
 

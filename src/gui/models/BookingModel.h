@@ -18,7 +18,11 @@ class BookingModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Roles { HasAttachmentRole = Qt::UserRole + 1 };
-    static constexpr int kColumns = 11;
+    // The eleven columns whose widths the settings keep ("hcInfo0" to "hcInfo10"), then Ein,
+    // which the page shows left of Aus, and only for a ledger that defines it.
+    static constexpr int kStoredColumns = 11;
+    static constexpr int kIncomeColumn = 11;
+    static constexpr int kColumns = 12;
 
     // The field names of the grid columns, as in the header cells.
     static const QStringList& columnFields();

@@ -13,7 +13,7 @@ namespace {
 
 bool isAmountField(const QString& field)
 {
-    return field == fields::expense || field == fields::balance || field == fields::vat
+    return field == fields::expense || field == fields::income || field == fields::balance || field == fields::vat
         || field == fields::vatRate || field == fields::net;
 }
 

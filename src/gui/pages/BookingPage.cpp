@@ -2,6 +2,7 @@
 #include "gui/pages/BookingPage.h"
 
 #include "core/accounting/Book.h"
+#include "core/model/Booking.h"
 #include "core/model/Periods.h"
 #include "gui/pages/BookingDelegate.h"
 #include "gui/pages/BookingHeader.h"
@@ -24,6 +25,7 @@
 namespace {
 constexpr int kScrollBarWidth = 13;
 constexpr int kMinFlexibleWidth = 80;
+constexpr size_t kAusColumn = 6;
 constexpr int kRowHeight = 20;
 } // namespace
 
@@ -41,6 +43,7 @@ BookingPage::BookingPage(Book& book, QWidget* parent)
     titleLayout()->addWidget(lbQuartal);
 
     sbOut = addAction(QStringLiteral("Ausgabe buchen..."), QStringLiteral("sbOut"));
+    sbIn = addAction(QStringLiteral("Einnahme buchen..."), QStringLiteral("sbIn"));
     bnSplittbuchung = addAction(QStringLiteral("Ausgabe gesplittet..."), QStringLiteral("bnSplittbuchung"));
     sbEdit = addAction(QStringLiteral("Buchung bearbeiten..."), QStringLiteral("sbEdit"));
     addActionSeparator();
@@ -109,12 +112,16 @@ BookingPage::BookingPage(Book& book, QWidget* parent)
     bottomLayout->addWidget(lbBestand);
     contentLayout()->addWidget(bottom);
 
-    for (int c = 0; c < BookingModel::kColumns; ++c)
+    for (int c = 0; c < BookingModel::kStoredColumns; ++c)
         m_widths[size_t(c)] = BookingModel::defaultWidth(c);
+    // Income left of the expenses; the model keeps it last, so that the stored widths keep
+    // their column numbers.
+    m_header->moveSection(m_header->visualIndex(BookingModel::kIncomeColumn),
+                          m_header->visualIndex(BookingModel::columnFields().indexOf(QLatin1String(fields::expense))));
     applyWidths();
 
     connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
-        if (!m_applying && column >= 0 && column < BookingModel::kColumns)
+        if (!m_applying && column >= 0 && column < BookingModel::kStoredColumns)
             m_widths[size_t(column)] = newSize;
     });
     m_grid->installEventFilter(this);
@@ -144,9 +151,12 @@ void BookingPage::layoutColumns(bool showPayee)
     if (!showPayee)
         m_widths[5] = 0;
     int fixed = 0;
-    for (int c = 0; c < BookingModel::kColumns; ++c)
+    for (int c = 0; c < BookingModel::kStoredColumns; ++c)
         if (c < 3 || c > 5)
             fixed += m_widths[size_t(c)];
+    m_incomeShown = showsIncome();
+    if (m_incomeShown)
+        fixed += m_widths[kAusColumn];
     const int free = m_grid->width() - fixed - kScrollBarWidth + 2;
     // A window narrower than the fixed columns leaves nothing for the flexible ones.
     // Below a readable width the text columns keep kMinFlexibleWidth and the grid scrolls
@@ -163,12 +173,17 @@ void BookingPage::layoutColumns(bool showPayee)
 void BookingPage::applyWidths()
 {
     m_applying = true;
-    for (int c = 0; c < BookingModel::kColumns; ++c) {
+    for (int c = 0; c < BookingModel::kStoredColumns; ++c) {
         const int w = std::max(0, m_widths[size_t(c)]);
         m_header->setSectionHidden(c, w == 0);
         if (w > 0)
             m_header->resizeSection(c, w);
     }
+    // Ein as wide as Aus; a ledger of expenses alone shows no empty column for it.
+    const int incomeWidth = m_incomeShown ? std::max(0, m_widths[kAusColumn]) : 0;
+    m_header->setSectionHidden(BookingModel::kIncomeColumn, incomeWidth == 0);
+    if (incomeWidth > 0)
+        m_header->resizeSection(BookingModel::kIncomeColumn, incomeWidth);
     m_applying = false;
 }
 
@@ -186,9 +201,17 @@ void BookingPage::selectGridRow(int row)
     m_grid->scrollTo(m_model->index(row, 0));
 }
 
+bool BookingPage::showsIncome() const
+{
+    return m_book.table.fieldRef(fields::income).isValid();
+}
+
 void BookingPage::refreshRows()
 {
     m_model->refresh();
+    // The first income booking brings the column, an undo of it takes it away.
+    if (showsIncome() != m_incomeShown)
+        layoutColumns(m_showPayee);
     m_header->viewport()->update();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gui/models/BookingModel.h"
 #include "gui/pages/PageFrame.h"
 
 #include <array>
@@ -21,7 +22,7 @@ class BookingPage : public PageFrame
 {
     Q_OBJECT
 public:
-    using Widths = std::array<int, 11>;
+    using Widths = std::array<int, BookingModel::kStoredColumns>;
 
     explicit BookingPage(Book& book, QWidget* parent = nullptr);
 
@@ -30,7 +31,8 @@ public:
     BookingModel* model() const { return m_model; }
     QMenu* popup() const { return m_popup; }
 
-    // The header's column widths (width 0: hidden payee column).
+    // The header's column widths (width 0: hidden payee column), Ein aside: it is shown with the
+    // width of Aus whenever the ledger defines it.
     Widths columnWidths() const { return m_widths; }
     void setColumnWidths(const Widths& widths);
 
@@ -53,6 +55,7 @@ public:
     QPushButton* bnCalcTime = nullptr;
     QLabel* lbBestand = nullptr;
     QPushButton* sbOut = nullptr;
+    QPushButton* sbIn = nullptr;
     QPushButton* bnSplittbuchung = nullptr;
     QPushButton* sbEdit = nullptr;
     QPushButton* sbDelete = nullptr;
@@ -79,6 +82,9 @@ private:
     Widths m_widths{};
     bool m_showPayee = true;
     bool m_applying = false;
+    bool m_incomeShown = false;
+
+    bool showsIncome() const;
 
     void applyWidths();
     void showPopup(const QPoint& pos);

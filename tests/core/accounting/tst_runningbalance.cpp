@@ -128,9 +128,23 @@ private Q_SLOTS:
         QTest::newRow("balance in date order, not row order")
             << QStringList{"Datum=03.02.2011|Aus=10,00", "Datum=01.01.2011|Aus=119,00", "Datum=05.05.2011|Aus=0,50"}
             << "Datum" << QStringList{"-129,00", "-119,00", "-129,50"} << "Summe Brutto: -129,50 Euro";
-        QTest::newRow("empty Aus moves nothing, Ein is ignored")
-            << QStringList{"Datum=01.01.2011|Aus=10,00", "Datum=02.01.2011|Ein=50,00", "Datum=03.01.2011|Aus=5,00"}
+        QTest::newRow("empty Aus moves nothing")
+            << QStringList{"Datum=01.01.2011|Aus=10,00", "Datum=02.01.2011", "Datum=03.01.2011|Aus=5,00"}
             << "Datum" << QStringList{"-10,00", "-10,00", "-15,00"} << "Summe Brutto: -15,00 Euro";
+        // Income: Ein adds, and the balance names income and expenses.
+        QTest::newRow("Ein adds")
+            << QStringList{"Datum=01.01.2011|Aus=10,00", "Datum=02.01.2011|Ein=50,00", "Datum=03.01.2011|Aus=5,00"}
+            << "Datum" << QStringList{"-10,00", "40,00", "35,00"}
+            << "Summe Brutto: 35,00 Euro (Einnahmen 50,00 Euro, Ausgaben 15,00 Euro)";
+        // As the recalculation reads it: Ein set makes an income booking, its Aus aside; an
+        // unreadable Ein counts 0 (old ledgers hold such texts) instead of stopping the list.
+        QTest::newRow("Ein wins over Aus, unreadable Ein counts 0")
+            << QStringList{"Datum=01.01.2011|Ein=100,00|Aus=30,00", "Datum=02.01.2011|Ein=ohne Betrag|Aus="}
+            << "Datum" << QStringList{"100,00", "100,00"}
+            << "Summe Brutto: 100,00 Euro (Einnahmen 100,00 Euro, Ausgaben 0,00 Euro)";
+        QTest::newRow("income tomorrow is left out like an expense")
+            << QStringList{"Datum=01.05.2011|Aus=10,00", "Datum=01.06.2011|Ein=500,00"} << "Datum"
+            << QStringList{"-10,00", "490,00"} << "Summe Brutto: -10,00 Euro (Einnahmen 0,00 Euro, Ausgaben 10,00 Euro)";
         QTest::newRow("a split booking counts with its total")
             << QStringList{kSplit, "Datum=01.01.2011|Aus=4,00"} << "Datum" << QStringList{"-230,00", "-4,00"}
             << "Summe Brutto: -230,00 Euro";
@@ -166,7 +180,7 @@ private Q_SLOTS:
         const TotalsTexts texts = totalsTexts(r);
         QCOMPARE(bestandOf(t), bestand);
         QCOMPARE(texts.balance, lbBestand);
-        QCOMPARE(num::formatFixed(r.currentBalance), lbBestand.mid(14).chopped(5));
+        QCOMPARE(num::formatFixed(r.currentBalance), lbBestand.mid(14).section(QStringLiteral(" Euro"), 0, 0));
     }
 
     void periodSums_data()
@@ -213,9 +227,20 @@ private Q_SLOTS:
         QTest::newRow("unreadable net and VAT count as 0")
             << QStringList{"Datum=01.02.2011|Aus=5,00|Netto=abc|MWSt=1.00", "Datum=02.02.2011|Aus=5,00|Netto=4,00|MWSt=x"}
             << "2011" << 0 << " Netto aus: 4,00 €" << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 4,00 €";
-        QTest::newRow("no Aus: no sums either")
-            << QStringList{"Datum=01.02.2011|Ein=50,00|Netto=50,00|MWSt=0"} << "2011" << 0 << " Netto aus: 0,00 €"
+        QTest::newRow("no Aus and no Ein: no sums either")
+            << QStringList{"Datum=01.02.2011|Netto=50,00|MWSt=0"} << "2011" << 0 << " Netto aus: 0,00 €"
             << " MWSt aus: 0,00 €" << " Buchungen ohne MWSt: 0,00 €";
+        // With income the panels show net income, net expenses and their difference.
+        const QStringList march{"Datum=02.03.2011|Ein=1190,00|Netto=1000,00|MWSt=190,00",
+                                "Datum=03.03.2011|Ein=107,00|Netto=100,00|MWSt=7,00",
+                                "Datum=04.03.2011|Aus=119,00|Netto=100,00|MWSt=19,00",
+                                "Datum=05.04.2011|Ein=50,00|Netto=50,00|MWSt=0,00"};
+        QTest::newRow("income: the first quarter") << march << "2011" << 1 << " Netto ein: 1100,00 €"
+                                                   << " Netto aus: 100,00 €" << " Differenz netto: 1000,00 €";
+        QTest::newRow("income: the second quarter") << march << "2011" << 2 << " Netto ein: 50,00 €"
+                                                    << " Netto aus: 0,00 €" << " Differenz netto: 50,00 €";
+        QTest::newRow("income: a loss") << QStringList{march.at(3), march.at(2)} << "2011" << 0
+                                        << " Netto ein: 50,00 €" << " Netto aus: 100,00 €" << " Differenz netto: -50,00 €";
         QTest::newRow("split booking with its totals") << QStringList{kSplit} << "2011" << 1 << " Netto aus: 200,00 €"
                                                        << " MWSt aus: 26,00 €" << " Buchungen ohne MWSt: 0,00 €";
     }
@@ -455,6 +480,21 @@ private Q_SLOTS:
         recalculateCountingIncome(t, list);
         // Ein counts where it is set, even when unreadable (as 0); unreadable Aus counts as 0.
         QCOMPARE(bestandOf(t), (QStringList{"-10,00", "40,00", "40,00", "40,00", "-186,00"}));
+    }
+
+    // One rule for both: on readable amounts the automatic balance and the recalculation agree.
+    void balanceAndRecalculationAgree()
+    {
+        const QStringList bookings{"Datum=01.01.2011|Aus=10,00", "Datum=02.01.2011|Ein=50,00",
+                                   "Datum=03.01.2011|Ein=20,00|Aus=3,00", "Datum=04.01.2011", kSplit};
+        TableFile a = textLedger(bookings);
+        TableFile b = textLedger(bookings);
+        SortedBookingList list;
+        list.sortBy(a, QStringLiteral("Datum"));
+        computeRunningBalance(a, list, periodOf(QString(), 0), kNow);
+        recalculateCountingIncome(b, list);
+        QCOMPARE(bestandOf(a), bestandOf(b));
+        QCOMPARE(bestandOf(a), (QStringList{"-10,00", "40,00", "60,00", "60,00", "-166,00"}));
     }
 };
 

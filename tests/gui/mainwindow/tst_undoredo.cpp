@@ -63,7 +63,7 @@ void writeCurrentLedger(const QString& fileName, const QString& receipt)
         table.appendValue(line, QStringLiteral("MWStProz"), QStringLiteral("0"));
         table.appendValue(line, QStringLiteral("Bildliste"), r[5]);
         table.appendValue(line, QStringLiteral("ID"), r[6]);
-        // Only the recalculation counts income.
+        // Income, which the balance adds.
         if (r[4].isEmpty())
             table.appendValue(line, QStringLiteral("Ein"), QStringLiteral("50,00"));
         table.appendRow(line);
@@ -175,6 +175,17 @@ void makeChange(UndoWindow& f, const QString& change)
             return dlg.result();
         });
         f.press(Qt::Key_A, Qt::ControlModifier);
+    } else if (change == u"new income") {
+        p.answerDialog([](QDialog& d) {
+            auto& dlg = static_cast<BookingDialog&>(d);
+            dlg.show();
+            dlg.edBuchung->setPlainText(QStringLiteral("Honorar"));
+            dlg.edBetrag->setText(QStringLiteral("1190"));
+            dlg.cbMWStProz->setEditText(QStringLiteral("19"));
+            QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
+            return dlg.result();
+        });
+        f.press(Qt::Key_E, Qt::ControlModifier);
     } else if (change == u"edit") {
         f.select(1);
         p.answerDialog([](QDialog& d) {
@@ -255,6 +266,8 @@ void makeChange(UndoWindow& f, const QString& change)
         QTest::mouseClick(page->bnKatEdit, Qt::LeftButton);
         f.w->showPage(QStringLiteral("Buchungen"));
     } else if (change == u"recalculation") {
+        // It walks the list as shown: sorted by text, not by date as every save does.
+        f.w->onHeaderClicked(3);
         f.action("Neuberechnung1")->trigger();
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown change ") + change));
@@ -284,6 +297,7 @@ void TestUndoRedo::eachChangeIsUndoneAndRedone_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("rowsAfter");
     QTest::newRow("new expense") << "new expense" << "Neue Ausgabe" << 5;
+    QTest::newRow("new income") << "new income" << "Neue Einnahme" << 5;
     QTest::newRow("edited booking") << "edit" << "Buchung ändern" << 4;
     QTest::newRow("deleted booking") << "delete" << "Buchung löschen" << 3;
     QTest::newRow("new split booking") << "new split" << "Neue Splittbuchung" << 5;
