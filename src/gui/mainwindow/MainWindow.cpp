@@ -388,7 +388,7 @@ void MainWindow::buildMenus()
     auto* fieldEditorKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")), this);
     fieldEditorKey->setObjectName(QStringLiteral("FeldEditorShortcut"));
     connect(fieldEditorKey, &QShortcut::activated, this, &MainWindow::onFieldEditor);
-    QAction* recalc = add(mExtras, QStringLiteral("recalculateCountingIncome"), "Neuberechnung1");
+    QAction* recalc = add(mExtras, QStringLiteral("Neuberechnung"), "Neuberechnung1");
     recalc->setVisible(false);
     connect(recalc, &QAction::triggered, this, [this] {
         if (isReadOnly())

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QTest>
@@ -673,6 +674,34 @@ private Q_SLOTS:
         QVERIFY2(shown.contains(QStringLiteral("Zettelwerk 2011")), qPrintable(shown));
         QVERIFY2(QRegularExpression(QStringLiteral("\\d\\d\\.\\d\\d\\.20\\d\\d")).match(shown).hasMatch(),
                  qPrintable(shown));
+    }
+
+    // Every menu entry as the user reads it, hidden ones included: a rename of the code once
+    // turned "Neuberechnung" into a function's name.
+    void menuEntriesReadAsTheUserKnowsThem()
+    {
+        TestHome home;
+        ScriptedPrompts prompts;
+        MainWindow w(home.paths, prompts, fixedNow);
+        QStringList shown;
+        for (QAction* top : w.menuBar()->actions()) {
+            QStringList entries;
+            for (QAction* a : top->menu()->actions())
+                if (!a->isSeparator())
+                    entries << a->text();
+            shown << top->text() + QStringLiteral(": ") + entries.join(QStringLiteral(" | "));
+        }
+        const QStringList expected{
+            QStringLiteral("&Datei: &Neu | &Öffnen | Wieder Öffnen... | Speichern | Speichern unter... | Drucken | "
+                           "Druckereinstellungen | Exportieren als csv-Datei... | &Schließen | &Beenden"),
+            QStringLiteral("&Buchung: &Ausgabe | &Einnahme buchen... | Ausgabe gesplittet | In Splittbuchung umwandeln | "
+                           "Bearbeiten | Löschen | Suchen | Rückgängig | Wiederherstellen"),
+            QStringLiteral("&Ansicht: Buchungen | Kategorien | Empfänger | Auswertung | Berechnungszeitraum ändern"),
+            QStringLiteral("E&xtras: &Optionen | FeldEditor... | Neuberechnung"),
+            QStringLiteral("Formulare: EÜR-Formular 2010 | Anlagenverzeichnis..."),
+            QStringLiteral("&Hilfe: Inhalt | Info über Verzeichnispfade... | Info..."),
+        };
+        QCOMPARE(shown, expected);
     }
 
     void currencyDefaultsToEuro_data()
