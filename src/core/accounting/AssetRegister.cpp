@@ -251,10 +251,10 @@ YearDepreciation depreciationOfEarlierYears(const Register& reg, int year, Metho
     return d;
 }
 
-void showReportAllYears(
-    report::ReportData& data, const TableFile& table, const QString& yearText, const QDate& today, Method method)
+void showReportAllYears(report::ReportData& data, const TableFile& table, const QString& yearText, const QDate& today,
+                        Method method, bool smallBusiness)
 {
-    report::showReport(data, table, yearText, today, method);
+    report::showReport(data, table, yearText, today, method, smallBusiness);
     const int year = periods::effectiveYear(yearText, today);
     const YearDepreciation d = depreciationOfEarlierYears(collect(table), year, method);
     const FieldKinds& kinds = fieldKinds();
@@ -272,6 +272,8 @@ void showReportAllYears(
         else if (i == kinds.pool)
             cell = plus(cell, d.pools);
     }
+    // The expense sum counts the depreciation as the AfA column now shows it.
+    report::addResults(data);
 }
 
 QString shownCell(const Row& row, int column)

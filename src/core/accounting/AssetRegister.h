@@ -107,8 +107,8 @@ YearDepreciation depreciationOfEarlierYears(const Register& reg, int year, Metho
 // The EÜR report with the depreciation of earlier years' acquisitions added: the AfA column of
 // the AfA lines and the pool line add the register's figures of the year for the assets and
 // pools of earlier years to the report's own; everything else is the plain report.
-void showReportAllYears(
-    report::ReportData& data, const TableFile& table, const QString& yearText, const QDate& today, Method method);
+void showReportAllYears(report::ReportData& data, const TableFile& table, const QString& yearText, const QDate& today,
+                        Method method, bool smallBusiness = false);
 
 // A cell as the window and the printout show it: amounts with thousands points ("1.234,56").
 QString shownCell(const Row& row, int column);

@@ -32,6 +32,7 @@ int partCellOf(EvaluationRows::Field field)
     case EvaluationRows::Aus: return 3;
     case EvaluationRows::Netto: return 4;
     case EvaluationRows::MWSt: return 5;
+    case EvaluationRows::MWStProz: return 6;
     case EvaluationRows::EUER: return 7;
     case EvaluationRows::AfA: return 8;
     default: return 0;
@@ -45,7 +46,8 @@ EvaluationRows::EvaluationRows(const TableFile& table)
 {
     static const char* const names[FieldCount + 1] = {fields::receipt, fields::date,  fields::category,   fields::text,
                                                       fields::expense, fields::net,   fields::vat,        fields::euer,
-                                                      fields::usefulLife, fields::parts};
+                                                      fields::usefulLife, fields::income, fields::vatRate,
+                                                      fields::parts};
     for (int i = 0; i <= FieldCount; ++i)
         m_refs[size_t(i)] = table.fieldRef(QString::fromLatin1(names[i]));
 }

@@ -17,7 +17,7 @@
 class EvaluationRows
 {
 public:
-    enum Field { Beleg, Datum, Kategorie, Buchungstext, Aus, Netto, MWSt, EUER, AfA, FieldCount };
+    enum Field { Beleg, Datum, Kategorie, Buchungstext, Aus, Netto, MWSt, EUER, AfA, Ein, MWStProz, FieldCount };
 
     struct Row
     {

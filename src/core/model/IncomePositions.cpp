@@ -32,6 +32,27 @@ QString sumName()
     return QStringLiteral("Summe Betriebseinnahmen");
 }
 
+// The form of the year the expense lines come from: income on lines 8 to 20, expenses from 21.
+QString formLine(Position position)
+{
+    switch (position) {
+    case Position::SmallBusiness: return QStringLiteral("8,111");
+    case Position::Taxable: return QStringLiteral("11,112");
+    case Position::TaxFree: return QStringLiteral("12,103");
+    case Position::VatReceived: return QStringLiteral("14,140");
+    case Position::VatRefunded: return QStringLiteral("15,141");
+    case Position::AssetSale: return QStringLiteral("16,102");
+    case Position::PrivateCarUse: return QStringLiteral("17,106");
+    case Position::OtherWithdrawals: return QStringLiteral("18,108");
+    }
+    return QString();
+}
+
+QString sumFormLine()
+{
+    return QStringLiteral("20");
+}
+
 QStringList choosableNames()
 {
     QStringList names;

@@ -25,6 +25,10 @@ QString name(Position position);
 // Every position in form order, and the name of their sum, "Summe Betriebseinnahmen".
 const QList<Position>& allPositions();
 QString sumName();
+// The position's line on the form and its field code, written as the expense lines have them
+// ("11,112"); the line alone where the form gives the amount no code of its own.
+QString formLine(Position position);
+QString sumFormLine();
 // What a booking dialog offers: every position but the computed "Vereinnahmte Umsatzsteuer".
 QStringList choosableNames();
 // The position of a stored EUER text; nothing for a text that names none.
