@@ -22,9 +22,11 @@ namespace cli {
 namespace {
 
 const char kReportUsage[] =
-    "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--today TT.MM.JJJJ]\n"
+    "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--small-business]\n"
+    "        [--today TT.MM.JJJJ]\n"
     "  --afa-all-years  AfA und Sammelposten früherer Jahre einbeziehen\n"
-    "  --half-year      Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n";
+    "  --half-year      Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n"
+    "  --small-business Kleinunternehmer (§ 19 UStG): Einnahmen ohne gewählte Position auf deren Zeile\n";
 const char kEvaluateUsage[] =
     "Aufruf: zettelwerk-cli evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
     "        [--categories TEXT] [--select KAT,KAT,...] [--gross] [--today TT.MM.JJJJ]\n";
@@ -111,7 +113,8 @@ int report(const QStringList& args)
     Options opt;
     QString problem;
     assets::Method method;
-    if (!parseOptions(args, {QStringLiteral("--year")}, kMethodFlags + QStringList{QStringLiteral("--afa-all-years")},
+    if (!parseOptions(args, {QStringLiteral("--year")},
+                      kMethodFlags + QStringList{QStringLiteral("--afa-all-years"), QStringLiteral("--small-business")},
                       1, opt, problem)
         || !methodOf(opt, method, problem))
         return usageWith(kReportUsage, problem);
@@ -123,18 +126,24 @@ int report(const QStringList& args)
     int code = 0;
     try {
         const QString year = opt.value(QStringLiteral("--year"));
+        const bool smallBusiness = opt.has(QStringLiteral("--small-business"));
         if (allYears)
-            assets::showReportAllYears(data, table, year, opt.now.date(), method);
+            assets::showReportAllYears(data, table, year, opt.now.date(), method, smallBusiness);
         else
-            report::showReport(data, table, year, opt.now.date(), method);
+            report::showReport(data, table, year, opt.now.date(), method, smallBusiness);
     } catch (const ZwError& e) {
         err() << e.text() << '\n';
         code = 1;
     }
     // A stopped report prints what the page would show.
+    // With income: the income block above the expense lines, the result below them.
     if (!data.title.isEmpty() || !data.grid.isEmpty()) {
         out() << escape(data.title) << '\n';
+        for (const QStringList& row : data.incomeGrid)
+            printLine(row);
         for (const QStringList& row : data.grid)
+            printLine(row);
+        for (const QStringList& row : data.resultGrid)
             printLine(row);
     }
     out().flush();

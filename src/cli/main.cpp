@@ -49,13 +49,16 @@ const Command kCommands[] = {
      "  --year JJJJ              das Jahr des Berechnungszeitraums (Vorgabe: das laufende)\n"
      "  --period TEXT            \"Alle Quartale\", \"1. Quartal\" ... \"4. Quartal\", \"Januar\" ... \"Dezember\"\n"
      "  --today TT.MM.JJJJ       dieses Datum als heutiges nehmen\n"},
-    {"report", cli::report, "  report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year]\n",
-     "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--today TT.MM.JJJJ]\n"
+    {"report", cli::report, "  report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--small-business]\n",
+     "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--small-business]\n"
+     "        [--today TT.MM.JJJJ]\n"
      "\n"
-     "Die EÜR je Formularzeile, netto und brutto, mit AfA und Sammelposten.\n"
+     "Die EÜR je Formularzeile, netto und brutto, mit AfA und Sammelposten; mit Einnahmen auch\n"
+     "die Betriebseinnahmen, die Summe der Betriebsausgaben und Gewinn oder Verlust.\n"
      "  --year JJJJ          das Jahr der EÜR (Vorgabe: das laufende)\n"
      "  --afa-all-years      AfA und Sammelposten früherer Jahre einbeziehen\n"
      "  --half-year          Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n"
+     "  --small-business     Kleinunternehmer (§ 19 UStG): Einnahmen ohne gewählte Position auf deren Zeile\n"
      "  --today TT.MM.JJJJ   dieses Datum als heutiges nehmen\n"},
     {"assets", cli::assets, "  assets BUCHDATEI [--year JJJJ] [--half-year]\n",
      "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--half-year] [--today TT.MM.JJJJ]\n"
@@ -94,6 +97,15 @@ const Command kCommands[] = {
      "  --from, --to         der Druckzeitraum (Vorgabe: das laufende Jahr)\n"
      "  --year JJJJ          das Jahr der EÜR-Liste\n"
      "  --today TT.MM.JJJJ   dieses Datum als heutiges nehmen\n"},
+    {"vat", cli::vat, "  vat BUCHDATEI --month JJJJ-MM | --quarter JJJJ-QN | --year JJJJ [--small-business]\n",
+     "Aufruf: zettelwerk-cli vat BUCHDATEI --month JJJJ-MM | --quarter JJJJ-QN | --year JJJJ [--small-business]\n"
+     "\n"
+     "Die Zahlen der Umsatzsteuer-Voranmeldung eines Monats, Quartals oder Jahres nach vereinnahmten\n"
+     "Entgelten, eine je Zeile (\"Kz 81: 1000\").\n"
+     "  --month JJJJ-MM      ein Monat, z. B. 2026-03\n"
+     "  --quarter JJJJ-QN    ein Quartal, z. B. 2026-Q1\n"
+     "  --year JJJJ          ein ganzes Jahr\n"
+     "  --small-business     Kleinunternehmer (§ 19 UStG): keine Umsatzsteuer\n"},
     {"check", cli::check, "  check BUCHDATEI\n",
      "Aufruf: zettelwerk-cli check BUCHDATEI\n"
      "\n"
