@@ -85,7 +85,7 @@ int print(const QStringList& args)
             layout = std::make_unique<BookingListLayout>(table, list, from, to, opt.now);
         } else {
             report::showReport(data, table, yearText, opt.now.date(), assets::Method::Monthly);
-            layout = std::make_unique<EuerListLayout>(data.grid, yearText, opt.now);
+            layout = std::make_unique<EuerListLayout>(report::shownRows(data), yearText, opt.now, data.withIncome);
         }
         const std::optional<QByteArray> pdf = renderPdf(*layout, layout->documentName());
         writePdfFile(target, pdf.value_or(QByteArray()));

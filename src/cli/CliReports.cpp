@@ -139,11 +139,7 @@ int report(const QStringList& args)
     // With income: the income block above the expense lines, the result below them.
     if (!data.title.isEmpty() || !data.grid.isEmpty()) {
         out() << escape(data.title) << '\n';
-        for (const QStringList& row : data.incomeGrid)
-            printLine(row);
-        for (const QStringList& row : data.grid)
-            printLine(row);
-        for (const QStringList& row : data.resultGrid)
+        for (const QStringList& row : report::shownRows(data))
             printLine(row);
     }
     out().flush();

@@ -10,12 +10,14 @@ const char kWidths[] = "20@90@20@20@20";
 
 } // namespace
 
-EuerListLayout::EuerListLayout(const QList<QStringList>& grid, const QString& yearText, const QDateTime& now)
+EuerListLayout::EuerListLayout(const QList<QStringList>& grid, const QString& yearText, const QDateTime& now,
+                               bool withIncome)
     : ListPageLayout(QString::fromLatin1(kNames), QString::fromLatin1(kWidths), 2)
     , m_grid(grid)
     , m_yearText(yearText)
     , m_stamp(printStamp(now))
     , m_year(now.date().year())
+    , m_withIncome(withIncome)
 {
     bool ok = false;
     const int year = yearText.trimmed().toInt(&ok);
@@ -43,8 +45,9 @@ void EuerListLayout::paginate(const PageGeometry& geometry)
 
 void EuerListLayout::drawPage(PageCanvas& canvas, int page) const
 {
-    drawFrame(canvas, page, QStringLiteral("Report EÜR-Betriebsausgaben für ") + m_yearText + QStringLiteral(", ")
-                                + m_stamp);
+    drawFrame(canvas, page,
+              (m_withIncome ? QStringLiteral("Report EÜR für ") : QStringLiteral("Report EÜR-Betriebsausgaben für "))
+                  + m_yearText + QStringLiteral(", ") + m_stamp);
     const int first = (page - 1) * m_rows + 1;
     const int last = std::min(dataRows(), first + m_rows - 1);
     int y = kFirstRowY;

@@ -13,7 +13,9 @@ class EuerListLayout : public ListPageLayout
 public:
     // grid: the report grid's rows of five cells; yearText: the calculation year as chosen
     // (empty before one was chosen, which stands for the year of now).
-    EuerListLayout(const QList<QStringList>& grid, const QString& yearText, const QDateTime& now);
+    // With income the rows are the whole EÜR and the title drops "Betriebsausgaben".
+    EuerListLayout(const QList<QStringList>& grid, const QString& yearText, const QDateTime& now,
+                   bool withIncome = false);
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Portrait; }
     QString documentName() const override;
@@ -25,6 +27,7 @@ private:
     QString m_yearText;
     QString m_stamp;
     int m_year;
+    bool m_withIncome = false;
     int m_rows = 1; // data rows per page
 
     int dataRows() const { return std::max(0, int(m_grid.size()) - 1); }

@@ -150,9 +150,11 @@ void TestCliVat::reportShowsIncomeAboveExpenses()
     QCOMPARE(lines[3], QStringLiteral("11,112\tUmsatzsteuerpflichtige Betriebseinnahmen\t1100,00\t\t"));
     QCOMPARE(lines[5], QStringLiteral("14,140\tVereinnahmte Umsatzsteuer\t197,00\t\t"));
     QCOMPARE(lines[10], QStringLiteral("20\tSumme Betriebseinnahmen\t1297,00\t\t"));
-    QCOMPARE(lines[11], QStringLiteral("Zeile\tEÜR-Bezugsfeld\tSumme Netto\tAfA\tSumme Brutto"));
-    QCOMPARE(lines.mid(lines.size() - 4),
-             (QStringList{"\tGezahlte Vorsteuerbeträge\t19,00\t\t", "\tSumme Betriebsausgaben\t119,00\t\t",
+    QCOMPARE(lines[11], QStringLiteral("\t\t\t\t"));
+    QCOMPARE(lines[12], QStringLiteral("Zeile\tEÜR-Bezugsfeld\tSumme Netto\tAfA\tSumme Brutto"));
+    QCOMPARE(lines[16], QStringLiteral("24,110\tBezogene Fremdleistungen\t100,00\t\t119,00"));
+    QCOMPARE(lines.mid(lines.size() - 5),
+             (QStringList{"\t\t\t\t", "\tGezahlte Vorsteuerbeträge\t19,00\t\t", "\tSumme Betriebsausgaben\t119,00\t\t",
                           "\tGewinn\t1178,00\t\t", ""}));
 }
 

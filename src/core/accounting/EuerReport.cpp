@@ -77,6 +77,19 @@ qint64 centsOfCell(const QString& cell)
 
 } // namespace
 
+QList<QStringList> shownRows(const ReportData& data)
+{
+    if (!data.withIncome)
+        return data.grid;
+    const QStringList empty(kColumns, QString());
+    QList<QStringList> rows = data.incomeGrid;
+    rows << empty;
+    rows += data.grid;
+    rows << empty;
+    rows += data.resultGrid;
+    return rows;
+}
+
 void addResults(ReportData& data)
 {
     data.resultGrid.clear();

@@ -46,6 +46,11 @@ struct ReportData
 // The report's title: "Report EÜR-Betriebsausgaben ( 2026 )", or with income "Report EÜR für 2026".
 QString titleFor(int year, bool withIncome);
 
+// The rows as the page, the printout and the command line show them: the grid alone, or with
+// income the income block, an empty row, the grid (with its header row) and after another empty
+// row the result rows.
+QList<QStringList> shownRows(const ReportData& data);
+
 // Builds the result rows from the grid as it stands; the depreciation of earlier years added
 // to the AfA column afterwards is counted when this is called again.
 void addResults(ReportData& data);

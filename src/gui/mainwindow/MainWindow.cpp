@@ -21,6 +21,7 @@
 #include "gui/dialogs/AssetRegisterWindow.h"
 #include "core/storage/DesktopOpener.h"
 #include "core/base/Errors.h"
+#include "gui/dialogs/VatReturnDialog.h"
 #include "core/storage/TextFiles.h"
 #include "gui/printing/PrintPreviewWindow.h"
 #include "print/BookingListLayout.h"
@@ -402,6 +403,8 @@ void MainWindow::buildMenus()
             &MainWindow::onEuerForm);
     connect(add(mFormulare, QStringLiteral("Anlagenverzeichnis..."), "mnu_Anlagen"), &QAction::triggered, this,
             &MainWindow::onAssetRegister);
+    connect(add(mFormulare, QStringLiteral("Umsatzsteuer-Voranmeldung..."), "mnu_Umsatzsteuer"), &QAction::triggered,
+            this, &MainWindow::onVatReturn);
 
     QMenu* mHilfe = bar->addMenu(QStringLiteral("&Hilfe"));
     mHilfe->setObjectName(QStringLiteral("mHilfe"));
@@ -494,7 +497,8 @@ void MainWindow::rebuildReport()
 {
     guarded([this] {
         m_reportPage->showReport(m_book.table, m_book.period.yearText, now().date(),
-                                    storedAfaMethod(m_paths.settingsFile), m_reportPage->cbAfAVorjahre->isChecked());
+                                    storedAfaMethod(m_paths.settingsFile), m_reportPage->cbAfAVorjahre->isChecked(),
+                                    storedSmallBusiness(m_paths.settingsFile));
     });
 }
 
@@ -658,7 +662,8 @@ void MainWindow::onPrintBookingList()
 void MainWindow::onPrintEuerList()
 {
     printers::selectStored(m_paths.settingsFile);
-    EuerListLayout layout(m_reportPage->reportData().grid, m_book.period.yearText, now());
+    const report::ReportData& data = m_reportPage->reportData();
+    EuerListLayout layout(report::shownRows(data), m_book.period.yearText, now(), data.withIncome);
     showPrintPreview(layout);
 }
 

@@ -132,6 +132,7 @@ public Q_SLOTS:
     void onPrintEuerList();
     // Forms.
     void onAssetRegister();
+    void onVatReturn();
     // Category and payee pages.
     void onAddMainCategory();
     void onAddSubcategory();

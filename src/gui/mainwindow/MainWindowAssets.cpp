@@ -10,6 +10,7 @@
 #include "gui/printing/PrinterChoice.h"
 #include "gui/models/AssetModel.h"
 #include "gui/dialogs/AssetRegisterWindow.h"
+#include "gui/dialogs/VatReturnDialog.h"
 
 #include "gui/pages/ReportPage.h"
 #include "core/storage/IniFile.h"
@@ -38,6 +39,20 @@ void MainWindow::onAssetRegister()
         showPage(QStringLiteral("Buchungen"));
         m_bookingPage->selectGridRow(m_book.sorted.gridRowOfRow(dlg.chosenBooking()));
         onBookingSelected();
+    });
+}
+
+void MainWindow::onVatReturn()
+{
+    guarded([this] {
+        const int year = periods::effectiveYear(m_book.period.yearText, now().date());
+        VatReturnDialog dlg(m_book.table, year, m_book.period.index, storedSmallBusiness(m_paths.settingsFile), now(),
+                            [this](PrintLayout& layout) {
+                                printers::selectStored(m_paths.settingsFile);
+                                showPrintPreview(layout);
+                            },
+                            this);
+        m_prompts.execDialog(dlg);
     });
 }
 

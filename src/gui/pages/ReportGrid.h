@@ -6,8 +6,8 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
-// The report grid's cells: the header row of the report is the view's header, rows 1 to 36
-// are the model's rows 0 to 35.
+// The report grid's cells: the first row shown is the view's header, the others are the
+// model's rows. With income the expense block's header is one of them, drawn as a header.
 class ReportModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -16,6 +16,8 @@ public:
 
     void setReport(const report::ReportData& data);
     const report::ReportData& report() const { return m_data; }
+    // A row inside the grid that heads a block (column 0 reads "Zeile").
+    bool isHeaderRow(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -24,6 +26,7 @@ public:
 
 private:
     report::ReportData m_data;
+    QList<QStringList> m_rows;
 };
 
 // Line and description plain; amounts red with " €", a zero amount as "-", right-aligned.

@@ -100,14 +100,14 @@ ReportPage::ReportPage(QWidget* parent)
 }
 
 void ReportPage::showReport(const TableFile& table, const QString& yearText, const QDate& today,
-                               assets::Method method, bool earlierYears)
+                               assets::Method method, bool earlierYears, bool smallBusiness)
 {
     report::ReportData data;
     try {
         if (earlierYears)
-            assets::showReportAllYears(data, table, yearText, today, method);
+            assets::showReportAllYears(data, table, yearText, today, method, smallBusiness);
         else
-            report::showReport(data, table, yearText, today, method);
+            report::showReport(data, table, yearText, today, method, smallBusiness);
     } catch (...) {
         // The grid shows what was built before the error; the caller reports it.
         showReport(data);

@@ -23,9 +23,11 @@ public:
     // throws ConvertError after the page shows what was built up to it. The AfA lines take the
     // asset register's method; with earlierYears they add the depreciation of the year of
     // earlier years' acquisitions and pools.
+    // A small business books income without a chosen position on its own position.
     void showReport(const TableFile& table, const QString& yearText, const QDate& today, assets::Method method,
-                       bool earlierYears);
-    // What the grid shows: title, header row, 34 lines, the empty row and the total.
+                       bool earlierYears, bool smallBusiness = false);
+    // What the grid shows: title, header row, 34 lines, the empty row and the total; with
+    // income also the income block and the result rows.
     const report::ReportData& reportData() const;
     // Column 1 takes the width the other columns leave.
     void layoutColumns();
