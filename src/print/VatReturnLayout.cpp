@@ -6,7 +6,7 @@
 namespace {
 
 const char kNames[] = "Kennzahl@Bezeichnung@Betrag";
-const char kWidths[] = "40@110@30";
+const char kWidths[] = "30@110@30";
 
 } // namespace
 

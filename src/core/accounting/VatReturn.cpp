@@ -161,10 +161,10 @@ QList<Line> lines(const Figures& f)
     }
     const auto euros = [](qint64 v) { return QString::number(v); };
     out << Line{QStringLiteral("Kz 81"), euros(f.kz81()),
-                QStringLiteral("Steuerpflichtige Umsätze zum Steuersatz von 19 % (volle Euro)")}
+                QStringLiteral("Steuerpflichtige Umsätze zu 19 % (volle Euro)")}
         << Line{QStringLiteral("Steuer zu Kz 81"), num::formatCents(f.vat81Cents()), QStringLiteral("Steuer 19 %")}
         << Line{QStringLiteral("Kz 86"), euros(f.kz86()),
-                QStringLiteral("Steuerpflichtige Umsätze zum Steuersatz von 7 % (volle Euro)")}
+                QStringLiteral("Steuerpflichtige Umsätze zu 7 % (volle Euro)")}
         << Line{QStringLiteral("Steuer zu Kz 86"), num::formatCents(f.vat86Cents()), QStringLiteral("Steuer 7 %")};
     if (f.otherNet != 0 || f.otherVat != 0)
         out << Line{QStringLiteral("Andere Steuersätze"), euros(f.otherNet / 100),

@@ -27,7 +27,7 @@ VatReturnDialog::VatReturnDialog(const TableFile& table, int year, int periodInd
 {
     setObjectName(QStringLiteral("Tf_Umsatzsteuer"));
     setWindowTitle(QStringLiteral("Umsatzsteuer"));
-    resize(560, 380);
+    resize(600, 400);
 
     auto* top = new QLabel(QStringLiteral("Umsatzsteuer-Voranmeldung nach vereinnahmten Entgelten: "
                                           "Bitte wählen Sie ein Jahr und einen Monat oder ein Quartal."),

@@ -66,7 +66,8 @@ ReportPage::ReportPage(QWidget* parent)
     afaLayout->addWidget(new CheckBoxLabel(cbAfAVorjahre, afaRow), 1);
     addActionWidget(afaRow);
 
-    headerLayout()->addWidget(new QLabel(QStringLiteral("EÜR-Ausgabenzeilen und Felder: "), headerStrip()));
+    m_headerText = new QLabel(QStringLiteral("EÜR-Ausgabenzeilen und Felder: "), headerStrip());
+    headerLayout()->addWidget(m_headerText);
     bnCalcTime1 = makeLink(QStringLiteral("Anderen Zeitraum wählen..."), QStringLiteral("bnCalcTime1"), headerStrip());
     headerLayout()->addWidget(bnCalcTime1);
     headerLayout()->addStretch(1);
@@ -122,6 +123,8 @@ void ReportPage::showReport(const report::ReportData& data)
 {
     m_model->setReport(data);
     lbReport->setText(data.title);
+    m_headerText->setText(data.withIncome ? QStringLiteral("EÜR-Zeilen und Felder: ")
+                                          : QStringLiteral("EÜR-Ausgabenzeilen und Felder: "));
     const QString left = report::withoutFieldText(data);
     lbWithoutField->setText(left);
     lbWithoutField->setVisible(!left.isEmpty());

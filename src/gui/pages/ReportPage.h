@@ -46,6 +46,7 @@ protected:
 
 private:
     ReportModel* m_model = nullptr;
+    QLabel* m_headerText = nullptr;
 
     void showReport(const report::ReportData& data);
 };
