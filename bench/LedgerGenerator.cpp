@@ -164,7 +164,7 @@ int pickRate(Rng& rng)
 
 } // namespace
 
-void generateLedger(const QString& file, int bookings, quint32 seed, GeneratedBalances balances)
+void generateLedger(const QString& file, int bookings, quint32 seed, GeneratedBalances balances, bool withIncome)
 {
     Rng rng(seed);
     const QList<QByteArray> categories = encodeAll(kCategories);
@@ -177,9 +177,9 @@ void generateLedger(const QString& file, int bookings, quint32 seed, GeneratedBa
     QByteArray buf;
     buf.reserve(1 << 20);
     buf.append("@csv-quellmark-file\n@csv-fielddef\n");
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < (withIncome ? 17 : 16); ++i) {
         buf.append("Feldname\x08");
-        buf.append(kFieldNames[i]);
+        buf.append(i < 16 ? kFieldNames[i] : "Ein");
         buf.append("\x01Nr\x08");
         appendInt(buf, i + 1);
         buf.append('\n');
@@ -218,18 +218,25 @@ void generateLedger(const QString& file, int bookings, quint32 seed, GeneratedBa
             qint64 net = 0;
             qint64 vat = 0;
             split(gross, rate, net, vat);
-            it.start(3).append(categories[cat]);
+            const bool income = withIncome && b % 3 == 1;
+            it.start(3).append(income ? QByteArray("Honorar") : categories[cat]);
             it.start(4).append(texts[rng.below(int(texts.size()))]);
-            appendCents(it.start(5), gross);
+            if (!income)
+                appendCents(it.start(5), gross);
             appendCents(it.start(6), net);
             appendCents(it.start(7), vat);
             appendInt(it.start(8), rate);
+            if (income) {
+                appendCents(it.start(17), gross);
+                balance += gross;
+                gross = 0;
+            }
             balance -= gross;
             appendBalance(it, balance, balances);
             appendInt(it.start(10), id);
             // Depreciable goods always name their EÜR field; many older bookings name none.
-            const bool afa = kEuer[cat][0] == 'A' && kEuer[cat][1] == 'f';
-            if (afa || rng.below(10) < 3)
+            const bool afa = !income && kEuer[cat][0] == 'A' && kEuer[cat][1] == 'f';
+            if (!income && (afa || rng.below(10) < 3))
                 it.start(11).append(euer[cat]);
             if (afa)
                 appendInt(it.start(12), 3 + rng.below(8));
@@ -293,16 +300,31 @@ void generateLedger(const QString& file, int bookings, quint32 seed, GeneratedBa
     out.commit();
 }
 
-TableFile& benchLedger(int bookings)
+namespace {
+
+TableFile& generatedLedger(int bookings, bool withIncome)
 {
     static QTemporaryDir dir;
-    static std::map<int, std::unique_ptr<TableFile>> tables;
-    auto& t = tables[bookings];
+    static std::map<std::pair<int, bool>, std::unique_ptr<TableFile>> tables;
+    auto& t = tables[{bookings, withIncome}];
     if (!t) {
-        const QString file = dir.filePath(QStringLiteral("bench%1.zwk").arg(bookings));
-        generateLedger(file, bookings);
+        const QString file
+            = dir.filePath(QStringLiteral("bench%1%2.zwk").arg(bookings).arg(withIncome ? "ein" : ""));
+        generateLedger(file, bookings, 1, GeneratedBalances::Current, withIncome);
         t = std::make_unique<TableFile>();
         ledger::loadLedger(*t, file);
     }
     return *t;
+}
+
+} // namespace
+
+TableFile& benchLedger(int bookings)
+{
+    return generatedLedger(bookings, false);
+}
+
+TableFile& benchLedgerWithIncome(int bookings)
+{
+    return generatedLedger(bookings, true);
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The EÜR report and the evaluation by category on generated ledgers of 100,000 and
 // 1,000,000 bookings. Goals: 0.2 s and 1 s each. The asset register of a year on 1,000,000
-// bookings: 0.5 s.
+// bookings: 0.5 s. With a third of 1,000,000 bookings income: the whole EÜR 0.5 s, the VAT
+// figures of a quarter 0.3 s.
 #include "LedgerGenerator.h"
 #include "core/accounting/AssetRegister.h"
 #include "core/accounting/CategoryEvaluation.h"
 #include "core/accounting/EuerReport.h"
+#include "core/accounting/VatReturn.h"
 #include "core/model/Categories.h"
 #include "core/model/LedgerFile.h"
 
@@ -32,6 +34,26 @@ void BM_Report(benchmark::State& state)
     for (auto _ : state) {
         report::showReport(data, t, QStringLiteral("2020"), kNow.date(), assets::Method::Monthly);
         benchmark::DoNotOptimize(data.grid.data());
+    }
+}
+
+void BM_ReportWithIncome(benchmark::State& state)
+{
+    const TableFile& t = benchLedgerWithIncome(int(state.range(0)));
+    report::ReportData data;
+    for (auto _ : state) {
+        report::showReport(data, t, QStringLiteral("2020"), kNow.date(), assets::Method::Monthly);
+        benchmark::DoNotOptimize(data.resultGrid.data());
+    }
+}
+
+void BM_VatQuarter(benchmark::State& state)
+{
+    const TableFile& t = benchLedgerWithIncome(int(state.range(0)));
+    const vat::Period quarter{2020, 2};
+    for (auto _ : state) {
+        const vat::Figures f = vat::compute(t, quarter, false);
+        benchmark::DoNotOptimize(f.inputVat);
     }
 }
 
@@ -79,6 +101,8 @@ void BM_Evaluation(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Report)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportWithIncome)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VatQuarter)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssetRegister)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportAllYears)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Evaluation)
