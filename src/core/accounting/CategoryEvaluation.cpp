@@ -214,6 +214,12 @@ const PaletteColour& paletteColour(int position)
     return kPalette.at(size_t(position));
 }
 
+const QStringList& flowTexts()
+{
+    static const QStringList texts{QStringLiteral("Ausgaben"), QStringLiteral("Einnahmen"), QStringLiteral("Beides")};
+    return texts;
+}
+
 Result run(const TableFile& table, const Input& input, const View& before)
 {
     Result res;
@@ -226,8 +232,12 @@ Result run(const TableFile& table, const Input& input, const View& before)
     const EvaluationRows rows(table);
     const EvaluationRows::Field amountField = input.net ? EvaluationRows::Netto : EvaluationRows::Aus;
     // The cells of the result table are read in the same pass; each distinct text is made once.
+    // An income booking has "Ein" and no "Aus"; a ledger without the field has none.
+    const bool incomeField = table.fieldRef(QStringLiteral("Ein")).isValid();
     const EvaluationRows::Reader scanFields(rows, {EvaluationRows::Datum, EvaluationRows::Kategorie, amountField,
-                                                   EvaluationRows::Beleg, EvaluationRows::Buchungstext});
+                                                   EvaluationRows::Beleg, EvaluationRows::Buchungstext,
+                                                   EvaluationRows::Aus, EvaluationRows::Ein});
+    const Flow flow = incomeField ? input.flow : (input.flow == Flow::Both ? Flow::Expenses : input.flow);
     ResultRows& out = res.rows;
     const auto utf8 = [](QByteArrayView b) { return QString::fromUtf8(b); };
     SharedTexts beleg(out, utf8, false);
@@ -258,6 +268,7 @@ Result run(const TableFile& table, const Input& input, const View& before)
         wanted.push_back((byMain || bySelection ? n : input.mode + QLatin1Char(':') + n).toUtf8());
     }
     std::vector<long double> sums(ticked.size(), 0);
+    std::vector<long double> incomeSums(ticked.size(), 0), expenseSums(ticked.size(), 0);
 
     long double total = 0;
     try {
@@ -271,8 +282,13 @@ Result run(const TableFile& table, const Input& input, const View& before)
             rows.forEach([&](const EvaluationRows::Row& r) {
                 if (failed)
                     return;
-                QByteArrayView v[5];
+                QByteArrayView v[7];
                 scanFields.read(r, v);
+                const bool income = v[5].isEmpty() && !v[6].isEmpty();
+                if (income ? flow == Flow::Expenses : flow == Flow::Income)
+                    return;
+                if (income && !input.net)
+                    v[2] = v[6];
                 const QByteArrayView datum = v[0];
                 QDate d;
                 if (!dates::bytes::tryParse(datum, d)) {
@@ -307,7 +323,13 @@ Result run(const TableFile& table, const Input& input, const View& before)
                         read = true;
                     }
                     h.entry = int(k);
-                    sums[k] += h.value;
+                    if (flow == Flow::Both) {
+                        // The category's sum is its income less its expenses.
+                        (income ? incomeSums[k] : expenseSums[k]) += h.value;
+                        sums[k] += income ? h.value : -h.value;
+                    } else {
+                        sums[k] += h.value;
+                    }
                     hits.push_back(h);
                 }
             });
@@ -316,8 +338,7 @@ Result run(const TableFile& table, const Input& input, const View& before)
                 // entry at this row before any later entry was reached.
                 std::erase_if(hits, [](const Hit& h) { return h.entry != 0; });
                 std::fill(sums.begin() + 1, sums.end(), 0.0L);
-                for (const Hit& h : hits)
-                    total += h.value;
+                total = sums[0];
                 view.entries[ticked[0]].sum = num::formatGeneral(sums[0]);
                 dates::parse(failedDate); // throws the date parser's own message
                 throw ConvertError(failedDate);
@@ -342,7 +363,30 @@ Result run(const TableFile& table, const Input& input, const View& before)
 
         view.bars.clear();
         int k = 16;
-        for (int i : ticked) {
+        long double incomeTotal = 0, expenseTotal = 0;
+        if (flow == Flow::Both) {
+            for (size_t e = 0; e < ticked.size(); ++e) {
+                incomeTotal += incomeSums[e];
+                expenseTotal += expenseSums[e];
+            }
+            total = incomeTotal - expenseTotal;
+            view.sumLabel = QStringLiteral("Einnahmen %1 € - Ausgaben %2 € = %3 €")
+                                .arg(num::formatFixed(incomeTotal), num::formatFixed(expenseTotal),
+                                     num::formatFixed(total));
+            // Two bars per category, income and expenses, each in its own colour.
+            const auto addBar = [&](const QString& label, long double value, int colour) {
+                if (value == 0)
+                    return;
+                const PaletteColour& c = kPalette[size_t(colour)];
+                view.bars.append(Bar{label, num::roundHalfEven(value), QString::fromLatin1(c.name), c.rgb});
+            };
+            for (size_t e = 0; e < ticked.size(); ++e) {
+                const QString& name = view.entries[ticked[e]].name;
+                addBar(name + QStringLiteral(" (Ein)"), incomeSums[e], kIncomeColour);
+                addBar(name + QStringLiteral(" (Aus)"), expenseSums[e], kExpenseColour);
+            }
+        }
+        for (int i : flow == Flow::Both ? std::vector<int>() : ticked) {
             const CategoryEntry& e = view.entries[i];
             if (e.sum == u"0")
                 continue;
@@ -354,7 +398,10 @@ Result run(const TableFile& table, const Input& input, const View& before)
             k = k > 1 ? k - 1 : 16;
         }
 
-        view.title = (input.net ? QStringLiteral("Netto-") : QStringLiteral("Brutto-")) + QStringLiteral("Ausgaben für: ")
+        const QString what = flow == Flow::Both     ? QStringLiteral("Einnahmen und Ausgaben für: ")
+                             : flow == Flow::Income ? QStringLiteral("Einnahmen für: ")
+                                                    : QStringLiteral("Ausgaben für: ");
+        view.title = (input.net ? QStringLiteral("Netto-") : QStringLiteral("Brutto-")) + what
                      + input.mode + QStringLiteral(" ( ") + dates::format(range.start.date()) + QStringLiteral(" - ")
                      + dates::format(range.end.date()) + QStringLiteral(" )") + QStringLiteral(" Summe: ")
                      + num::formatFixed(total);

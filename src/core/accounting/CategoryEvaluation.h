@@ -41,6 +41,10 @@ struct Bar
 
 // What the page shows; an evaluation starts from the page's current state, because a run that
 // stops early leaves the parts it did not reach as they were.
+// With Flow::Both the chart has an income bar and an expense bar per category, in these colours.
+inline constexpr int kIncomeColour = 2;  // green
+inline constexpr int kExpenseColour = 1; // maroon
+
 struct View
 {
     QList<CategoryEntry> entries;                      // lbKatWahl
@@ -49,8 +53,15 @@ struct View
     QList<Bar> bars;
 };
 
+// What the evaluation sums: the expenses, the income (bookings with "Ein" and no "Aus"), or
+// both, each category then with its income less its expenses.
+enum class Flow { Expenses, Income, Both };
+// The texts of the page's choice, in the order of Flow.
+const QStringList& flowTexts();
+
 struct Input
 {
+    Flow flow = Flow::Expenses;
     QString mode = kAllMain;   // text of cbKat: kAllMain, kSelection or a main category
     QString preset = QStringLiteral("Aktuelles Jahr");
     QString vonZeit, bisZeit;  // "Zeitraum..." only

@@ -74,6 +74,11 @@ EvaluationPage::EvaluationPage(const Book& book, const AppPaths& paths, Prompts&
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->setContentsMargins(0, 0, 0, 0);
     optionsLayout->setSpacing(2);
+    optionsLayout->addWidget(optionLabel(QStringLiteral("Auswerten:"), options));
+    cbArt = new QComboBox(options);
+    cbArt->setObjectName(QStringLiteral("cbArt"));
+    cbArt->addItems(evaluation::flowTexts());
+    optionsLayout->addWidget(cbArt);
     optionsLayout->addWidget(optionLabel(QStringLiteral("Zeitraum:"), options));
     cbTime = new QComboBox(options);
     cbTime->setObjectName(QStringLiteral("cbTime"));
@@ -91,7 +96,8 @@ EvaluationPage::EvaluationPage(const Book& book, const AppPaths& paths, Prompts&
     cbNetto->setChecked(true);
     optionsLayout->addSpacing(6);
     optionsLayout->addWidget(cbNetto);
-    for (QWidget* w : {static_cast<QWidget*>(cbTime), static_cast<QWidget*>(cbKat), static_cast<QWidget*>(cbNetto)})
+    for (QWidget* w : {static_cast<QWidget*>(cbArt), static_cast<QWidget*>(cbTime), static_cast<QWidget*>(cbKat),
+                       static_cast<QWidget*>(cbNetto)})
         w->setContentsMargins(8, 0, 8, 0);
     auto* inset = new QWidget(this);
     auto* insetLayout = new QHBoxLayout(inset);
@@ -116,6 +122,7 @@ EvaluationPage::EvaluationPage(const Book& book, const AppPaths& paths, Prompts&
 
     connect(bnUpdate, &QPushButton::clicked, this, &EvaluationPage::onRefresh);
     connect(cbTime, &QComboBox::activated, this, &EvaluationPage::onPeriodChosen);
+    connect(cbArt, &QComboBox::activated, this, &EvaluationPage::runEvaluation);
     connect(cbKat, &QComboBox::activated, this, &EvaluationPage::onCategoryChosen);
     connect(cbNetto, &QCheckBox::clicked, this, &EvaluationPage::onNetToggled);
     connect(sgKatResult, &QTableView::clicked, this, &EvaluationPage::onResultClicked);
@@ -215,6 +222,7 @@ void EvaluationPage::enterPage()
 void EvaluationPage::runEvaluation()
 {
     evaluation::Input in;
+    in.flow = evaluation::Flow(std::max(0, cbArt->currentIndex()));
     in.mode = cbKat->currentText();
     in.preset = cbTime->currentText();
     in.vonZeit = vonZeit;

@@ -26,8 +26,8 @@ class ResultModel;
 struct AppPaths;
 struct Book;
 
-// The page "Auswertung": sums of the expenses of a period per category as a table and a bar
-// chart, and the bookings behind them. The sums come from the evaluation; the page only shows.
+// The page "Auswertung": sums of the expenses, the income or both of a period per category as a
+// table and a bar chart, and the bookings behind them. The sums come from the evaluation; the page only shows.
 class EvaluationPage : public PageFrame
 {
     Q_OBJECT
@@ -50,6 +50,7 @@ public:
     QImage chartImage() const;
 
     QPushButton* bnUpdate = nullptr;
+    QComboBox* cbArt = nullptr; // "Ausgaben", "Einnahmen" or "Beides"
     QComboBox* cbTime = nullptr;
     QComboBox* cbKat = nullptr;
     QCheckBox* cbNetto = nullptr;

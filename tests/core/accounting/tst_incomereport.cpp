@@ -3,6 +3,7 @@
 // amounts worked out by hand.
 #include "support/TextLedger.h"
 #include "core/accounting/AssetRegister.h"
+#include "core/accounting/CategoryEvaluation.h"
 #include "core/accounting/EuerReport.h"
 #include "core/accounting/VatReturn.h"
 #include "core/base/Errors.h"
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void periodsFromText_data();
     void periodsFromText();
     void badDateStopsTheVatFigures();
+    void evaluationFlows_data();
+    void evaluationFlows();
 };
 
 void TestIncomeReport::report_data()
@@ -294,6 +297,60 @@ void TestIncomeReport::badDateStopsTheVatFigures()
 {
     const TableFile table = textLedger({"Datum=10.03.2026|Ein=10,00", "Datum=3x.03.2026|Ein=10,00"});
     QVERIFY_THROWS_EXCEPTION(ZwError, vat::compute(table, *vat::monthOf(QStringLiteral("2026-03")), false));
+}
+
+void TestIncomeReport::evaluationFlows_data()
+{
+    QTest::addColumn<int>("flow");
+    QTest::addColumn<bool>("net");
+    QTest::addColumn<QStringList>("sums"); // Büro, Honorar
+    QTest::addColumn<QString>("sumLabel");
+    QTest::addColumn<QStringList>("bars"); // "label=height colour"
+
+    QTest::newRow("expenses leave income out")
+        << int(evaluation::Flow::Expenses) << true << QStringList{"100", "50"} << "Summe: 150,00 €"
+        << QStringList{"Büro=100 money green", "Honorar=50 white"};
+    QTest::newRow("income, net")
+        << int(evaluation::Flow::Income) << true << QStringList{"0", "1100"} << "Summe: 1100,00 €"
+        << QStringList{"Honorar=1100 money green"};
+    QTest::newRow("income, gross from Ein")
+        << int(evaluation::Flow::Income) << false << QStringList{"0", "1297"} << "Summe: 1297,00 €"
+        << QStringList{"Honorar=1297 money green"};
+    QTest::newRow("both: income less expenses, two colours")
+        << int(evaluation::Flow::Both) << true << QStringList{"-100", "1050"}
+        << "Einnahmen 1100,00 € - Ausgaben 150,00 € = 950,00 €"
+        << QStringList{"Büro (Aus)=100 maroon", "Honorar (Ein)=1100 green", "Honorar (Aus)=50 maroon"};
+}
+
+void TestIncomeReport::evaluationFlows()
+{
+    QFETCH(int, flow);
+    QFETCH(bool, net);
+    QFETCH(QStringList, sums);
+    QFETCH(QString, sumLabel);
+    QFETCH(QStringList, bars);
+
+    const TableFile table = textLedger({
+        "Datum=10.03.2026|Kategorie=Honorar|Ein=1190,00|Netto=1000,00|MWSt=190,00|MWStProz=19",
+        "Datum=11.03.2026|Kategorie=Honorar:Lektorat|Ein=107,00|Netto=100,00|MWSt=7,00|MWStProz=7",
+        "Datum=12.03.2026|Kategorie=Büro|Aus=119,00|Netto=100,00|MWSt=19,00|MWStProz=19",
+        "Datum=13.03.2026|Kategorie=Honorar|Aus=50,00|Netto=50,00",
+    });
+    evaluation::Input in;
+    in.flow = evaluation::Flow(flow);
+    in.net = net;
+    in.now = QDateTime(QDate(2026, 6, 1), QTime(12, 0));
+    evaluation::View view;
+    view.entries = evaluation::entriesFor({"Büro", "Honorar"});
+    const evaluation::Result r = evaluation::run(table, in, view);
+    QVERIFY(!r.stopped);
+    QCOMPARE((QStringList{r.view.entries[0].sum, r.view.entries[1].sum}), sums);
+    QCOMPARE(r.view.sumLabel, sumLabel);
+    QStringList got;
+    for (const evaluation::Bar& b : r.view.bars)
+        got << QStringLiteral("%1=%2 %3").arg(b.label).arg(b.height).arg(b.colourName);
+    QCOMPARE(got, bars);
+    QVERIFY(r.view.title.startsWith(net ? QStringLiteral("Netto-") : QStringLiteral("Brutto-")));
 }
 
 QTEST_GUILESS_MAIN(TestIncomeReport)

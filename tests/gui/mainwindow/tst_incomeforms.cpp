@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompts.h"
 #include "gui/dialogs/VatReturnDialog.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/pages/EvaluationPage.h"
 #include "gui/pages/ReportPage.h"
 #include "gui/printing/PrintPreviewWindow.h"
 #include "gui/printing/PrinterChoice.h"
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void reportPrintsTheWholeEuer();
     void vatWindowFromTheMenu();
     void vatWindowOfASmallBusiness();
+    void evaluationOfIncomeAndExpenses();
 };
 
 void TestIncomeForms::reportPageShowsIncomeAndProfit_data()
@@ -212,6 +214,29 @@ void TestIncomeForms::vatWindowOfASmallBusiness()
     });
     win.w->findChild<QAction*>(QStringLiteral("mnu_Umsatzsteuer"))->trigger();
     QCOMPARE(rows, QStringList{"Keine Umsatzsteuer (§ 19 UStG)"});
+}
+
+// The left panel chooses what is summed; "Beides" draws income and expenses in two colours and
+// the sum line gives the difference. Net amounts: the income of May has none and stays out.
+void TestIncomeForms::evaluationOfIncomeAndExpenses()
+{
+    Window win;
+    QTest::mouseClick(win.w->findChild<QToolButton*>(QStringLiteral("bnAusw")), Qt::LeftButton);
+    EvaluationPage* page = win.w->findChild<EvaluationPage*>();
+    QVERIFY(page);
+    QCOMPARE(page->cbArt->currentText(), QStringLiteral("Ausgaben"));
+    QCOMPARE(page->lbAuswertungSumme->text(), QStringLiteral("Summe: 100,00 €"));
+    page->cbArt->setFocus();
+    QTest::keyClick(page->cbArt, Qt::Key_Down);
+    QCOMPARE(page->cbArt->currentText(), QStringLiteral("Einnahmen"));
+    QCOMPARE(page->lbAuswertungSumme->text(), QStringLiteral("Summe: 1100,00 €"));
+    QTest::keyClick(page->cbArt, Qt::Key_Down);
+    QCOMPARE(page->cbArt->currentText(), QStringLiteral("Beides"));
+    QCOMPARE(page->lbAuswertungSumme->text(), QStringLiteral("Einnahmen 1100,00 € - Ausgaben 100,00 € = 1000,00 €"));
+    QStringList bars;
+    for (const evaluation::Bar& b : page->view().bars)
+        bars << b.label + QLatin1Char(' ') + b.colourName;
+    QCOMPARE(bars, (QStringList{"Büro (Aus) maroon", "Honorar (Ein) green"}));
 }
 
 QTEST_MAIN(TestIncomeForms)
