@@ -234,9 +234,13 @@ Result run(const TableFile& table, const Input& input, const View& before)
     // The cells of the result table are read in the same pass; each distinct text is made once.
     // An income booking has "Ein" and no "Aus"; a ledger without the field has none.
     const bool incomeField = table.fieldRef(QStringLiteral("Ein")).isValid();
-    const EvaluationRows::Reader scanFields(rows, {EvaluationRows::Datum, EvaluationRows::Kategorie, amountField,
-                                                   EvaluationRows::Beleg, EvaluationRows::Buchungstext,
-                                                   EvaluationRows::Aus, EvaluationRows::Ein});
+    // Without the field the two extra values are not read at all: they would stay empty anyway.
+    const EvaluationRows::Reader scanFields
+        = incomeField ? EvaluationRows::Reader(rows, {EvaluationRows::Datum, EvaluationRows::Kategorie, amountField,
+                                                      EvaluationRows::Beleg, EvaluationRows::Buchungstext,
+                                                      EvaluationRows::Aus, EvaluationRows::Ein})
+                      : EvaluationRows::Reader(rows, {EvaluationRows::Datum, EvaluationRows::Kategorie, amountField,
+                                                      EvaluationRows::Beleg, EvaluationRows::Buchungstext});
     const Flow flow = incomeField ? input.flow : (input.flow == Flow::Both ? Flow::Expenses : input.flow);
     ResultRows& out = res.rows;
     const auto utf8 = [](QByteArrayView b) { return QString::fromUtf8(b); };

@@ -84,6 +84,8 @@ Figures compute(const TableFile& table, const Period& period, bool smallBusiness
     const QString refunded = income::name(income::Position::VatRefunded);
 
     const EvaluationRows rows(table);
+    // A period is a small part of the ledger: the date alone decides first.
+    const EvaluationRows::Reader dateReader(rows, {EvaluationRows::Datum});
     const EvaluationRows::Reader reader(rows, {EvaluationRows::Datum, EvaluationRows::Aus, EvaluationRows::Ein,
                                                EvaluationRows::Netto, EvaluationRows::MWSt, EvaluationRows::MWStProz,
                                                EvaluationRows::EUER});
@@ -94,16 +96,18 @@ Figures compute(const TableFile& table, const Period& period, bool smallBusiness
     rows.forEach([&](const EvaluationRows::Row& r) {
         if (failed)
             return;
-        reader.read(r, v);
+        QByteArrayView datum;
+        dateReader.read(r, &datum);
         QDate d;
-        if (!dates::tryParse(Utf16Text(v[Datum]).view(), d)) {
+        if (!dates::bytes::tryParse(datum, d)) {
             failed = true;
-            badDate = QString::fromUtf8(v[Datum]);
+            badDate = QString::fromUtf8(datum);
             return;
         }
         const qint64 jd = d.toJulianDay();
         if (jd < firstDay || jd > lastDay)
             return;
+        reader.read(r, v);
         qint64 net = 0, vat = 0, gross = 0;
         const bool vatOk = v[MWSt].isEmpty() || num::bytes::tryCents(v[MWSt], vat);
         if (!v[Aus].isEmpty()) {
