@@ -36,6 +36,10 @@ void EuerListLayout::paginate(const PageGeometry& geometry)
     m_geometry = geometry;
     // The first slot of every page stays free.
     m_rows = std::max(1, rowsPerPage(geometry.printableHeight) - 1);
+    // The whole EÜR is longer than the expense list: its rows, a line and a half each, break
+    // where the frame ends instead of running past it.
+    if (m_withIncome)
+        m_rows = std::max(1, (bottomRule() - kFirstRowY - kLineHeight) / (kLineHeight + kLineHeight / 2));
     m_pageStarts.clear();
     for (int entry = 1; entry <= dataRows(); entry += m_rows)
         m_pageStarts.push_back(entry);

@@ -149,6 +149,14 @@ void TestIncomeForms::reportPrintsTheWholeEuer()
     QVERIFY(text.indexOf(QStringLiteral("Summe Betriebseinnahmen")) < text.indexOf(QStringLiteral("Summe über alles")));
     QVERIFY(text.contains(QStringLiteral("Gewinn")));
     QVERIFY(text.contains(QStringLiteral("1378,00")));
+    // The whole EÜR runs onto a second page rather than past the frame of the first, whose
+    // footer comes after its last row.
+    const QString first = pdfText(fileBytes(target), 1, 1);
+    const QString second = pdfText(fileBytes(target), 2, 2);
+    QVERIFY(!second.isEmpty());
+    QVERIFY(first.indexOf(QStringLiteral("Seite 1")) > first.lastIndexOf(QStringLiteral("Tatsächliche KfZ-Kosten")));
+    QVERIFY(second.contains(QStringLiteral("Summe über alles")));
+    QVERIFY(second.contains(QStringLiteral("Gewinn")));
 }
 
 void TestIncomeForms::vatWindowFromTheMenu()
