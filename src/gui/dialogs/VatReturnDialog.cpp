@@ -2,8 +2,6 @@
 #include "gui/dialogs/VatReturnDialog.h"
 
 #include "core/base/Errors.h"
-#include "core/model/IncomePositions.h"
-#include "core/storage/IniFile.h"
 #include "core/model/Periods.h"
 #include "print/VatReturnLayout.h"
 
@@ -135,12 +133,6 @@ void VatReturnDialog::rebuild()
     lbHinweis->setText(left);
     lbHinweis->setVisible(!left.isEmpty());
     bnDrucken->setEnabled(true);
-}
-
-bool storedSmallBusiness(const QString& settingsFile)
-{
-    return IniFile(settingsFile)
-        .readBool(QString::fromLatin1(income::kOptionsSection), QString::fromLatin1(income::kSmallBusinessKey), false);
 }
 
 void VatReturnDialog::printFigures()

@@ -48,6 +48,3 @@ private:
     void rebuild();
     void printFigures();
 };
-
-// The option "Kleinunternehmer (§ 19 UStG)" as the settings file holds it; off when unset.
-bool storedSmallBusiness(const QString& settingsFile);

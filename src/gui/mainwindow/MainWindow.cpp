@@ -21,7 +21,6 @@
 #include "gui/dialogs/AssetRegisterWindow.h"
 #include "core/storage/DesktopOpener.h"
 #include "core/base/Errors.h"
-#include "gui/dialogs/VatReturnDialog.h"
 #include "core/storage/TextFiles.h"
 #include "gui/printing/PrintPreviewWindow.h"
 #include "print/BookingListLayout.h"
@@ -498,7 +497,7 @@ void MainWindow::rebuildReport()
     guarded([this] {
         m_reportPage->showReport(m_book.table, m_book.period.yearText, now().date(),
                                     storedAfaMethod(m_paths.settingsFile), m_reportPage->cbAfAVorjahre->isChecked(),
-                                    storedSmallBusiness(m_paths.settingsFile));
+                                    smallBusiness());
     });
 }
 

@@ -46,7 +46,7 @@ void MainWindow::onVatReturn()
 {
     guarded([this] {
         const int year = periods::effectiveYear(m_book.period.yearText, now().date());
-        VatReturnDialog dlg(m_book.table, year, m_book.period.index, storedSmallBusiness(m_paths.settingsFile), now(),
+        VatReturnDialog dlg(m_book.table, year, m_book.period.index, smallBusiness(), now(),
                             [this](PrintLayout& layout) {
                                 printers::selectStored(m_paths.settingsFile);
                                 showPrintPreview(layout);
