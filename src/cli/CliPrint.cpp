@@ -21,7 +21,9 @@ namespace {
 
 const char kPrintUsage[] =
     "Aufruf: zettelwerk-cli print BUCHDATEI --list bookings|euer --out DATEI.pdf\n"
-    "        [--from TT.MM.JJJJ --to TT.MM.JJJJ] [--year JJJJ] [--today TT.MM.JJJJ]\n";
+    "        [--from TT.MM.JJJJ --to TT.MM.JJJJ] [--year JJJJ] [--today TT.MM.JJJJ] [--small-business]\n"
+    "  --small-business  Kleinunternehmer (§ 19 UStG): in der EÜR-Liste Einnahmen ohne gewählte Position\n"
+    "                    auf deren Zeile\n";
 
 int usageWith(const QString& problem = QString())
 {
@@ -43,7 +45,7 @@ int print(const QStringList& args)
     QString problem;
     const QStringList valueOptions{QStringLiteral("--list"), QStringLiteral("--out"), QStringLiteral("--from"),
                                    QStringLiteral("--to"), QStringLiteral("--year")};
-    if (!parseOptions(args, valueOptions, {}, 1, opt, problem))
+    if (!parseOptions(args, valueOptions, {QStringLiteral("--small-business")}, 1, opt, problem))
         return usageWith(problem);
     const QString kind = opt.value(QStringLiteral("--list"));
     const QString target = opt.value(QStringLiteral("--out"));
@@ -84,7 +86,8 @@ int print(const QStringList& args)
             computeRunningBalance(table, list, CalculationPeriod(), opt.now);
             layout = std::make_unique<BookingListLayout>(table, list, from, to, opt.now);
         } else {
-            report::showReport(data, table, yearText, opt.now.date(), assets::Method::Monthly);
+            report::showReport(data, table, yearText, opt.now.date(), assets::Method::Monthly,
+                               opt.has(QStringLiteral("--small-business")));
             layout = std::make_unique<EuerListLayout>(report::shownRows(data), yearText, opt.now, data.withIncome);
         }
         const std::optional<QByteArray> pdf = renderPdf(*layout, layout->documentName());

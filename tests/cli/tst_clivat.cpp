@@ -2,8 +2,10 @@
 // zettelwerk-cli vat and report on a ledger with income: the figures, the blocks of the report
 // and the exit codes.
 #include "support/LedgerBuilder.h"
+#include "support/PrintTestTools.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void exitCodes_data();
     void exitCodes();
     void reportShowsIncomeAboveExpenses();
+    void printedEuerOfASmallBusiness();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -158,5 +161,32 @@ void TestCliVat::reportShowsIncomeAboveExpenses()
                           "\tGewinn\t1178,00\t\t", ""}));
 }
 
+// The printed EÜR list puts income without a position where the report puts it.
+void TestCliVat::printedEuerOfASmallBusiness()
+{
+    for (const bool smallBusiness : {false, true}) {
+        const QString target = path(smallBusiness ? "klein.pdf" : "regel.pdf");
+        QStringList args{"print", path("buch.zwk"), "--list", "euer", "--year", "2026", "--out", target};
+        QStringList reportArgs{"report", path("buch.zwk"), "--year", "2026"};
+        if (smallBusiness) {
+            args << "--small-business";
+            reportArgs << "--small-business";
+        }
+        const Run r = cli(args);
+        QCOMPARE(r.code, 0);
+        QFile pdf(target);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QString text = pdfText(pdf.readAll());
+        const QString line = cli(reportArgs).out.split(u'\n').value(2); // the first income position
+        QVERIFY2(line.startsWith(QStringLiteral("8,111\tBetriebseinnahmen als umsatzsteuerlicher Kleinunternehmer\t")),
+                 qPrintable(line));
+        const QString amount = line.section(u'\t', 2, 2);
+        QVERIFY2((amount == QStringLiteral("0,00")) == !smallBusiness, qPrintable(line));
+        if (smallBusiness)
+            QVERIFY2(text.contains(amount), qPrintable(amount));
+    }
+}
+
 QTEST_GUILESS_MAIN(TestCliVat)
 #include "tst_clivat.moc"
+
