@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/accounting/CategoryEvaluation.h"
+#include "core/model/Booking.h"
+#include "core/model/IncomePositions.h"
 
 #include "core/accounting/EvaluationRows.h"
 #include "core/model/Periods.h"
@@ -233,7 +235,7 @@ Result run(const TableFile& table, const Input& input, const View& before)
     const EvaluationRows::Field amountField = input.net ? EvaluationRows::Netto : EvaluationRows::Aus;
     // The cells of the result table are read in the same pass; each distinct text is made once.
     // An income booking has "Ein" and no "Aus"; a ledger without the field has none.
-    const bool incomeField = table.fieldRef(QStringLiteral("Ein")).isValid();
+    const bool incomeField = table.fieldRef(QString::fromLatin1(fields::income)).isValid();
     // Without the field the two extra values are not read at all: they would stay empty anyway.
     const EvaluationRows::Reader scanFields
         = incomeField ? EvaluationRows::Reader(rows, {EvaluationRows::Datum, EvaluationRows::Kategorie, amountField,
@@ -288,7 +290,7 @@ Result run(const TableFile& table, const Input& input, const View& before)
                     return;
                 QByteArrayView v[7];
                 scanFields.read(r, v);
-                const bool income = v[5].isEmpty() && !v[6].isEmpty();
+                const bool income = income::isIncome(v[6]);
                 if (income ? flow == Flow::Expenses : flow == Flow::Income)
                     return;
                 if (income && !input.net)

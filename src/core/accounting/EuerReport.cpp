@@ -185,8 +185,6 @@ void showReport(ReportData& data, const TableFile& table, const QString& yearTex
     QHash<QByteArray, std::optional<income::Position>> positionOfText;
     const auto addIncome = [&](const EvaluationRows::Row& r) {
         const QByteArrayView ein = rows.value(r, EvaluationRows::Ein);
-        if (ein.isEmpty())
-            return;
         qint64 gross = 0, net = 0, vat = 0;
         const QByteArrayView netText = rows.value(r, EvaluationRows::Netto);
         const QByteArrayView vatText = rows.value(r, EvaluationRows::MWSt);
@@ -243,12 +241,13 @@ void showReport(ReportData& data, const TableFile& table, const QString& yearTex
         const qint64 jd = d.toJulianDay();
         if (jd < firstDay || jd > lastDay)
             return;
-        const QByteArrayView aus = rows.value(r, EvaluationRows::Aus);
-        if (aus.isEmpty()) {
-            if (data.withIncome)
-                addIncome(r);
+        if (income::isIncome(rows.value(r, EvaluationRows::Ein))) {
+            addIncome(r);
             return;
         }
+        const QByteArrayView aus = rows.value(r, EvaluationRows::Aus);
+        if (aus.isEmpty())
+            return;
         qint64 vatCents = 0;
         const bool vatCentsOk = num::bytes::tryCents(rows.value(r, EvaluationRows::MWSt), vatCents)
             || rows.value(r, EvaluationRows::MWSt).isEmpty();

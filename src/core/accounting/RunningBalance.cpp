@@ -2,6 +2,7 @@
 #include "core/accounting/RunningBalance.h"
 
 #include "core/model/Booking.h"
+#include "core/model/IncomePositions.h"
 #include "core/model/Periods.h"
 #include "core/base/Errors.h"
 #include "core/base/LargePages.h"
@@ -101,7 +102,7 @@ public:
             // An income booking (Ein set) counts as income whatever its Aus holds, as the
             // recalculation has always read it. Its amount is read leniently as there: older
             // ledgers hold texts such as "ohne Betrag" in Ein, which no dialog ever wrote.
-            v.hasEin = !values[Ein].isEmpty();
+            v.hasEin = income::isIncome(values[Ein]);
             v.hasAus = !v.hasEin && !values[Aus].isEmpty();
             v.inPeriod = false;
             if (v.hasAus || v.hasEin) {

@@ -110,7 +110,9 @@ Figures compute(const TableFile& table, const Period& period, bool smallBusiness
         reader.read(r, v);
         qint64 net = 0, vat = 0, gross = 0;
         const bool vatOk = v[MWSt].isEmpty() || num::bytes::tryCents(v[MWSt], vat);
-        if (!v[Aus].isEmpty()) {
+        if (!income::isIncome(v[Ein])) {
+            if (v[Aus].isEmpty())
+                return;
             // Input VAT is what the invoice shows; an expense that names no rate has none.
             const bool netOk = num::bytes::tryCents(v[Netto], net);
             const std::optional<long double> rate = rateOf(v[MWStProz], netOk ? net : 0, vat);
@@ -120,8 +122,6 @@ Figures compute(const TableFile& table, const Period& period, bool smallBusiness
                 f.inputVat += vat;
             return;
         }
-        if (v[Ein].isEmpty())
-            return;
         if (QString::fromUtf8(v[EUER]) == refunded)
             return;
         bool netOk = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,14 @@ std::optional<Position> positionOf(const QString& euerText);
 // Where an income booking without a chosen position counts: with a rate above 0 it is taxable
 // income, otherwise tax-free; a small business books all of it on its own position.
 Position defaultPosition(bool rateAboveZero, bool smallBusiness);
+
+// Whether a booking is income: its field "Ein" holds something. Such a booking counts as
+// income whatever its "Aus" holds, as the recalculation has always read it; the running balance,
+// the report, the VAT figures and the evaluation all ask this.
+inline bool isIncome(QByteArrayView ein)
+{
+    return !ein.isEmpty();
+}
 
 // The option "Kleinunternehmer (§ 19 UStG)": a bool in the program's INI file.
 inline constexpr char kOptionsSection[] = "Optionen";

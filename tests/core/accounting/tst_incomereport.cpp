@@ -52,6 +52,11 @@ const QStringList kExample{
     "Datum=12.03.2026|Aus=119,00|Netto=100,00|MWSt=19,00|MWStProz=19|EUER=Bezogene Fremdleistungen",
 };
 
+// The example and a booking written by hand with both "Ein" and "Aus": it is income, as
+// the running balance has it, and its "Aus" counts nowhere.
+const QStringList kBoth = kExample + QStringList{
+    "Datum=13.03.2026|Ein=119,00|Aus=50,00|Netto=100,00|MWSt=19,00|MWStProz=19"};
+
 // A small business: income without VAT, an expense whose VAT it cannot deduct.
 const QStringList kSmall{
     "Datum=10.03.2026|Ein=500,00|Netto=500,00|MWSt=0,00|MWStProz=0",
@@ -116,6 +121,10 @@ void TestIncomeReport::report_data()
         << kExample << false << false
         << QStringList{"0,00", "1100,00", "0,00", "197,00", "0,00", "0,00", "0,00", "0,00", "1297,00"}
         << QStringList{"19,00", "119,00", "Gewinn", "1178,00"};
+    QTest::newRow("a booking with Ein and Aus is income")
+        << kBoth << false << false
+        << QStringList{"0,00", "1200,00", "0,00", "216,00", "0,00", "0,00", "0,00", "0,00", "1416,00"}
+        << QStringList{"19,00", "119,00", "Gewinn", "1297,00"};
     // Without a chosen position a small business books its income on its own position.
     QTest::newRow("small business")
         << kSmall << true << false
@@ -222,6 +231,10 @@ void TestIncomeReport::vatFigures_data()
         << kExample << "2026-03" << false
         << QStringList{"Zeitraum: März 2026", "Kz 81: 1000", "Steuer zu Kz 81: 190,00", "Kz 86: 100",
                        "Steuer zu Kz 86: 7,00", "Kz 66: 19,00", "Kz 83: 178,00"};
+    QTest::newRow("a booking with Ein and Aus is income")
+        << kBoth << "2026-03" << false
+        << QStringList{"Zeitraum: März 2026", "Kz 81: 1100", "Steuer zu Kz 81: 209,00", "Kz 86: 100",
+                       "Steuer zu Kz 86: 7,00", "Kz 66: 19,00", "Kz 83: 197,00"};
     // The refund is no turnover; the expense without a rate has no input VAT.
     QTest::newRow("mixed, March")
         << kMixed << "2026-03" << false
