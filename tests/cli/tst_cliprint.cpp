@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zettelwerk-cli print: the booking list and the EÜR list as PDF files, read back with pdftotext.
+#include "support/CliRun.h"
 #include "support/LedgerBuilder.h"
 #include "support/PrintTestTools.h"
 
@@ -12,12 +13,7 @@
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = CliRun;
 
 TableFile fixtureLedger()
 {
@@ -65,18 +61,7 @@ void TestCliPrint::init()
 
 Run TestCliPrint::cli(const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", path("home"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ZW_CLI), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
+    return runCli(args, cliEnvironment(path("home")));
 }
 
 void TestCliPrint::bookings_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs zettelwerk-cli report, evaluate and export on a small ledger with a split booking, with HOME
 // pointing at a folder that holds the user's category list.
+#include "support/CliRun.h"
 #include "support/DepreciationCases.h"
 #include "support/LedgerBuilder.h"
 #include "core/base/Cp1252.h"
@@ -15,12 +16,7 @@
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = CliRun;
 
 // The third booking is of 2010 and has no numeric ID, which the ID scan reports.
 const QString kNoIdMessage = QStringLiteral("Eine Buchung hat keine gültige ID:\nohne ID\n");
@@ -115,21 +111,10 @@ void TestCliReports::init()
 
 Run TestCliReports::cli(const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", path("home"));
+    QProcessEnvironment env = cliEnvironment(path("home"));
     env.insert("USER", "tester");
     env.remove("USERNAME");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(path("."));
-    p.start(QStringLiteral(ZW_CLI), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
+    return runCli(args, env, path("."));
 }
 
 void TestCliReports::report_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zettelwerk-cli vat and report on a ledger with income: the figures, the blocks of the report
 // and the exit codes.
+#include "support/CliRun.h"
 #include "support/LedgerBuilder.h"
 #include "support/PrintTestTools.h"
 
@@ -12,12 +13,7 @@
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = CliRun;
 
 // March 2026: income 1190,00 at 19 % and 107,00 at 7 %, an expense 119,00 at 19 %.
 TableFile exampleLedger()
@@ -64,19 +60,7 @@ void TestCliVat::init()
 
 Run TestCliVat::cli(const QStringList& args) const
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", path("home"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(path("."));
-    p.start(QStringLiteral(ZW_CLI), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
+    return runCli(args, cliEnvironment(path("home")), path("."));
 }
 
 void TestCliVat::figures_data()
