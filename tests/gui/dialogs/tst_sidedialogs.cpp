@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The side dialogs as their users work them: CSV export, options, field editor, form viewer
 // and path information, opened from the main window where they belong to it.
+#include "support/CellTyping.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
 
@@ -75,19 +76,6 @@ void clickTreeEntry(QTreeWidget* tree, const QString& text)
     const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly);
     QVERIFY(!found.isEmpty());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
-}
-
-// Types into the value cell of a field editor row as the user does: F2, select all, type, Enter.
-void typeIntoCell(QTableWidget* grid, int row, const QString& text)
-{
-    grid->setFocus();
-    grid->setCurrentCell(row, 2);
-    QTest::keyClick(grid, Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QVERIFY(editor);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
 }
 
 int fieldRow(QTableWidget* grid, const QString& name)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rückgängig and Wiederherstellen: every change of a ledger made through the window's actions,
 // undone and redone with the keys and the menu, the file compared byte for byte after each step.
+#include "support/CellTyping.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/UnwritableFolder.h"
@@ -146,18 +147,6 @@ int twoParts(QDialog& d)
             dlg.sgSplitt->setItem(r, c, new QTableWidgetItem(parts[r][c]));
     QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
     return dlg.result();
-}
-
-void typeIntoCell(QTableWidget* grid, int row, const QString& text)
-{
-    grid->setFocus();
-    grid->setCurrentCell(row, 2);
-    QTest::keyClick(grid, Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QVERIFY(editor);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
 }
 
 // Makes the change named in the table through the window, as the user does.
