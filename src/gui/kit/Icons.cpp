@@ -89,7 +89,8 @@ void drawEvaluation(QPainter& p)
     }
 }
 
-void drawReport(QPainter& p)
+// A written page with a green disc in its corner, for the report and the income icons.
+void drawPageWithDisc(QPainter& p)
 {
     drawPage(p, QRectF(3.5, 1.5, 15, 19));
     p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
@@ -98,6 +99,11 @@ void drawReport(QPainter& p)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x1f, 0x8a, 0x3b));
     p.drawEllipse(QRectF(11, 11, 12, 12));
+}
+
+void drawReport(QPainter& p)
+{
+    drawPageWithDisc(p);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(10);
     f.setBold(true);
@@ -109,13 +115,7 @@ void drawReport(QPainter& p)
 // A receipt with a green plus: money coming in.
 void drawIncome(QPainter& p)
 {
-    drawPage(p, QRectF(3.5, 1.5, 15, 19));
-    p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
-    for (int i = 0; i < 3; ++i)
-        p.drawLine(QPointF(6, 6.5 + i * 3), QPointF(15, 6.5 + i * 3));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1f, 0x8a, 0x3b));
-    p.drawEllipse(QRectF(11, 11, 12, 12));
+    drawPageWithDisc(p);
     p.setPen(QPen(Qt::white, 2));
     p.drawLine(QPointF(17, 13.5), QPointF(17, 20.5));
     p.drawLine(QPointF(13.5, 17), QPointF(20.5, 17));
