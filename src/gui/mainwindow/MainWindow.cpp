@@ -213,6 +213,12 @@ void MainWindow::buildToolBar()
     bnEinnahme->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bnEinnahme->setAutoRaise(true);
     bnEinnahme->setFixedSize(63, 44);
+    // The style's disabled text is the toolbar's own grey: a read-only window would show the
+    // button without its caption.
+    QPalette disabled = bnEinnahme->palette();
+    for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+        disabled.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    bnEinnahme->setPalette(disabled);
     connect(bnEinnahme, &QToolButton::clicked, this, &MainWindow::onNewIncome);
     ToolBar1->addWidget(bnEinnahme);
 }
