@@ -57,6 +57,28 @@ void BM_VatQuarter(benchmark::State& state)
     }
 }
 
+// The VAT figures of a quarter from the file, as the command line gets them: the whole ledger
+// loaded (range(1) 0), or only the bookings of the quarter (1).
+void BM_VatQuarterFromFile(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> files;
+    const int bookings = int(state.range(0));
+    QString& file = files[bookings];
+    if (file.isEmpty()) {
+        file = dir.filePath(QStringLiteral("income%1.zwk").arg(bookings));
+        generateLedger(file, bookings, 1, GeneratedBalances::Current, true);
+    }
+    const vat::Period quarter{2020, 2};
+    const bool partial = state.range(1) != 0;
+    for (auto _ : state) {
+        TableFile t;
+        ledger::loadLedger(t, file, partial ? vat::rowsFor(quarter) : TableFile::RowFilterMaker());
+        const vat::Figures f = vat::compute(t, quarter, false);
+        benchmark::DoNotOptimize(f.inputVat);
+    }
+}
+
 // From the ledger to the rows of 2020, as the window and the command line build them.
 void BM_AssetRegister(benchmark::State& state)
 {
@@ -103,6 +125,7 @@ void BM_Evaluation(benchmark::State& state)
 BENCHMARK(BM_Report)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportWithIncome)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VatQuarter)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VatQuarterFromFile)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AssetRegister)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportAllYears)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Evaluation)

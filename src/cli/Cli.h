@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/storage/TableFile.h"
+
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QMap>
@@ -9,8 +11,6 @@
 #include <QTextStream>
 
 #include <string>
-
-class TableFile;
 
 // Sub-commands of zettelwerk-cli. Each gets the arguments after its name and returns the exit
 // code: 0 success, 1 a data or file problem (message on standard error), 2 wrong arguments.
@@ -71,7 +71,9 @@ bool parseOptions(const QStringList& args, const QStringList& valueOptions, cons
 // Loads a ledger with the required fields, as the program opens one. Prints the wrong-format
 // message or the file error on standard error and returns false. With scan set, rows without a
 // numeric ID are reported on standard error in the one message the program shows for them
-// (their count and the first ten booking texts).
-bool loadLedgerFile(const QString& fileName, TableFile& table, bool scan = true);
+// (their count and the first ten booking texts). With makeFilter only the rows it passes are
+// kept (TableFile::loadFromFile); the scan still sees all.
+bool loadLedgerFile(const QString& fileName, TableFile& table, bool scan = true,
+                    const TableFile::RowFilterMaker& makeFilter = {});
 
 } // namespace cli

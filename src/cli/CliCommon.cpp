@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 #include <cstdio>
 
 namespace cli {
@@ -170,15 +172,26 @@ bool parseOptions(const QStringList& args, const QStringList& valueOptions, cons
     return true;
 }
 
-bool loadLedgerFile(const QString& fileName, TableFile& table, bool scan)
+bool loadLedgerFile(const QString& fileName, TableFile& table, bool scan, const TableFile::RowFilterMaker& makeFilter)
 {
+    // A load that keeps only some rows scans the IDs of all on the way.
+    std::optional<ledger::IdScan> ids;
+    TableFile::RowFilterMaker filter = makeFilter;
+    if (makeFilter && scan)
+        filter = [&](const TableFile& loading) {
+            ids.emplace(loading);
+            return [&ids, keep = makeFilter(loading)](QByteArrayView line) {
+                ids->add(line);
+                return keep(line);
+            };
+        };
     try {
         if (!QFileInfo::exists(fileName)) {
             err() << QStringLiteral("Datei nicht gefunden: %1\n").arg(fileName);
             err().flush();
             return false;
         }
-        if (!ledger::loadLedger(table, fileName)) {
+        if (!ledger::loadLedger(table, fileName, filter)) {
             err() << wrongFormatText(fileName, QStringLiteral("Buchungsdatei")) << '\n';
             err().flush();
             return false;
@@ -191,7 +204,7 @@ bool loadLedgerFile(const QString& fileName, TableFile& table, bool scan)
     if (scan) {
         qint64 lastId = 1;
         // One message for all bookings without a numeric ID, as the window shows it.
-        const QString message = ledger::scanIdsMessage(table, lastId);
+        const QString message = ids ? ids->message() : ledger::scanIdsMessage(table, lastId);
         if (!message.isEmpty()) {
             for (const QString& line : message.split(u'\n'))
                 err() << escape(line) << '\n';

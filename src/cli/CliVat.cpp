@@ -40,8 +40,9 @@ int vat(const QStringList& args)
     if (!period)
         return usage(QStringLiteral("Ungültiger Zeitraum: %1\n").arg(text) + QString::fromUtf8(kVatUsage));
 
+    // A period is a small part of the ledger: only its bookings are kept in memory.
     TableFile table;
-    if (!loadLedgerFile(opt.positional[0], table))
+    if (!loadLedgerFile(opt.positional[0], table, true, vat::rowsFor(*period)))
         return 1;
     vat::Figures figures;
     try {

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void exitCodes();
     void reportShowsIncomeAboveExpenses();
     void printedEuerOfASmallBusiness();
+    void bookingsWithoutIdAreNamed();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -171,6 +172,24 @@ void TestCliVat::printedEuerOfASmallBusiness()
     }
 }
 
+void TestCliVat::bookingsWithoutIdAreNamed()
+{
+    // vat keeps only the period's bookings in memory, but names every booking without an ID,
+    // in the period or not, as every other command does.
+    TableFile t = exampleLedger();
+    t.setValue("ID", "x", 2);
+    t.appendRow(QString());
+    t.setValue("Datum", "01.01.2020", 3);
+    t.setValue("Buchungstext", "Altlast", 3);
+    t.setValue("Aus", "1,00", 3);
+    QVERIFY(t.saveToFile(path("ids.zwk")));
+    const Run list = cli({"list", path("ids.zwk")});
+    QCOMPARE(list.err, QStringLiteral("2 Buchungen haben keine gültige ID:\n(ohne Buchungstext)\nAltlast\n"));
+    const Run r = cli({"vat", path("ids.zwk"), "--month", "2026-03"});
+    QCOMPARE(r.err, list.err);
+    QVERIFY2(r.out.endsWith(QStringLiteral("Kz 66: 19,00\nKz 83: 178,00\n")), qPrintable(r.out));
+    QCOMPARE(r.code, 0);
+}
+
 QTEST_GUILESS_MAIN(TestCliVat)
 #include "tst_clivat.moc"
-

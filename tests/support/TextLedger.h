@@ -12,7 +12,7 @@ inline TableFile textLedger(const QStringList& bookings)
 {
     TableFile t;
     ledger::newLedger(t);
-    t.addFieldDef(QStringLiteral("Feldname\bEin\x01Nr\b17"));
+    t.requireField(QStringLiteral("Ein")); // number 17, with its header line, so that it saves
     for (const QString& b : bookings) {
         QString line;
         for (const QString& item : b.split(u'|', Qt::SkipEmptyParts)) {

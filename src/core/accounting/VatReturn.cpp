@@ -4,6 +4,7 @@
 #include "core/accounting/EvaluationRows.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
+#include "core/model/Booking.h"
 #include "core/model/IncomePositions.h"
 #include "core/model/Periods.h"
 
@@ -57,6 +58,17 @@ std::optional<long double> rateOf(QByteArrayView rateText, qint64 net, qint64 va
     return std::round(static_cast<long double>(vat) * 100 / static_cast<long double>(net));
 }
 
+// Where a booking date lies against the period.
+enum class DateIs { Inside, Outside, Unreadable };
+DateIs dateIn(QByteArrayView datum, qint64 firstDay, qint64 lastDay)
+{
+    QDate d;
+    if (!dates::bytes::tryParse(datum, d))
+        return DateIs::Unreadable;
+    const qint64 jd = d.toJulianDay();
+    return jd < firstDay || jd > lastDay ? DateIs::Outside : DateIs::Inside;
+}
+
 } // namespace
 
 std::optional<Period> monthOf(const QString& text)
@@ -98,14 +110,13 @@ Figures compute(const TableFile& table, const Period& period, bool smallBusiness
             return;
         QByteArrayView datum;
         dateReader.read(r, &datum);
-        QDate d;
-        if (!dates::bytes::tryParse(datum, d)) {
+        const DateIs in = dateIn(datum, firstDay, lastDay);
+        if (in == DateIs::Unreadable) {
             failed = true;
             badDate = QString::fromUtf8(datum);
             return;
         }
-        const qint64 jd = d.toJulianDay();
-        if (jd < firstDay || jd > lastDay)
+        if (in == DateIs::Outside)
             return;
         reader.read(r, v);
         qint64 net = 0, vat = 0, gross = 0;
@@ -152,6 +163,17 @@ Figures compute(const TableFile& table, const Period& period, bool smallBusiness
         throw ConvertError(badDate);
     }
     return f;
+}
+
+TableFile::RowFilterMaker rowsFor(const Period& period)
+{
+    const qint64 firstDay = period.first().toJulianDay();
+    const qint64 lastDay = period.last().toJulianDay();
+    return [=](const TableFile& table) -> TableFile::RowFilter {
+        return [&table, datum = table.fieldRef(fields::date), firstDay, lastDay](QByteArrayView line) {
+            return dateIn(table.lineValueView(datum, line), firstDay, lastDay) != DateIs::Outside;
+        };
+    };
 }
 
 QList<Line> lines(const Figures& f)

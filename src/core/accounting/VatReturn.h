@@ -57,6 +57,10 @@ struct Figures
 // cannot be read, as the report stops there.
 Figures compute(const TableFile& table, const Period& period, bool smallBusiness);
 
+// For a load of the ledger that keeps only what compute needs: the bookings of the period and
+// those whose date cannot be read. compute gives the same figures on such a table.
+TableFile::RowFilterMaker rowsFor(const Period& period);
+
 // The figures as label and value, one per line of the printout and the command line
 // ("Kz 81", "1000"); a small business gets the one line "Keine Umsatzsteuer (§ 19 UStG)".
 struct Line

@@ -54,43 +54,82 @@ void newLedger(TableFile& table)
     table.newTable(requiredFieldList());
 }
 
-bool loadLedger(TableFile& table, const QString& fileName)
+bool loadLedger(TableFile& table, const QString& fileName, const TableFile::RowFilterMaker& makeFilter)
 {
-    return table.loadFromFile(fileName, requiredFieldList());
+    return table.loadFromFile(fileName, requiredFieldList(), makeFilter);
 }
 
-void scanIds(const TableFile& table, qint64& lastId, const std::function<void(const QString& bookingText)>& onBadId)
+namespace {
+
+// Raises lastId to the row's ID, or calls onBad when the ID is no number.
+template <class OnBad>
+void scanId(QByteArrayView idText, qint64& lastId, OnBad&& onBad)
 {
-    const TableFile::FieldRef id = table.fieldRef(fields::id);
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const QByteArrayView text = table.valueView(id, row);
-        qint64 value = 0;
-        if (plainNumber(text, value) || num::tryStrToInt(QString::fromUtf8(text), value)) {
-            if (value > lastId)
-                lastId = value;
-        } else if (onBadId) {
-            onBadId(table.value(fields::text, row));
-        }
+    qint64 value = 0;
+    if (plainNumber(idText, value) || num::tryStrToInt(QString::fromUtf8(idText), value)) {
+        if (value > lastId)
+            lastId = value;
+    } else {
+        onBad();
     }
 }
 
-QString scanIdsMessage(const TableFile& table, qint64& lastId)
+constexpr int kBadIdsShown = 10;
+
+QString badIdsMessage(int count, const QStringList& texts)
 {
-    constexpr int kShown = 10;
-    QStringList texts;
-    int count = 0;
-    scanIds(table, lastId, [&](const QString& text) {
-        if (++count <= kShown)
-            texts << (text.isEmpty() ? QStringLiteral("(ohne Buchungstext)") : text);
-    });
     if (count == 0)
         return QString();
     QString message = count == 1 ? QStringLiteral("Eine Buchung hat keine gültige ID:\n")
                                  : QStringLiteral("%1 Buchungen haben keine gültige ID:\n").arg(count);
     message += texts.join(u'\n');
-    if (count > kShown)
-        message += QStringLiteral("\n… und %1 weitere").arg(count - kShown);
+    if (count > kBadIdsShown)
+        message += QStringLiteral("\n… und %1 weitere").arg(count - kBadIdsShown);
     return message;
+}
+
+void addBadId(int& count, QStringList& texts, const QString& text)
+{
+    if (++count <= kBadIdsShown)
+        texts << (text.isEmpty() ? QStringLiteral("(ohne Buchungstext)") : text);
+}
+
+} // namespace
+
+void scanIds(const TableFile& table, qint64& lastId, const std::function<void(const QString& bookingText)>& onBadId)
+{
+    const TableFile::FieldRef id = table.fieldRef(fields::id);
+    for (int row = 0; row < table.rowCount(); ++row)
+        scanId(table.valueView(id, row), lastId, [&] {
+            if (onBadId)
+                onBadId(table.value(fields::text, row));
+        });
+}
+
+QString scanIdsMessage(const TableFile& table, qint64& lastId)
+{
+    int count = 0;
+    QStringList texts;
+    scanIds(table, lastId, [&](const QString& text) { addBadId(count, texts, text); });
+    return badIdsMessage(count, texts);
+}
+
+IdScan::IdScan(const TableFile& table)
+    : m_table(table)
+    , m_id(table.fieldRef(fields::id))
+    , m_text(table.fieldRef(fields::text))
+{
+}
+
+void IdScan::add(QByteArrayView line)
+{
+    scanId(m_table.lineValueView(m_id, line), lastId,
+           [&] { addBadId(m_bad, m_texts, QString::fromUtf8(m_table.lineValueView(m_text, line))); });
+}
+
+QString IdScan::message() const
+{
+    return badIdsMessage(m_bad, m_texts);
 }
 
 QString withLedgerExtension(const QString& fileName)

@@ -33,8 +33,9 @@ QString requiredFieldList();
 void newLedger(TableFile& table);
 
 // Loads a ledger: false when the file is no table file (the table is then unchanged);
-// FileError when it cannot be read.
-bool loadLedger(TableFile& table, const QString& fileName);
+// FileError when it cannot be read. With makeFilter only the rows it passes, and the table
+// refuses every save (TableFile::loadFromFile).
+bool loadLedger(TableFile& table, const QString& fileName, const TableFile::RowFilterMaker& makeFilter = {});
 
 // Raises lastId to the largest numeric ID. A row whose ID is no number is reported with
 // its booking text.
@@ -42,6 +43,24 @@ void scanIds(const TableFile& table, qint64& lastId, const std::function<void(co
 // The same scan with one message for all rows without a numeric ID: their count and the first
 // ten booking texts. Empty when every ID is a number.
 QString scanIdsMessage(const TableFile& table, qint64& lastId);
+
+// That scan one record line at a time, for a load that keeps only some rows: made with the
+// table being loaded (TableFile::RowFilterMaker), it sees every line.
+class IdScan
+{
+public:
+    explicit IdScan(const TableFile& table);
+    void add(QByteArrayView line);
+    qint64 lastId = 1;
+    // What scanIdsMessage says of the lines seen.
+    QString message() const;
+
+private:
+    const TableFile& m_table;
+    TableFile::FieldRef m_id, m_text;
+    int m_bad = 0;
+    QStringList m_texts;
+};
 
 // Changes the extension to ".zwk" (adds one when there is none).
 QString withLedgerExtension(const QString& fileName);

@@ -167,8 +167,9 @@ class RowLoader
 {
 public:
     // bytes: what the file holds after the header, to size the blocks and the row list.
-    RowLoader(QList<QByteArray>& rows, qint64 bytes)
+    RowLoader(QList<QByteArray>& rows, qint64 bytes, const TableFile::RowFilter& keep)
         : m_rows(rows)
+        , m_keep(keep)
         , m_total(bytes)
     {
     }
@@ -218,6 +219,10 @@ private:
 
     void endRow(qint64 done)
     {
+        if (m_keep && !m_keep(QByteArrayView(m_rowStart, m_out - m_rowStart))) {
+            m_out = m_rowStart; // the next row takes its place
+            return;
+        }
         if (m_rows.size() == m_rows.capacity())
             reserveRows(done);
         if (m_out == m_rowStart) {
@@ -266,6 +271,7 @@ private:
     }
 
     QList<QByteArray>& m_rows;
+    const TableFile::RowFilter& m_keep;
     QByteArray m_block;
     char* m_rowStart = nullptr; // the row being converted runs from here to m_out
     char* m_out = nullptr;
@@ -378,6 +384,7 @@ void TableFile::newTable(const QString& nameList)
     headerLines.clear();
     fieldDefs.clear();
     m_stamp = TableFileStamp();
+    m_partial = false;
     headerLines << QString::fromLatin1(kMagic) << QString::fromLatin1(kFieldDefMarker);
     const QStringList names = splitNameList(nameList);
     for (int k = 0; k < names.size(); ++k) {
@@ -399,15 +406,25 @@ QString TableFile::outOfMemoryText(const QString& fileName)
 
 bool TableFile::loadFromFile(const QString& fileName, const QString& requiredNames)
 {
+    return loadFromFile(fileName, requiredNames, {});
+}
+
+bool TableFile::loadFromFile(const QString& fileName, const QString& requiredNames, const RowFilterMaker& makeFilter)
+{
     // Whatever was taken for the file goes again, and the table stays as it was.
     try {
-        return loadFile(fileName, requiredNames);
+        return loadFile(fileName, requiredNames, makeFilter);
     } catch (const std::bad_alloc&) {
         throw FileError(outOfMemoryText(fileName));
     }
 }
 
-bool TableFile::loadFile(const QString& fileName, const QString& requiredNames)
+QString TableFile::partialSaveText(const QString& fileName)
+{
+    return QStringLiteral("Die Datei \"%1\" wird nicht gespeichert: Es wurde nur ein Teil von ihr geladen.").arg(fileName);
+}
+
+bool TableFile::loadFile(const QString& fileName, const QString& requiredNames, const RowFilterMaker& makeFilter)
 {
     QFile file;
     struct stat st
@@ -444,21 +461,11 @@ bool TableFile::loadFile(const QString& fileName, const QString& requiredNames)
         header.append(cp1252::toUnicode(line));
         return true;
     });
-    if (inData) {
-        RowLoader loader(loadedRows, qint64(st.st_size) - headerBytes);
-        if (split.pos < split.buf.size())
-            loader.feed(QByteArrayView(split.buf).sliced(split.pos));
-        while (!split.eof) {
-            if (readChunk(file, hashing, split.buf, 0) == 0)
-                break;
-            loader.feed(split.buf);
-        }
-        loader.finish();
-    }
     if (first || badMagic || !inData)
         return false;
 
-    // Parse into a scratch table so that the real one changes only when all is done.
+    // Parse into a scratch table so that the real one changes only when all is done; the
+    // field definitions come before the rows, so that a row filter can use them.
     TableFile loaded(itemSeparator, valueSeparator);
     loaded.headerLines = std::move(header);
     qsizetype defMarker = -1;
@@ -478,9 +485,21 @@ bool TableFile::loadFile(const QString& fileName, const QString& requiredNames)
     for (const QString& name : splitNameList(requiredNames))
         loaded.requireField(name);
 
+    const RowFilter keep = makeFilter ? makeFilter(loaded) : RowFilter();
+    RowLoader loader(loadedRows, qint64(st.st_size) - headerBytes, keep);
+    if (split.pos < split.buf.size())
+        loader.feed(QByteArrayView(split.buf).sliced(split.pos));
+    while (!split.eof) {
+        if (readChunk(file, hashing, split.buf, 0) == 0)
+            break;
+        loader.feed(split.buf);
+    }
+    loader.finish();
+
     rows = std::move(loadedRows);
     headerLines = std::move(loaded.headerLines);
     fieldDefs = std::move(loaded.fieldDefs);
+    m_partial = bool(makeFilter);
     m_stamp = std::move(stamp);
     m_stamp.path = absolutePath(fileName);
     if (hashed)
@@ -490,6 +509,8 @@ bool TableFile::loadFile(const QString& fileName, const QString& requiredNames)
 
 bool TableFile::saveToFile(const QString& fileName, const std::function<void(int row)>& beforeRow) const
 {
+    if (m_partial)
+        throw FileError(partialSaveText(fileName));
     checkUnchangedOnDisk(fileName);
     // The new file's stamp needs the hash only on a file system with whole-second times: hash
     // while writing when the old file shows such times or is not there.

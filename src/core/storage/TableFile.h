@@ -56,13 +56,23 @@ public:
     // when there is not enough memory for it (outOfMemoryText). Either way a failed load
     // leaves the table as it was. The required names (joined by 0x01) exist afterwards.
     bool loadFromFile(const QString& fileName, const QString& requiredNames = QString());
+    // For a job that needs few of the rows: the load keeps only the record lines (UTF-8, as
+    // rows hold them) the filter passes. The filter is made once the header is read, so that it
+    // can look fields up in the table being loaded (a scratch table, gone after the load). A
+    // table loaded this way holds part of its file, and every save of it is refused.
+    using RowFilter = std::function<bool(QByteArrayView line)>;
+    using RowFilterMaker = std::function<RowFilter(const TableFile& table)>;
+    bool loadFromFile(const QString& fileName, const QString& requiredNames, const RowFilterMaker& makeFilter);
+    // True after a load that kept only some rows; newTable and a full load end it.
+    bool isPartial() const { return m_partial; }
+    static QString partialSaveText(const QString& fileName);
     // "Die Datei "<name>" kann nicht geöffnet werden: Nicht genug Arbeitsspeicher"
     static QString outOfMemoryText(const QString& fileName);
     // For tests: asked with the size before each large allocation of a load; it may throw
     // std::bad_alloc as a failed allocation would. Never set outside tests.
     static void setLoadAllocationHook(std::function<void(qint64 bytes)> hook);
     // Replaces the file through the safe write; the old file survives any failure, which throws
-    // FileError. When fileName is the file the table was loaded from or last saved to and
+    // FileError (also for a table that holds only part of its file: partialSaveText). When fileName is the file the table was loaded from or last saved to and
     // another program has written it since, nothing is written: ChangedOutsideError. The save
     // never changes the rows; beforeRow, when given, is called with each row's index just before
     // that row is written, and may change that row (and only that row) in place.
@@ -118,8 +128,9 @@ public:
 
 private:
     mutable TableFileStamp m_stamp;
+    bool m_partial = false;
 
-    bool loadFile(const QString& fileName, const QString& requiredNames);
+    bool loadFile(const QString& fileName, const QString& requiredNames, const RowFilterMaker& makeFilter);
 
     int findDef(const QString& name) const;
     qsizetype fieldDefMarkerLine() const;

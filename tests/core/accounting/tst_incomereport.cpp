@@ -9,6 +9,7 @@
 #include "core/base/Errors.h"
 #include "core/model/IncomePositions.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -80,6 +81,28 @@ QStringList column(const QList<QStringList>& grid, int c)
     for (const QStringList& row : grid)
         out << row.value(c);
     return out;
+}
+
+// The ledger as the command line reads it for a VAT period: saved, then loaded keeping only the
+// rows the figures need.
+TableFile partialLoad(const TableFile& table, const vat::Period& period)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("l.zwk"));
+    TableFile saved = table;
+    saved.saveToFile(file);
+    TableFile loaded;
+    if (!ledger::loadLedger(loaded, file, vat::rowsFor(period)))
+        return TableFile();
+    return loaded;
+}
+
+QStringList vatLines(const vat::Figures& f)
+{
+    QStringList got;
+    for (const vat::Line& l : vat::lines(f))
+        got << l.label + QStringLiteral(": ") + l.value;
+    return got;
 }
 
 } // namespace
@@ -264,11 +287,19 @@ void TestIncomeReport::vatFigures()
 
     std::optional<vat::Period> p = period.contains(u'Q') ? vat::quarterOf(period) : vat::monthOf(period);
     QVERIFY(p);
-    const vat::Figures f = vat::compute(textLedger(bookings), *p, smallBusiness);
-    QStringList got;
-    for (const vat::Line& l : vat::lines(f))
-        got << l.label + QStringLiteral(": ") + l.value;
-    QCOMPARE(got, lines);
+    const TableFile table = textLedger(bookings);
+    QCOMPARE(vatLines(vat::compute(table, *p, smallBusiness)), lines);
+
+    // The command line loads only the bookings of the period, and gets the same figures.
+    const TableFile partial = partialLoad(table, *p);
+    QVERIFY(partial.isPartial());
+    int inPeriod = 0;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const QDate d = QDate::fromString(table.value(QStringLiteral("Datum"), r), QStringLiteral("dd.MM.yyyy"));
+        inPeriod += d >= p->first() && d <= p->last() ? 1 : 0;
+    }
+    QCOMPARE(partial.rowCount(), inPeriod);
+    QCOMPARE(vatLines(vat::compute(partial, *p, smallBusiness)), lines);
 }
 
 void TestIncomeReport::periodsFromText_data()
@@ -308,8 +339,14 @@ void TestIncomeReport::periodsFromText()
 
 void TestIncomeReport::badDateStopsTheVatFigures()
 {
-    const TableFile table = textLedger({"Datum=10.03.2026|Ein=10,00", "Datum=3x.03.2026|Ein=10,00"});
-    QVERIFY_THROWS_EXCEPTION(ZwError, vat::compute(table, *vat::monthOf(QStringLiteral("2026-03")), false));
+    // Wherever the unreadable date stands, also outside the period and in a load that keeps
+    // only the period's bookings.
+    const TableFile table = textLedger({"Datum=10.03.2026|Ein=10,00", "Datum=3x.07.2026|Ein=10,00"});
+    const vat::Period march = *vat::monthOf(QStringLiteral("2026-03"));
+    QVERIFY_THROWS_EXCEPTION(ZwError, vat::compute(table, march, false));
+    const TableFile partial = partialLoad(table, march);
+    QCOMPARE(partial.rowCount(), 2);
+    QVERIFY_THROWS_EXCEPTION(ZwError, vat::compute(partial, march, false));
 }
 
 void TestIncomeReport::evaluationFlows_data()

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void otherHeaderLinesSurvive();
     void failedSaveKeepsOldFile();
     void saveToMissingFolderThrows();
+    void partialLoadIsNeverSaved();
     void rowWriterLeavesCopiesAlone_data();
     void rowWriterLeavesCopiesAlone();
 
@@ -444,6 +445,22 @@ void TestTcsvList::randomFilesLoadAsTheirLines()
         QVERIFY2(t.rows.at(i) == expected.at(i), qPrintable(QString::number(i)));
     QVERIFY(t.saveToFile(path("r2.zwk")));
     QVERIFY(readAll(path("r2.zwk")) == expectedFile);
+
+    // A load that keeps every third row sees each line as the full load holds it.
+    TableFile some;
+    qsizetype seen = 0;
+    bool sameLines = true;
+    QVERIFY(some.loadFromFile(path("r.zwk"), QString(), [&](const TableFile&) {
+        return [&](QByteArrayView line) {
+            sameLines = sameLines && line == expected.at(seen);
+            return seen++ % 3 == 0;
+        };
+    }));
+    QVERIFY(sameLines);
+    QCOMPARE(seen, expected.size());
+    QCOMPARE(some.rowCount(), (expected.size() + 2) / 3);
+    for (qsizetype i = 0; i < some.rowCount(); ++i)
+        QVERIFY2(some.rows.at(i) == expected.at(3 * i), qPrintable(QString::number(i)));
 }
 
 void TestTcsvList::unrepresentableCharacter()
@@ -512,6 +529,44 @@ void TestTcsvList::saveToMissingFolderThrows()
     t.newTable(str("A"));
     QVERIFY_THROWS_EXCEPTION(FileError, t.saveToFile(path("nicht/da.zwk")));
     QVERIFY_THROWS_EXCEPTION(FileError, t.saveToFile(QString()));
+}
+
+void TestTcsvList::partialLoadIsNeverSaved()
+{
+    writeAll(path("a.zwk"), bytes(kExample));
+    TableFile t;
+    // The filter looks fields up in the table being loaded, the required one included.
+    QVERIFY(t.loadFromFile(path("a.zwk"), str("Text"), [](const TableFile& loading) {
+        return [&loading, datum = loading.fieldRef(QStringLiteral("Datum")),
+                text = loading.fieldRef(QStringLiteral("Text"))](QByteArrayView line) {
+            return text.isValid() && loading.lineValueView(datum, line) == "05.01.2011";
+        };
+    }));
+    QVERIFY(t.isPartial());
+    QCOMPARE(t.rowCount(), 1);
+    QCOMPARE(t.value(QStringLiteral("Aus"), 0), QStringLiteral("45,50"));
+    QVERIFY(!t.fieldNumber(QStringLiteral("Text")).isEmpty());
+    // Neither to its own file nor to another: the rows left out would be lost.
+    for (const char* name : {"a.zwk", "b.zwk"}) {
+        try {
+            t.saveToFile(path(name));
+            QFAIL("a partial table was saved");
+        } catch (const FileError& e) {
+            QCOMPARE(e.text(), TableFile::partialSaveText(path(name)));
+        }
+    }
+    QCOMPARE(readAll(path("a.zwk")), bytes(kExample));
+    QVERIFY(!QFile::exists(path("b.zwk")));
+    // A full load, or a new table, ends it.
+    QVERIFY(t.loadFromFile(path("a.zwk")));
+    QVERIFY(!t.isPartial());
+    QCOMPARE(t.rowCount(), 2);
+    QVERIFY(t.saveToFile(path("a.zwk")));
+    QVERIFY(t.loadFromFile(path("a.zwk"), QString(), [](const TableFile&) { return [](QByteArrayView) { return false; }; }));
+    QCOMPARE(t.rowCount(), 0);
+    t.newTable(str("A"));
+    QVERIFY(!t.isPartial());
+    QVERIFY(t.saveToFile(path("b.zwk")));
 }
 
 void TestTcsvList::rowWriterLeavesCopiesAlone_data()
