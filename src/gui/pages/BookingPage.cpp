@@ -27,6 +27,12 @@ constexpr int kScrollBarWidth = 13;
 constexpr int kMinFlexibleWidth = 80;
 constexpr size_t kAusColumn = 6;
 constexpr int kRowHeight = 20;
+
+// The columns of amounts: Aus, Netto, MWSt, Bestand and Ein.
+bool isAmountColumn(int column)
+{
+    return column == 6 || column == 7 || column == 8 || column == 10 || column == BookingModel::kIncomeColumn;
+}
 } // namespace
 
 BookingPage::BookingPage(Book& book, QWidget* parent)
@@ -121,8 +127,9 @@ BookingPage::BookingPage(Book& book, QWidget* parent)
     applyWidths();
 
     connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
+        // A column dragged while it gives up room keeps that room in its width.
         if (!m_applying && column >= 0 && column < BookingModel::kStoredColumns)
-            m_widths[size_t(column)] = newSize;
+            m_widths[size_t(column)] = newSize + storedWidth(column) - shownWidth(column);
     });
     m_grid->installEventFilter(this);
     connect(m_header, &BookingHeader::columnClicked, this, &BookingPage::headerClicked);
@@ -162,7 +169,27 @@ void BookingPage::layoutColumns(bool showPayee)
     // Below a readable width the text columns keep kMinFlexibleWidth and the grid scrolls
     // sideways: at the designed window size the share is barely 20 pixels, at the minimum size
     // it is negative and the columns would vanish.
-    const int share = std::max(kMinFlexibleWidth, free / flexible - 6);
+    // The Ein column must not push Bestand off the window: where the text columns would fall
+    // below their readable width, the amount columns first give up room, down to what a
+    // six-figure amount needs.
+    m_amountsGiveUp = 0;
+    m_amountFloor = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("000000,00")) + 8;
+    const int lacking = flexible * (kMinFlexibleWidth + 6) - free;
+    const auto freed = [this] {
+        int sum = 0;
+        for (int c = 0; c <= BookingModel::kIncomeColumn; ++c)
+            if (isAmountColumn(c))
+                sum += storedWidth(c) - shownWidth(c);
+        return sum;
+    };
+    if (m_incomeShown && lacking > 0) {
+        int before = -1;
+        while (freed() < lacking && freed() != before) {
+            before = freed();
+            ++m_amountsGiveUp;
+        }
+    }
+    const int share = std::max(kMinFlexibleWidth, (free + freed()) / flexible - 6);
     m_widths[3] = share;
     m_widths[4] = share;
     if (showPayee)
@@ -170,17 +197,30 @@ void BookingPage::layoutColumns(bool showPayee)
     applyWidths();
 }
 
+int BookingPage::storedWidth(int column) const
+{
+    return std::max(0, m_widths[size_t(column == BookingModel::kIncomeColumn ? int(kAusColumn) : column)]);
+}
+
+int BookingPage::shownWidth(int column) const
+{
+    const int w = storedWidth(column);
+    if (!isAmountColumn(column) || w <= m_amountFloor)
+        return w;
+    return std::max(m_amountFloor, w - m_amountsGiveUp);
+}
+
 void BookingPage::applyWidths()
 {
     m_applying = true;
     for (int c = 0; c < BookingModel::kStoredColumns; ++c) {
-        const int w = std::max(0, m_widths[size_t(c)]);
+        const int w = shownWidth(c);
         m_header->setSectionHidden(c, w == 0);
         if (w > 0)
             m_header->resizeSection(c, w);
     }
     // Ein as wide as Aus; a ledger of expenses alone shows no empty column for it.
-    const int incomeWidth = m_incomeShown ? std::max(0, m_widths[kAusColumn]) : 0;
+    const int incomeWidth = m_incomeShown ? shownWidth(BookingModel::kIncomeColumn) : 0;
     m_header->setSectionHidden(BookingModel::kIncomeColumn, incomeWidth == 0);
     if (incomeWidth > 0)
         m_header->resizeSection(BookingModel::kIncomeColumn, incomeWidth);

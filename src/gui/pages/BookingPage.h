@@ -83,9 +83,16 @@ private:
     bool m_showPayee = true;
     bool m_applying = false;
     bool m_incomeShown = false;
+    // What the amount columns show less than their width while the Ein column needs room
+    // (layoutColumns); the widths themselves, which the settings keep, stay.
+    int m_amountsGiveUp = 0;
+    int m_amountFloor = 0;
 
     bool showsIncome() const;
 
     void applyWidths();
+    // A column's width as the settings keep it (Ein takes that of Aus), and as the grid shows it.
+    int storedWidth(int column) const;
+    int shownWidth(int column) const;
     void showPopup(const QPoint& pos);
 };

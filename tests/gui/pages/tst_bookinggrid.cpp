@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -240,6 +241,62 @@ private Q_SLOTS:
         QCOMPARE(widths[5], showPayee ? share : 0);
         QCOMPARE(w.bookingPage()->header()->isSectionHidden(5), !showPayee);
         QCOMPARE(w.bookingPage()->header()->sectionSize(3), share);
+    }
+
+    void incomeColumnLeavesBestandInView_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("allInView");
+        // The first start on a 1280 pixels wide screen makes the window 1024 wide.
+        QTest::newRow("first start on a small laptop") << 1024 << true;
+        QTest::newRow("wide window: nothing given up") << 1400 << true;
+        QTest::newRow("too narrow even so: amounts at their floor") << 860 << false;
+    }
+    void incomeColumnLeavesBestandInView()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, allInView);
+        TestHome home;
+        const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+        writeLedger(file, kThree);
+        TableFile t;
+        QVERIFY(t.loadFromFile(file, ledger::requiredFieldList()));
+        t.requireField(QStringLiteral("Ein"));
+        t.setValue(QStringLiteral("Ein"), QStringLiteral("1190,00"), 0);
+        t.setValue(QStringLiteral("Aus"), QString(), 0);
+        QVERIFY(t.saveToFile(file));
+        home.writeSettings("[Files]\nName1=" + file.toUtf8() + "\n[Optionen]\nShowEmpf=1\n");
+        ScriptedPrompts prompts;
+        MainWindow w(home.paths, prompts, fixedNow);
+        w.resize(windowWidth, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.layoutColumns();
+        QHeaderView* header = w.bookingPage()->header();
+        QVERIFY(!header->isSectionHidden(BookingModel::kIncomeColumn));
+
+        // Bestand ends inside the grid, the text columns keep a readable width, every amount
+        // column holds a six-figure amount.
+        const int bestandEnd = header->sectionPosition(10) + header->sectionSize(10);
+        QCOMPARE(bestandEnd <= w.bookingPage()->grid()->viewport()->width(), allInView);
+        for (int c : {3, 4, 5})
+            QVERIFY2(header->sectionSize(c) >= 80, qPrintable(QString::number(c)));
+        const int figure = header->fontMetrics().horizontalAdvance(QStringLiteral("000000,00"));
+        for (int c : {6, 7, 8, 10, BookingModel::kIncomeColumn})
+            QVERIFY2(header->sectionSize(c) >= figure, qPrintable(QString::number(c)));
+        if (windowWidth >= 1400)
+            QCOMPARE(header->sectionSize(6), 85);
+        if (!allInView)
+            QVERIFY(header->sectionSize(6) < 85);
+
+        // What the settings keep are the widths, not what the grid shows for them.
+        const BookingPage::Widths kept = w.bookingPage()->columnWidths();
+        QCOMPARE(kept[6], 85);
+        QCOMPARE(kept[10], 100);
+        QCOMPARE(header->sectionSize(BookingModel::kIncomeColumn), header->sectionSize(6));
+        // A column dragged 10 pixels wider keeps 10 pixels more.
+        header->resizeSection(7, header->sectionSize(7) + 10);
+        QCOMPARE(w.bookingPage()->columnWidths()[7], 95);
     }
 
     void clickShowsThePosition()
