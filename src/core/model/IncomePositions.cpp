@@ -32,7 +32,8 @@ QString sumName()
     return QStringLiteral("Summe Betriebseinnahmen");
 }
 
-// The form of the year the expense lines come from: income on lines 8 to 20, expenses from 21.
+// The 2011 form, the year the expense lines come from: income on lines 8 to 20, expenses from
+// 21. The codes are the form's own; its sum line "Summe Betriebseinnahmen" has none.
 QString formLine(Position position)
 {
     switch (position) {
