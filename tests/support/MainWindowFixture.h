@@ -77,6 +77,14 @@ inline void writeLedger(const QString& fileName, const QList<TestBooking>& booki
     table.saveToFile(fileName);
 }
 
+// The ledger as the file holds it now, loaded as the window loads it.
+inline TableFile onDisk(const QString& fileName)
+{
+    TableFile t;
+    t.loadFromFile(fileName, ledger::requiredFieldList());
+    return t;
+}
+
 inline QByteArray fileBytes(const QString& fileName)
 {
     QFile f(fileName);

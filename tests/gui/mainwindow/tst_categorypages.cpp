@@ -94,13 +94,6 @@ struct Window
     }
 };
 
-TableFile onDisk(const QString& fileName)
-{
-    TableFile t;
-    t.loadFromFile(fileName, ledger::requiredFieldList());
-    return t;
-}
-
 QString parts(const QStringList& categories)
 {
     QStringList out;

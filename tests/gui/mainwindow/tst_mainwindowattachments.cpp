@@ -31,13 +31,6 @@ const QList<TestBooking> kBookings = {
     {"2", "10.02.2011", "Papier", "Büro:Papier", "5,00", "/belege/a.pdf"},
 };
 
-TableFile onDisk(const QString& fileName)
-{
-    TableFile t;
-    t.loadFromFile(fileName, ledger::requiredFieldList());
-    return t;
-}
-
 QString bildliste(const TableFile& t, int row)
 {
     return t.value(QStringLiteral("Bildliste"), row);

@@ -40,13 +40,6 @@ QAction* action(MainWindow& w, const char* name)
     return w.findChild<QAction*>(QLatin1String(name));
 }
 
-TableFile onDisk(const QString& fileName)
-{
-    TableFile t;
-    t.loadFromFile(fileName, ledger::requiredFieldList());
-    return t;
-}
-
 // keyClicks knows ASCII only; umlauts go in as key events with their text.
 void typeInto(QWidget* w, const QString& text)
 {

@@ -37,13 +37,6 @@ const QList<TestBooking> kTwo = {
     {"2", "10.02.2011", "Papier", "Büro:Papier", "5,00", ""},
 };
 
-TableFile onDisk(const QString& fileName)
-{
-    TableFile t;
-    t.loadFromFile(fileName, ledger::requiredFieldList());
-    return t;
-}
-
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), k, modifiers);

@@ -75,13 +75,6 @@ void writeCurrentLedger(const QString& fileName, const QString& receipt)
     table.saveToFile(fileName);
 }
 
-TableFile onDisk(const QString& fileName)
-{
-    TableFile t;
-    t.loadFromFile(fileName, ledger::requiredFieldList());
-    return t;
-}
-
 // A window on that ledger, shown and active, so that keys reach its shortcuts.
 struct UndoWindow
 {
