@@ -2,6 +2,7 @@
 // The booking commands of the main window, end to end: dialog, table, file, grid.
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SplitGrid.h"
 #include "support/UnwritableFolder.h"
 #include "commands/BookingCommands.h"
 #include "gui/kit/DateEdit.h"
@@ -177,12 +178,8 @@ void TestMainBookings::editAndConvert()
         caption = dlg.windowTitle();
         total = dlg.edSumme->text();
         dlg.cbSplittEmpfaenger->setEditText(QStringLiteral("Markt"));
-        const QList<QStringList> parts{{"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""},
-                                       {"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}};
-        dlg.sgSplitt->setRowCount(2);
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 8; ++c)
-                dlg.sgSplitt->setItem(r, c, new QTableWidgetItem(parts[r][c]));
+        setPartRows(dlg.sgSplitt, {{"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""},
+                                   {"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}});
         dlg.bnOK->click();
         return dlg.result();
     });
@@ -218,12 +215,8 @@ void TestMainBookings::newSplitBooking()
             return int(QDialog::Rejected);
         dlg.edInhalt->setText(QStringLiteral("Einkauf"));
         dlg.cbSplittEmpfaenger->setEditText(QStringLiteral("Markt"));
-        const QList<QStringList> parts{{"Papier", "Büro:", "100", "84,03", "15,97", "19", "", ""},
-                                       {"Toner", "Büro:", "20", "16,81", "3,19", "19", "", ""}};
-        dlg.sgSplitt->setRowCount(2);
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 8; ++c)
-                dlg.sgSplitt->setItem(r, c, new QTableWidgetItem(parts[r][c]));
+        setPartRows(dlg.sgSplitt, {{"Papier", "Büro:", "100", "84,03", "15,97", "19", "", ""},
+                                   {"Toner", "Büro:", "20", "16,81", "3,19", "19", "", ""}});
         dlg.bnOK->click();
         return dlg.result();
     });

@@ -4,6 +4,7 @@
 #include "support/CellTyping.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SplitGrid.h"
 #include "support/UnwritableFolder.h"
 
 #include "commands/BookingCommands.h"
@@ -132,12 +133,8 @@ int twoParts(QDialog& d)
     auto& dlg = static_cast<SplitBookingDialog&>(d);
     dlg.edInhalt->setText(QStringLiteral("Einkauf"));
     dlg.cbSplittEmpfaenger->setEditText(QStringLiteral("Markt"));
-    const QList<QStringList> parts{{"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""},
-                                   {"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}};
-    dlg.sgSplitt->setRowCount(2);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 8; ++c)
-            dlg.sgSplitt->setItem(r, c, new QTableWidgetItem(parts[r][c]));
+    setPartRows(dlg.sgSplitt, {{"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""},
+                               {"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}});
     QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
     return dlg.result();
 }
