@@ -95,17 +95,30 @@ int gridRowOfId(const Book& book, const RowsWithId& found)
     return -1;
 }
 
-void rememberDateAndPayee(Book& book, const BookingInput& data)
+// A new payee joins the payee list and its file once a booking with it is stored. Called last:
+// when the file cannot be written, the booking is stored all the same.
+void rememberPayee(Book& book, const QString& payee)
 {
-    book.lastBookingDate = data.datum;
-    if (data.empfaenger.isEmpty())
+    if (payee.isEmpty())
         return;
     for (const QString& p : std::as_const(book.payees)) {
-        if (collation::sameIgnoringCase(p, data.empfaenger))
+        if (collation::sameIgnoringCase(p, payee))
             return;
     }
-    book.payees.append(data.empfaenger);
+    book.payees.append(payee);
     categories::savePayees(book.payees, book.payeesInFile, book.dataDir);
+}
+
+void rememberBooking(Book& book, const BookingInput& data)
+{
+    book.lastBookingDate = data.datum;
+    rememberPayee(book, data.empfaenger);
+}
+
+// A split booking leaves the last booking date as it was.
+void rememberSplit(Book& book, const SplitInput& data)
+{
+    rememberPayee(book, data.empfaenger);
 }
 
 struct PartSums
@@ -491,7 +504,7 @@ int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowCha
         });
         takeDateOrder(book, balance, order);
     }
-    rememberDateAndPayee(book, data);
+    rememberBooking(book, data);
     // The new row is the only one with its ID, the last ID + 1.
     return book.sorted.gridRowOfRow(row);
 }
@@ -536,7 +549,7 @@ int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env&
         });
         takeDateOrder(book, balance, order);
     }
-    rememberDateAndPayee(book, data);
+    rememberBooking(book, data);
     return gridRowOfId(book, found);
 }
 
@@ -574,6 +587,7 @@ int storeNewSplit(Book& book, const SplitInput& data, const Env& env, RowChanges
     });
     const BalanceTotals r = balance.finish();
     book.totals = r;
+    rememberSplit(book, data);
     return book.sorted.gridRowOfRow(row);
 }
 
@@ -617,6 +631,7 @@ int updateSplit(Book& book, int row, const SplitInput& data, const Env& env, Row
     });
     const BalanceTotals r = balance.finish();
     book.totals = r;
+    rememberSplit(book, data);
     return gridRow;
 }
 

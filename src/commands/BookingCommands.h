@@ -174,7 +174,8 @@ int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowCha
 // Replaces the booking in table row `row` the same way; the ID comes from data.id.
 int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env, RowChanges* undo = nullptr);
 
-// Stores a new split booking as one record line.
+// Stores a new split booking as one record line. Both split commands remember a new payee as
+// storeNewBooking does.
 int storeNewSplit(Book& book, const SplitInput& data, const Env& env, RowChanges* undo = nullptr);
 // Turns table row `row` into the split booking; ID, AfA, Bildliste and unknown fields stay.
 int updateSplit(Book& book, int row, const SplitInput& data, const Env& env, RowChanges* undo = nullptr);

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void editStopsOnBadDate();
     void failedSaveShowsTheFile_data();
     void failedSaveShowsTheFile();
+    void splitPayeeJoinsThePayeeList_data();
+    void splitPayeeJoinsThePayeeList();
     void dateTypedIntoNewBooking();
     void categoryOnlyWithStoredBooking();
     void editConfirmedUnchangedKeepsRow_data();
@@ -372,6 +374,72 @@ void TestMainBookings::failedSaveShowsTheFile()
     QCOMPARE(label("osb1"), osb1);
     QCOMPARE(label("osb4"), osb4);
     QCOMPARE(w.bookingPage()->lbBestand->text(), balance);
+}
+
+// A payee typed for a split booking joins the payee list and its file, as a plain booking's does.
+void TestMainBookings::splitPayeeJoinsThePayeeList_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("payee");
+    QTest::addColumn<QStringList>("payeesAfter");
+    QTest::newRow("new split booking") << "new" << "Markt" << QStringList{"Post", "Markt"};
+    QTest::newRow("split booking edited") << "edit" << "Markt" << QStringList{"Post", "Markt"};
+    QTest::newRow("booking converted") << "convert" << "Markt" << QStringList{"Post", "Markt"};
+    QTest::newRow("a known payee in other letter case") << "new" << "post" << QStringList{"Post"};
+}
+
+void TestMainBookings::splitPayeeJoinsThePayeeList()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, payee);
+    QFETCH(QStringList, payeesAfter);
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    {
+        // The second booking is a split booking without a payee.
+        TableFile t = onDisk(file);
+        t.setValue(QStringLiteral("Kategorie"), QStringLiteral("Splittbuchung"), 1);
+        t.setValue(QStringLiteral("Splittbuchung"),
+                   BookingPart({"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""}).toText() + QChar(0x06)
+                       + BookingPart({"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}).toText(),
+                   1);
+        QVERIFY(t.saveToFile(file));
+    }
+    QFile payees(home.data(QStringLiteral("Empfaenger.dat")));
+    QVERIFY(payees.open(QIODevice::WriteOnly));
+    payees.write("Post\n");
+    payees.close();
+    {
+        ScriptedPrompts prompts;
+        MainWindow w(home.paths, prompts, fixedNow);
+        prompts.answerDialog([&](QDialog& d) {
+            auto& dlg = static_cast<SplitBookingDialog&>(d);
+            dlg.edInhalt->setText(QStringLiteral("Einkauf"));
+            dlg.cbSplittEmpfaenger->setEditText(payee);
+            setPartRows(dlg.sgSplitt, {{"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""},
+                                       {"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}});
+            dlg.edSumme->setText(QStringLiteral("5"));
+            dlg.bnOK->click();
+            return dlg.result();
+        });
+        if (command == u"new") {
+            action(w, "Ausgabegesplittet1")->trigger();
+        } else {
+            w.bookingPage()->selectGridRow(w.book().sorted.gridRowOfRow(command == u"edit" ? 1 : 0));
+            action(w, command == u"edit" ? "Bearbeiten2" : "MenuItem10")->trigger();
+        }
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.shownTexts(), QStringList());
+        QVERIFY(onDisk(file).rows.join('\n').contains(payee.toUtf8()));
+        QCOMPARE(w.book().payees, payeesAfter);
+    }
+    QCOMPARE(fileBytes(home.data(QStringLiteral("Empfaenger.dat"))),
+             cp1252::fromUnicode(payeesAfter.join(u'\n') + u'\n'));
+    // And after a restart.
+    ScriptedPrompts prompts;
+    MainWindow again(home.paths, prompts, fixedNow);
+    QCOMPARE(again.book().payees, payeesAfter);
 }
 
 void TestMainBookings::dateTypedIntoNewBooking()
