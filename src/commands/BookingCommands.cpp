@@ -95,6 +95,12 @@ int gridRowOfId(const Book& book, const RowsWithId& found)
     return -1;
 }
 
+// "Main" or "Main:Sub", as the booking stores it.
+QString categoryText(const BookingInput& data)
+{
+    return data.unterkategorie.isEmpty() ? data.kategorie : data.kategorie + QLatin1Char(':') + data.unterkategorie;
+}
+
 // A new payee joins the payee list and its file once a booking with it is stored. Called last:
 // when the file cannot be written, the booking is stored all the same.
 void rememberPayee(Book& book, const QString& payee)
@@ -109,15 +115,20 @@ void rememberPayee(Book& book, const QString& payee)
     categories::savePayees(book.payees, book.payeesInFile, book.dataDir);
 }
 
+// The category joins the list with the stored booking, not when its field is left: what was typed
+// and then corrected or cancelled would stay in the list for good.
 void rememberBooking(Book& book, const BookingInput& data)
 {
     book.lastBookingDate = data.datum;
+    categories::addUsedCategory(book.categories, categoryText(data));
     rememberPayee(book, data.empfaenger);
 }
 
 // A split booking leaves the last booking date as it was.
 void rememberSplit(Book& book, const SplitInput& data)
 {
+    for (const QStringList& cells : data.parts)
+        categories::addUsedCategory(book.categories, cells.value(BookingPart::Category));
     rememberPayee(book, data.empfaenger);
 }
 
@@ -381,9 +392,7 @@ QString newRecordLine(Book& book, const BookingInput& data, bool newBooking)
     QString netto = data.netto;
     if (!data.rate.isEmpty() && !data.betrag.isEmpty())
         netto = netAndVat(data.betrag, data.rate).netto;
-    const QString kategorie = data.unterkategorie.isEmpty()
-                                  ? data.kategorie
-                                  : data.kategorie + QLatin1Char(':') + data.unterkategorie;
+    const QString kategorie = categoryText(data);
     QString line;
     t.appendValue(line, fields::receipt, data.beleg);
     t.appendValue(line, kDatum, dates::format(data.datum));

@@ -294,6 +294,8 @@ void MainWindow::ledgerChanged(int gridRow)
         m_evaluationPage->enterPage();
     else if (page == QLatin1String("Report") && isVisible())
         rebuildReport();
+    else if (page == QLatin1String("Kategorien"))
+        showCategoriesKeepingSelection(); // a booking's new category, a rename undone
     if (m_search)
         m_search->lbfind->viewport()->update();
     updateUndoActions();

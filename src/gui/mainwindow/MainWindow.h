@@ -268,6 +268,8 @@ private:
     // The clock and the save settings for the commands that change bookings.
     bookings::Env bookingEnv() const { return m_session->env(); }
     void categoriesChanged(const QString& selectCategory);
+    // The tree again from the list, the same node selected where it is still there.
+    void showCategoriesKeepingSelection();
     bool acceptCategoryName(const std::optional<QString>& name);
     void payeesChanged(const QString& selectName);
     void makeEmptyLedger();

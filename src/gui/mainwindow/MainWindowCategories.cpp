@@ -34,6 +34,13 @@ void MainWindow::reloadCategories()
     m_categoryPage->reloadCategories(m_book.categories);
 }
 
+void MainWindow::showCategoriesKeepingSelection()
+{
+    const QString selected = m_categoryPage->selectedPath();
+    reloadCategories();
+    m_categoryPage->selectPath(selected);
+}
+
 // Shows the changed list with the category selected and writes the category file.
 void MainWindow::categoriesChanged(const QString& selectCategory)
 {
