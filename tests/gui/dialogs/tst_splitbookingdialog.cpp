@@ -360,13 +360,14 @@ void TestSplittbuchung::loadBooking()
     QCOMPARE(rowOf(dlg.sgSplitt, 0).at(6), QStringLiteral("Geschenke"));
     QCOMPARE(rowOf(dlg.sgSplitt, 1), (QStringList{"Karte", "Büro:", "", "", "", "", "", ""}));
 
-    // A converted booking has no parts: the grid keeps its one empty row.
-    const int plain = f.add({{"Datum", "01.03.2011"}, {"Kategorie", "Büro:Papier"}, {"Aus", "50,00"}});
+    // A booking that is no split booking is the first part; a category without subcategory
+    // gets its ":".
+    const int plain = f.add({{"Datum", "01.03.2011"}, {"Kategorie", "Büro"}, {"Aus", "50,00"}, {"Netto", "50"}});
     SplitBookingDialog convert(f.book, f.prompts);
     convert.loadBooking(plain);
     QCOMPARE(convert.edSumme->text(), QStringLiteral("50,00"));
     QCOMPARE(convert.sgSplitt->rowCount(), 1);
-    QCOMPARE(rowOf(convert.sgSplitt, 0), QStringList(8));
+    QCOMPARE(rowOf(convert.sgSplitt, 0), (QStringList{"", "Büro:", "50,00", "50", "", "", "", ""}));
 
     const int bad = f.add({{"Datum", "31.02.2011"}});
     QVERIFY_THROWS_EXCEPTION(ConvertError, convert.loadBooking(bad));

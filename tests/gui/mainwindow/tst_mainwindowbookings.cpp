@@ -112,6 +112,7 @@ private Q_SLOTS:
     void failedSaveShowsTheFile();
     void splitPayeeJoinsThePayeeList_data();
     void splitPayeeJoinsThePayeeList();
+    void convertedBookingIsTheFirstPart();
     void dateTypedIntoNewBooking();
     void categoryOnlyWithStoredBooking();
     void editConfirmedUnchangedKeepsRow_data();
@@ -172,13 +173,16 @@ void TestMainBookings::editAndConvert()
     QCOMPARE(w.book().table.value(QStringLiteral("ID"), 1), QStringLiteral("2"));
     QCOMPARE(w.selectedBookingRow(), 1);
 
-    // Converting opens the split dialog with the total and no parts; OK makes a split booking
-    // that keeps ID and attachments.
+    // Converting opens the split dialog with the total and the booking as its first part; OK
+    // makes a split booking that keeps ID and attachments.
     QString caption, total;
+    QStringList firstPart;
     prompts.answerDialog([&](QDialog& d) {
         auto& dlg = static_cast<SplitBookingDialog&>(d);
         caption = dlg.windowTitle();
         total = dlg.edSumme->text();
+        for (int c = 0; c < 8; ++c)
+            firstPart << (dlg.sgSplitt->item(0, c) ? dlg.sgSplitt->item(0, c)->text() : QString());
         dlg.cbSplittEmpfaenger->setEditText(QStringLiteral("Markt"));
         setPartRows(dlg.sgSplitt, {{"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""},
                                    {"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}});
@@ -189,6 +193,7 @@ void TestMainBookings::editAndConvert()
     QVERIFY(prompts.allAnswered());
     QCOMPARE(caption, QStringLiteral("Splittbuchung bearbeiten..."));
     QCOMPARE(total, QStringLiteral("5,00"));
+    QCOMPARE(firstPart, (QStringList{"Kopierpapier", "Büro:Papier", "5,00", "5,00", "0", "0", "", ""}));
     const TableFile disk = onDisk(file);
     QCOMPARE(disk.value(QStringLiteral("Kategorie"), 1), QStringLiteral("Splittbuchung"));
     QCOMPARE(disk.value(QStringLiteral("ID"), 1), QStringLiteral("2"));
@@ -440,6 +445,74 @@ void TestMainBookings::splitPayeeJoinsThePayeeList()
     ScriptedPrompts prompts;
     MainWindow again(home.paths, prompts, fixedNow);
     QCOMPARE(again.book().payees, payeesAfter);
+}
+
+// Turned into a split booking, a booking is its first part: text, category, amounts, rate, EÜR
+// field and AfA are there without typing them again.
+void TestMainBookings::convertedBookingIsTheFirstPart()
+{
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    {
+        TableFile t;
+        ledger::newLedger(t);
+        t.appendRow(line(t, {{"Beleg", "4"}, {"Datum", "05.01.2011"}, {"Buchungstext", "Papier"},
+                             {"Empfaenger", "Markt"}, {"EUER", "Porto, Telefon, Büromaterial"}, {"AfA", "3"},
+                             {"Netto", "50,00"}, {"MWStProz", "19"}, {"MWSt", "9,50"},
+                             {"Kategorie", "Büro:Papier"}, {"Aus", "59,50"}, {"ID", "1"}}));
+        QVERIFY(t.saveToFile(file));
+    }
+    ScriptedPrompts prompts;
+    MainWindow w(home.paths, prompts, fixedNow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.bookingPage()->selectGridRow(0);
+    const QStringList booking{"Papier", "Büro:Papier", "59,50", "50,00", "9,50", "19", "Porto, Telefon, Büromaterial",
+                              "3"};
+    QStringList firstPart;
+    QString sumLine;
+    prompts.answerDialog([&](QDialog& d) {
+        if (!showActive(d))
+            return int(QDialog::Rejected);
+        auto& dlg = static_cast<SplitBookingDialog&>(d);
+        QTableWidget* grid = dlg.sgSplitt;
+        for (int c = 0; c < 8; ++c)
+            firstPart << (grid->item(0, c) ? grid->item(0, c)->text() : QString());
+        sumLine = dlg.lbSumme->text();
+        // The receipt held toner as well: the total goes up and a second part is added.
+        dlg.edSumme->selectAll();
+        QTest::keyClicks(dlg.edSumme, QStringLiteral("100"));
+        QTest::mouseClick(dlg.bnAdd, Qt::LeftButton);
+        QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
+        return d.result();
+    });
+    prompts.answerDialog([&](QDialog& d) {
+        if (!showActive(d))
+            return int(QDialog::Rejected);
+        auto& part = static_cast<BookingDialog&>(d);
+        part.cbKat->setEditText(QStringLiteral("Büro"));
+        part.cbUKat->setEditText(QStringLiteral("Toner"));
+        part.edBuchung->setPlainText(QStringLiteral("Toner"));
+        part.edBetrag->setText(QStringLiteral("40,50"));
+        part.cbMWStProz->setEditText(QStringLiteral("19"));
+        QTest::mouseClick(part.bnOK, Qt::LeftButton);
+        return d.result();
+    });
+    action(w, "MenuItem10")->trigger();
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.shownTexts(), QStringList());
+    QCOMPARE(firstPart, booking);
+    QCOMPARE(sumLine, QStringLiteral("59,50 € (Differenz: 0,00)"));
+    const TableFile disk = onDisk(file);
+    QCOMPARE(disk.value(QStringLiteral("Kategorie"), 0), QStringLiteral("Splittbuchung"));
+    const QList<BookingPart> parts = BookingPart::listFromText(disk.value(QStringLiteral("Splittbuchung"), 0));
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts[0].cells(), booking);
+    QCOMPARE(parts[1].cells(), (QStringList{"Toner", "Büro:Toner", "40,50", "34,03", "6,47", "19", "", ""}));
+    // 50,00 + 34,03 and 9,50 + 6,47.
+    QCOMPARE(disk.value(QStringLiteral("Aus"), 0), QStringLiteral("100,00"));
+    QCOMPARE(disk.value(QStringLiteral("Netto"), 0), QStringLiteral("84,03"));
+    QCOMPARE(disk.value(QStringLiteral("MWSt"), 0), QStringLiteral("15,97"));
 }
 
 void TestMainBookings::dateTypedIntoNewBooking()
