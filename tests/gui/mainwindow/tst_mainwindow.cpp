@@ -3,6 +3,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
 
+#include "gui/dialogs/CalculationPeriodDialog.h"
 #include "gui/models/BookingModel.h"
 #include "gui/pages/BookingPage.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -99,6 +100,20 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(file));
         QCOMPARE(w.activePage(), QStringLiteral("Buchungen"));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("osb2"))->text(), QStringLiteral("0 kb"));
+        // Without bookings the title names the period the bar above the list names, also once
+        // another period is chosen.
+        const BookingPage* page = w.bookingPage();
+        QCOMPARE(page->lbBuchung->text(), QStringLiteral("Buchungen - Jan 2011 bis Dez 2011"));
+        QCOMPARE(page->lbBuchung1->text(), QStringLiteral("Buchungen gerechnet für 2011, Alle Quartale"));
+        prompts.answerDialog([](QDialog& d) {
+            static_cast<CalculationPeriodDialog&>(d).setPeriodIndex(2);
+            return int(QDialog::Accepted);
+        });
+        w.findChild<QAction*>(QStringLiteral("Berechnungszeitraum1"))->trigger();
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(page->lbBuchung->text(), QStringLiteral("Buchungen - Apr 2011 bis Jun 2011"));
+        QCOMPARE(page->lbBuchung1->text(), QStringLiteral("Buchungen gerechnet für 2011, 2. Quartal"));
+
 
         w.onSave();
         QVERIFY(QFile::exists(file));
