@@ -174,6 +174,7 @@ private:
     desktop::DesktopEnv m_desktop = desktop::DesktopEnv::system();
 
     QToolBar* ToolBar1 = nullptr;
+    QToolButton* bnAusgabe = nullptr;  // "Ausgabe buchen..." on the toolbar
     QToolButton* bnEinnahme = nullptr; // "Einnahme buchen..." on the toolbar
     QStackedWidget* nbAktion = nullptr;
     BookingPage* m_bookingPage = nullptr;
