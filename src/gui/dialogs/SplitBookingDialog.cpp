@@ -114,9 +114,6 @@ SplitBookingDialog::SplitBookingDialog(Book& book, Prompts& prompts, QWidget* pa
     edSumme->setObjectName(QStringLiteral("edSumme"));
     dtp = new DateEdit(this);
     dtp->setObjectName(QStringLiteral("dtp"));
-    QPalette datePal = dtp->palette();
-    datePal.setColor(QPalette::Text, Qt::red);
-    dtp->setPalette(datePal);
     edBeleg = new QLineEdit(this);
     edBeleg->setObjectName(QStringLiteral("edBeleg"));
     cbSplittEmpfaenger = new QComboBox(this);
@@ -219,6 +216,10 @@ SplitBookingDialog::SplitBookingDialog(Book& book, Prompts& prompts, QWidget* pa
     edInhalt->setFocus();
 
     connect(edSumme, &QLineEdit::textChanged, this, [this] { recalculateSums(true); });
+    // Red as the total beside it: only what OK would refuse.
+    connect(dtp->lineEdit(), &QLineEdit::textChanged, this, [this] {
+        markInvalid(dtp->lineEdit(), !dtp->hasValidDate(), QStringLiteral("Kein gültiges Datum"));
+    });
     connect(bnAdd, &QPushButton::clicked, this, &SplitBookingDialog::onAddPart);
     connect(bnOK, &QPushButton::clicked, this, &SplitBookingDialog::onOk);
     connect(bnEsc, &QPushButton::clicked, this, &QDialog::reject);

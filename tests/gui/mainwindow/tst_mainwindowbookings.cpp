@@ -113,6 +113,7 @@ private Q_SLOTS:
     void splitPayeeJoinsThePayeeList_data();
     void splitPayeeJoinsThePayeeList();
     void convertedBookingIsTheFirstPart();
+    void splitDateIsMarkedOnlyWhenNoDate();
     void dateTypedIntoNewBooking();
     void categoryOnlyWithStoredBooking();
     void editConfirmedUnchangedKeepsRow_data();
@@ -513,6 +514,38 @@ void TestMainBookings::convertedBookingIsTheFirstPart()
     QCOMPARE(disk.value(QStringLiteral("Aus"), 0), QStringLiteral("100,00"));
     QCOMPARE(disk.value(QStringLiteral("Netto"), 0), QStringLiteral("84,03"));
     QCOMPARE(disk.value(QStringLiteral("MWSt"), 0), QStringLiteral("15,97"));
+}
+
+// The split dialog's date is marked as its total is: only while it is no date OK would take.
+void TestMainBookings::splitDateIsMarkedOnlyWhenNoDate()
+{
+    TestHome home;
+    ScriptedPrompts prompts;
+    MainWindow w(home.paths, prompts, fixedNow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const auto marked = [](const SplitBookingDialog& dlg) {
+        const QLineEdit* date = dlg.dtp->lineEdit();
+        return date->property("zwInvalid").toBool() || date->palette().color(QPalette::Text) == QColor(Qt::red);
+    };
+    QList<bool> seen;
+    prompts.answerDialog([&](QDialog& d) {
+        if (!showActive(d))
+            return int(QDialog::Rejected);
+        auto& dlg = static_cast<SplitBookingDialog&>(d);
+        seen << marked(dlg);
+        key(Qt::Key_D, Qt::AltModifier);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("31.02.2011"));
+        seen << marked(dlg);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("28.02.2011"));
+        seen << marked(dlg);
+        return int(QDialog::Rejected);
+    });
+    action(w, "Ausgabegesplittet1")->trigger();
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(seen, (QList<bool>{false, true, false}));
 }
 
 void TestMainBookings::dateTypedIntoNewBooking()
