@@ -95,17 +95,41 @@ int gridRowOfId(const Book& book, const RowsWithId& found)
     return -1;
 }
 
-void rememberDateAndPayee(Book& book, const BookingInput& data)
+// "Main" or "Main:Sub", as the booking stores it.
+QString categoryText(const BookingInput& data)
 {
-    book.lastBookingDate = data.datum;
-    if (data.empfaenger.isEmpty())
+    return data.unterkategorie.isEmpty() ? data.kategorie : data.kategorie + QLatin1Char(':') + data.unterkategorie;
+}
+
+// A new payee joins the payee list and its file once a booking with it is stored. Called last:
+// when the file cannot be written, the booking is stored all the same.
+void rememberPayee(Book& book, const QString& payee)
+{
+    if (payee.isEmpty())
         return;
     for (const QString& p : std::as_const(book.payees)) {
-        if (collation::sameIgnoringCase(p, data.empfaenger))
+        if (collation::sameIgnoringCase(p, payee))
             return;
     }
-    book.payees.append(data.empfaenger);
+    book.payees.append(payee);
     categories::savePayees(book.payees, book.payeesInFile, book.dataDir);
+}
+
+// The category joins the list with the stored booking, not when its field is left: what was typed
+// and then corrected or cancelled would stay in the list for good.
+void rememberBooking(Book& book, const BookingInput& data)
+{
+    book.lastBookingDate = data.datum;
+    categories::addUsedCategory(book.categories, categoryText(data));
+    rememberPayee(book, data.empfaenger);
+}
+
+// A split booking leaves the last booking date as it was.
+void rememberSplit(Book& book, const SplitInput& data)
+{
+    for (const QStringList& cells : data.parts)
+        categories::addUsedCategory(book.categories, cells.value(BookingPart::Category));
+    rememberPayee(book, data.empfaenger);
 }
 
 struct PartSums
@@ -368,9 +392,7 @@ QString newRecordLine(Book& book, const BookingInput& data, bool newBooking)
     QString netto = data.netto;
     if (!data.rate.isEmpty() && !data.betrag.isEmpty())
         netto = netAndVat(data.betrag, data.rate).netto;
-    const QString kategorie = data.unterkategorie.isEmpty()
-                                  ? data.kategorie
-                                  : data.kategorie + QLatin1Char(':') + data.unterkategorie;
+    const QString kategorie = categoryText(data);
     QString line;
     t.appendValue(line, fields::receipt, data.beleg);
     t.appendValue(line, kDatum, dates::format(data.datum));
@@ -491,7 +513,7 @@ int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowCha
         });
         takeDateOrder(book, balance, order);
     }
-    rememberDateAndPayee(book, data);
+    rememberBooking(book, data);
     // The new row is the only one with its ID, the last ID + 1.
     return book.sorted.gridRowOfRow(row);
 }
@@ -536,7 +558,7 @@ int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env&
         });
         takeDateOrder(book, balance, order);
     }
-    rememberDateAndPayee(book, data);
+    rememberBooking(book, data);
     return gridRowOfId(book, found);
 }
 
@@ -574,6 +596,7 @@ int storeNewSplit(Book& book, const SplitInput& data, const Env& env, RowChanges
     });
     const BalanceTotals r = balance.finish();
     book.totals = r;
+    rememberSplit(book, data);
     return book.sorted.gridRowOfRow(row);
 }
 
@@ -617,6 +640,7 @@ int updateSplit(Book& book, int row, const SplitInput& data, const Env& env, Row
     });
     const BalanceTotals r = balance.finish();
     book.totals = r;
+    rememberSplit(book, data);
     return gridRow;
 }
 

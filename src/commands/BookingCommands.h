@@ -166,7 +166,8 @@ QString editedRecordLine(Book& book, int row, const BookingInput& data);
 // Once the change is in memory `undo` holds the row change that takes it back; it stays empty
 // when the command stopped before (a bad amount, a refused value).
 
-// Appends a new booking, saves, recalculates in date order, remembers the date and a new payee.
+// Appends a new booking, saves, recalculates in date order, remembers the date, its category
+// (addUsedCategory) and a new payee.
 // The first income booking of a ledger without the field Ein defines it (addedIncomeField, when
 // given, tells so); when nothing is stored the definition goes again.
 int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowChanges* undo = nullptr,
@@ -174,7 +175,8 @@ int storeNewBooking(Book& book, const BookingInput& data, const Env& env, RowCha
 // Replaces the booking in table row `row` the same way; the ID comes from data.id.
 int storeEditedBooking(Book& book, int row, const BookingInput& data, const Env& env, RowChanges* undo = nullptr);
 
-// Stores a new split booking as one record line.
+// Stores a new split booking as one record line. Both split commands remember the parts'
+// categories and a new payee as storeNewBooking does.
 int storeNewSplit(Book& book, const SplitInput& data, const Env& env, RowChanges* undo = nullptr);
 // Turns table row `row` into the split booking; ID, AfA, Bildliste and unknown fields stay.
 int updateSplit(Book& book, int row, const SplitInput& data, const Env& env, RowChanges* undo = nullptr);

@@ -135,6 +135,15 @@ QString renameMain(CategoryList& list, const QString& oldName, const QString& ne
     return newName;
 }
 
+QString renameInList(CategoryList& list, const QString& oldCategory, const QString& newCategory)
+{
+    const qsizetype colon = oldCategory.indexOf(u':');
+    if (colon < 0)
+        return renameMain(list, oldCategory, newCategory);
+    const QString main = oldCategory.left(colon);
+    return renameSub(list, main, oldCategory.mid(colon + 1), newCategory.mid(main.size() + 1));
+}
+
 void removeCategory(CategoryList& list, const QString& category)
 {
     list.remove(category);

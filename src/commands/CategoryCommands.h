@@ -29,6 +29,8 @@ QString addSub(CategoryList& list, const QString& main, const QString& name);
 QString renameSub(CategoryList& list, const QString& main, const QString& oldName, const QString& newName);
 // "Old:Sub" entries become "New:Sub"; "AltOld:Sub" stays.
 QString renameMain(CategoryList& list, const QString& oldName, const QString& newName);
+// Either of the two above, for a category text "Main" or "Main:Sub".
+QString renameInList(CategoryList& list, const QString& oldCategory, const QString& newCategory);
 // A main category takes its subcategories with it.
 void removeCategory(CategoryList& list, const QString& category);
 

@@ -2,6 +2,7 @@
 #include "commands/LedgerCommands.h"
 
 #include "commands/AttachmentCommands.h"
+#include "commands/CategoryCommands.h"
 #include "core/base/Errors.h"
 #include "core/model/Booking.h"
 
@@ -241,13 +242,65 @@ RenameCategoryInBookings::RenameCategoryInBookings(QString oldCategory, QString 
 
 std::optional<int> RenameCategoryInBookings::apply(Book& book, const bookings::Env& env)
 {
-    const std::optional<int> changed = storeKeepingTrack(
-        [&] { return bookings::renameCategory(book, m_old, m_new, env, &m_changes); }, m_changes,
-        m_storedDespiteError);
+    std::optional<int> changed;
+    try {
+        changed = storeKeepingTrack([&] { return bookings::renameCategory(book, m_old, m_new, env, &m_changes); },
+                                    m_changes, m_storedDespiteError);
+    } catch (const ZwError&) {
+        if (m_storedDespiteError)
+            followWithList(book);
+        throw;
+    }
     m_changed = changed.value_or(0);
     if (m_changed <= 0)
         return std::nullopt;
+    followWithList(book);
     return m_selectRow < 0 ? -1 : book.sorted.gridRowOfRow(m_selectRow);
+}
+
+std::optional<int> RenameCategoryInBookings::swapAndSave(Book& book, const bookings::Env& env)
+{
+    std::optional<int> gridRow;
+    try {
+        gridRow = LedgerCommand::swapAndSave(book, env);
+    } catch (const ZwError&) {
+        if (m_storedDespiteError)
+            followWithList(book);
+        throw;
+    }
+    if (gridRow)
+        followWithList(book);
+    return gridRow;
+}
+
+void RenameCategoryInBookings::followWithList(Book& book)
+{
+    CategoryList& list = book.categories;
+    if (!m_listRenamed) {
+        const QStringList before = list.entries();
+        categories::renameInList(list, m_old, m_new);
+        const QStringList& after = list.entries();
+        for (const QString& e : before)
+            if (!after.contains(e))
+                m_removed << e;
+        for (const QString& e : after)
+            if (!before.contains(e))
+                m_added << e;
+        m_listRenamed = true;
+    } else {
+        const bool undoing = !m_listUndone;
+        for (const QString& e : undoing ? m_added : m_removed)
+            list.remove(e);
+        for (const QString& e : undoing ? m_removed : m_added)
+            list.add(e);
+        m_listUndone = undoing;
+    }
+    try {
+        categories::saveCategories(list, book.table, book.dataDir);
+    } catch (const ZwError&) {
+        m_storedDespiteError = true;
+        throw;
+    }
 }
 
 RecalculateWithIncome::RecalculateWithIncome(int selectRow)

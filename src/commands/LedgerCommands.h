@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -119,18 +120,31 @@ private:
     std::function<void(const QString&)> m_onBadIds;
 };
 
-// A category renamed in the bookings that use it; `selectRow` is the booking selected meanwhile.
+// A category renamed in the bookings that use it and, with them, in the category list and its
+// file: undo and redo take the list along, so that list and bookings agree. `selectRow` is the
+// booking selected meanwhile.
 class RenameCategoryInBookings : public LedgerCommand
 {
 public:
     RenameCategoryInBookings(QString oldCategory, QString newCategory, int selectRow);
     std::optional<int> apply(Book& book, const bookings::Env& env) override;
+    std::optional<int> swapAndSave(Book& book, const bookings::Env& env) override;
     int changedBookings() const { return m_changed; }
 
 private:
+    // Renames in the list the first time, afterwards swaps the entries out and in; then writes
+    // the category file (a failure there comes after the bookings were stored).
+    void followWithList(Book& book);
+
     QString m_old;
     QString m_new;
     int m_changed = 0;
+    // The entries the rename took out of the list and put in. Only they are swapped, so what
+    // the category page changed in the list meanwhile stays.
+    QStringList m_removed;
+    QStringList m_added;
+    bool m_listRenamed = false;
+    bool m_listUndone = false;
 };
 
 // The balance recalculated counting income ("Neu berechnen").

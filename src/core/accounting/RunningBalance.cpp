@@ -345,8 +345,14 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
             std::rethrow_exception(chunk.error);
         chunks.release(c);
     }
-    if (latest < earliest)
+    if (list.count() == 0) {
+        // Without bookings there is no span: the title names the period the sums are worked
+        // out for, as the label above the list does.
+        earliest = range.start.date().toJulianDay();
+        latest = range.end.date().toJulianDay();
+    } else if (latest < earliest) {
         latest = earliest;
+    }
 
     BalanceTotals r;
     r.currentBalance = current;

@@ -40,7 +40,7 @@ struct BalanceTotals
     long double periodIncomeVat = 0;  // MWSt of the same
     long double currentIncome = 0;    // gross income and expenses within the current balance
     long double currentExpenses = 0;
-    QDate earliest, latest;           // dates of the first and last booking (today and 01.01.1900 without any)
+    QDate earliest, latest;           // dates of the first and last booking; without any, of the period
     int year = 0;                     // the year the period was worked out for
     QString periodText;               // the chosen entry of the calculation period
 };

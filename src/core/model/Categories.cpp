@@ -194,6 +194,17 @@ void cleanCategories(CategoryList& list)
         list.setEntries(kept);
 }
 
+void addUsedCategory(CategoryList& list, const QString& category)
+{
+    const qsizetype colon = category.indexOf(u':');
+    const QString main = colon < 0 ? category : category.left(colon);
+    if (main.trimmed().isEmpty())
+        return;
+    list.add(main);
+    if (colon >= 0 && colon + 1 < category.size())
+        list.add(category);
+}
+
 void mergeFromBookings(CategoryList& list, const TableFile& table)
 {
     for (const QString& c : bookingCategories(table))

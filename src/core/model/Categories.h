@@ -46,6 +46,9 @@ void loadCategories(CategoryList& list, const QString& dataDir, const QString& p
 bool loadPayees(QStringList& payees, QStringList& inFile, const QString& dataDir, const QString& workingDir);
 // Removes blank entries and "Splittbuchung".
 void cleanCategories(CategoryList& list);
+// The category of a booking just stored ("Main", "Main:Sub" or a part's "Main:"): its main
+// category and, with a subcategory, the whole text join the list, so that the tree shows them.
+void addUsedCategory(CategoryList& list, const QString& category);
 // Adds every category the bookings use.
 void mergeFromBookings(CategoryList& list, const TableFile& table);
 // Both list files are shared by every window. Before writing, each reads what the file holds

@@ -594,7 +594,6 @@ void BookingDialog::onOk()
         // The booking is stored; only the payee list could not be written.
         m_prompts.error(this, e.text());
     }
-    rememberCategory();
     accept();
 }
 
@@ -723,15 +722,6 @@ void BookingDialog::onCategoryChosen()
     cbUKat->clear();
     comboitems::setSorted(cbUKat, subs);
     cbUKat->setEditText(keep);
-}
-
-void BookingDialog::rememberCategory()
-{
-    // Not on leaving the field: what was typed and then corrected or cancelled would stay in
-    // the list for good.
-    const QString text = cbKat->currentText();
-    if (!text.isEmpty() && !m_book.categories.contains(text))
-        m_book.categories.add(text);
 }
 
 void BookingDialog::onSubcategoryLeft()

@@ -126,8 +126,6 @@ private:
     void fillEuerItems(bool income);
     void applySmallBusiness();
     void applyTemplate(const QString& line);
-    // After a booking was stored: its main category joins the category list.
-    void rememberCategory();
 
     // What the bookings of the ledger tell about categories, gathered in one pass on first use
     // (the bookings do not change while the dialog is open).

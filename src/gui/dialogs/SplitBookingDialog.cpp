@@ -54,6 +54,23 @@ QString withoutLineBreaks(QString text)
     return text;
 }
 
+// The cells a part of the booking would have: "Main:Sub", the amounts and texts as stored.
+BookingPart partOf(const Booking& booking)
+{
+    const QString category = booking.category();
+    BookingPart part;
+    part.setCell(BookingPart::Text, withoutLineBreaks(booking.text()));
+    part.setCell(BookingPart::Category, category.section(QLatin1Char(':'), 0, 0) + QLatin1Char(':')
+                                            + category.section(QLatin1Char(':'), 1, 1));
+    part.setCell(BookingPart::Gross, booking.value(fields::expense));
+    part.setCell(BookingPart::Net, booking.value(fields::net));
+    part.setCell(BookingPart::Vat, booking.value(fields::vat));
+    part.setCell(BookingPart::VatRate, booking.vatRate());
+    part.setCell(BookingPart::Euer, booking.euer());
+    part.setCell(BookingPart::UsefulLife, booking.usefulLife());
+    return part;
+}
+
 } // namespace
 
 SplitBookingDialog::SplitBookingDialog(Book& book, Prompts& prompts, QWidget* parent)
@@ -97,9 +114,6 @@ SplitBookingDialog::SplitBookingDialog(Book& book, Prompts& prompts, QWidget* pa
     edSumme->setObjectName(QStringLiteral("edSumme"));
     dtp = new DateEdit(this);
     dtp->setObjectName(QStringLiteral("dtp"));
-    QPalette datePal = dtp->palette();
-    datePal.setColor(QPalette::Text, Qt::red);
-    dtp->setPalette(datePal);
     edBeleg = new QLineEdit(this);
     edBeleg->setObjectName(QStringLiteral("edBeleg"));
     cbSplittEmpfaenger = new QComboBox(this);
@@ -202,6 +216,10 @@ SplitBookingDialog::SplitBookingDialog(Book& book, Prompts& prompts, QWidget* pa
     edInhalt->setFocus();
 
     connect(edSumme, &QLineEdit::textChanged, this, [this] { recalculateSums(true); });
+    // Red as the total beside it: only what OK would refuse.
+    connect(dtp->lineEdit(), &QLineEdit::textChanged, this, [this] {
+        markInvalid(dtp->lineEdit(), !dtp->hasValidDate(), QStringLiteral("Kein gültiges Datum"));
+    });
     connect(bnAdd, &QPushButton::clicked, this, &SplitBookingDialog::onAddPart);
     connect(bnOK, &QPushButton::clicked, this, &SplitBookingDialog::onOk);
     connect(bnEsc, &QPushButton::clicked, this, &QDialog::reject);
@@ -252,7 +270,10 @@ void SplitBookingDialog::loadBooking(int row)
     edBeleg->setText(booking.receipt());
     dtp->setDate(date);
     cbSplittEmpfaenger->setEditText(booking.payee());
-    const QList<BookingPart> parts = booking.parts();
+    QList<BookingPart> parts = booking.parts();
+    // A booking turned into a split booking is its first part: nothing of it is typed again.
+    if (parts.isEmpty() && !booking.isSplit())
+        parts = {partOf(booking)};
     if (parts.isEmpty())
         return;
     sgSplitt->clearContents();

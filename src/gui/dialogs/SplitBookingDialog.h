@@ -27,8 +27,9 @@ class SplitBookingDialog : public QDialog
 public:
     SplitBookingDialog(Book& book, Prompts& prompts, QWidget* parent = nullptr);
 
-    // Fills the shared fields and the parts from table row `row`. A Datum that is no date
-    // throws ConvertError before anything is filled.
+    // Fills the shared fields and the parts from table row `row`; a booking that is no split
+    // booking and has no parts becomes the first part. A Datum that is no date throws
+    // ConvertError before anything is filled.
     void loadBooking(int row);
     bookings::SplitInput splitData() const;
     // Total (lenient) minus the gross amounts of the parts, "%.2f".

@@ -89,15 +89,17 @@ void drawEvaluation(QPainter& p)
     }
 }
 
-// A written page with a green disc in its corner, for the report and the income icons.
-void drawPageWithDisc(QPainter& p)
+const QColor kGreenDisc(0x1f, 0x8a, 0x3b);
+
+// A written page with a disc in its corner, for the report, expense and income icons.
+void drawPageWithDisc(QPainter& p, const QColor& disc = kGreenDisc)
 {
     drawPage(p, QRectF(3.5, 1.5, 15, 19));
     p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
     for (int i = 0; i < 3; ++i)
         p.drawLine(QPointF(6, 6.5 + i * 3), QPointF(15, 6.5 + i * 3));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1f, 0x8a, 0x3b));
+    p.setBrush(disc);
     p.drawEllipse(QRectF(11, 11, 12, 12));
 }
 
@@ -110,6 +112,14 @@ void drawReport(QPainter& p)
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(QRectF(11, 11, 12, 12), Qt::AlignCenter, QStringLiteral("€"));
+}
+
+// A receipt with a red minus: money going out.
+void drawExpense(QPainter& p)
+{
+    drawPageWithDisc(p, QColor(0xc0, 0x20, 0x20));
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(QPointF(13.5, 17), QPointF(20.5, 17));
 }
 
 // A receipt with a green plus: money coming in.
@@ -134,6 +144,7 @@ QIcon toolbarIcon(Toolbar which)
     case Toolbar::Payees: drawPayees(p); break;
     case Toolbar::Evaluation: drawEvaluation(p); break;
     case Toolbar::Report: drawReport(p); break;
+    case Toolbar::Expense: drawExpense(p); break;
     case Toolbar::Income: drawIncome(p); break;
     }
     p.end();

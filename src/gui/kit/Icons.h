@@ -8,7 +8,7 @@
 // The program's own pictures, drawn at run time so that no image files are needed.
 namespace icons {
 
-enum class Toolbar { Bookings, Categories, Payees, Evaluation, Report, Income };
+enum class Toolbar { Bookings, Categories, Payees, Evaluation, Report, Expense, Income };
 
 QIcon toolbarIcon(Toolbar which); // 24 x 24
 QPixmap attachmentMark();         // paper clip, 16 x 16

@@ -203,24 +203,32 @@ void MainWindow::buildToolBar()
         connect(button, &QToolButton::clicked, this, [this, page] { showPage(page); });
         ToolBar1->addWidget(button);
     }
-    // Entering income is a command of its own, not a page.
+    // Entering an expense or income is a command of its own, not a page; the two side by side.
     ToolBar1->addSeparator();
-    bnEinnahme = new QToolButton(ToolBar1);
-    bnEinnahme->setObjectName(QStringLiteral("bnEinnahme"));
-    bnEinnahme->setText(QStringLiteral("Einnahme"));
-    bnEinnahme->setToolTip(QStringLiteral("Einnahme buchen... (Strg+E)"));
-    bnEinnahme->setIcon(icons::toolbarIcon(icons::Toolbar::Income));
-    bnEinnahme->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bnEinnahme->setAutoRaise(true);
-    bnEinnahme->setFixedSize(63, 44);
-    // The style's disabled text is the toolbar's own grey: a read-only window would show the
-    // button without its caption.
-    QPalette disabled = bnEinnahme->palette();
-    for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
-        disabled.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-    bnEinnahme->setPalette(disabled);
-    connect(bnEinnahme, &QToolButton::clicked, this, &MainWindow::onNewIncome);
-    ToolBar1->addWidget(bnEinnahme);
+    const auto command = [this](const char* name, const char* caption, const char* hint, icons::Toolbar icon,
+                                void (MainWindow::*slot)()) {
+        auto* button = new QToolButton(ToolBar1);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(QString::fromUtf8(caption));
+        button->setToolTip(QString::fromUtf8(hint));
+        button->setIcon(icons::toolbarIcon(icon));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setFixedSize(63, 44);
+        // The style's disabled text is the toolbar's own grey: a read-only window would show the
+        // button without its caption.
+        QPalette disabled = button->palette();
+        for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+            disabled.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+        button->setPalette(disabled);
+        connect(button, &QToolButton::clicked, this, slot);
+        ToolBar1->addWidget(button);
+        return button;
+    };
+    bnAusgabe = command("bnAusgabe", "Ausgabe", "Ausgabe buchen... (Strg+A)", icons::Toolbar::Expense,
+                        &MainWindow::onNewExpense);
+    bnEinnahme = command("bnEinnahme", "Einnahme", "Einnahme buchen... (Strg+E)", icons::Toolbar::Income,
+                         &MainWindow::onNewIncome);
 }
 
 void MainWindow::buildUndoActions(QMenu* menu)
@@ -294,6 +302,8 @@ void MainWindow::ledgerChanged(int gridRow)
         m_evaluationPage->enterPage();
     else if (page == QLatin1String("Report") && isVisible())
         rebuildReport();
+    else if (page == QLatin1String("Kategorien"))
+        showCategoriesKeepingSelection(); // a booking's new category, a rename undone
     if (m_search)
         m_search->lbfind->viewport()->update();
     updateUndoActions();
@@ -528,8 +538,8 @@ QList<QObject*> MainWindow::ledgerCommands() const
     // Menus, toolbar and action panels of every page, the pop-up menu and the keys of their own:
     // whatever saves, prints, exports, searches or changes the bookings of the open ledger.
     const BookingPage* bp = m_bookingPage;
-    QList<QObject*> commands{Speichern1,     Speichernunter1, Drucken1,         bp->sbOut,    bp->sbIn, bnEinnahme,
-                             bp->bnSplittbuchung,
+    QList<QObject*> commands{Speichern1,     Speichernunter1, Drucken1,         bp->sbOut,    bp->sbIn,
+                             bnAusgabe,      bnEinnahme,      bp->bnSplittbuchung,
                              bp->sbEdit,     bp->sbDelete,    bp->deleteKey,    bp->sbPrint,  bp->sbFind,
                              bp->sbAtt,      bp->mnu_Att,     m_reportPage->sbPrint1};
     for (QAction* a : m_bookingCommands)
@@ -547,7 +557,8 @@ void MainWindow::applyReadOnly()
     // Everything that changes bookings or writes the ledger; reading, printing, exporting and
     // Save As (which takes a file of its own) stay, and so do "Anlagen..." and "Anlage zeigen",
     // whose window then only shows the links.
-    QList<QObject*> changing{m_bookingPage->sbOut, m_bookingPage->sbIn, bnEinnahme, m_bookingPage->bnSplittbuchung,
+    QList<QObject*> changing{m_bookingPage->sbOut, m_bookingPage->sbIn, bnAusgabe, bnEinnahme,
+                             m_bookingPage->bnSplittbuchung,
                              m_bookingPage->sbEdit, m_bookingPage->sbDelete};
     for (const char* name : {"Ausgabe1", "Einnahme1", "Ausgabegesplittet1", "MenuItem10", "Bearbeiten2", "Lschen1",
                              "Speichern1", "Neuberechnung1", "FeldEditor1"})

@@ -174,6 +174,7 @@ private:
     desktop::DesktopEnv m_desktop = desktop::DesktopEnv::system();
 
     QToolBar* ToolBar1 = nullptr;
+    QToolButton* bnAusgabe = nullptr;  // "Ausgabe buchen..." on the toolbar
     QToolButton* bnEinnahme = nullptr; // "Einnahme buchen..." on the toolbar
     QStackedWidget* nbAktion = nullptr;
     BookingPage* m_bookingPage = nullptr;
@@ -268,6 +269,8 @@ private:
     // The clock and the save settings for the commands that change bookings.
     bookings::Env bookingEnv() const { return m_session->env(); }
     void categoriesChanged(const QString& selectCategory);
+    // The tree again from the list, the same node selected where it is still there.
+    void showCategoriesKeepingSelection();
     bool acceptCategoryName(const std::optional<QString>& name);
     void payeesChanged(const QString& selectName);
     void makeEmptyLedger();

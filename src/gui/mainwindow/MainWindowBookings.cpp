@@ -104,17 +104,6 @@ void editBooking(const Context& c, int row)
     c.prompts.execDialog(dlg);
 }
 
-// The parts' main categories join the category list once the split booking is stored, as a
-// booking's does (typed and then dropped, they would stay in the list for good).
-void rememberPartCategories(Book& book, const bookings::SplitInput& data)
-{
-    for (const QStringList& cells : data.parts) {
-        const QString main = cells.value(BookingPart::Category).section(QLatin1Char(':'), 0, 0);
-        if (!main.isEmpty() && !book.categories.contains(main))
-            book.categories.add(main);
-    }
-}
-
 // Shows the split dialog and stores what it holds. When the save fails nothing has changed:
 // the dialog comes back with everything typed, to try again or cancel.
 void storeSplit(const Context& c, SplitBookingDialog& dlg,
@@ -123,7 +112,6 @@ void storeSplit(const Context& c, SplitBookingDialog& dlg,
     while (c.prompts.execDialog(dlg) == QDialog::Accepted) {
         try {
             c.run(command(dlg.splitData()));
-            rememberPartCategories(c.book(), dlg.splitData());
             return;
         } catch (const bookings::NotStoredError& e) {
             c.prompts.error(c.window, e.text());

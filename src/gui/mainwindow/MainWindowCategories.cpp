@@ -34,6 +34,13 @@ void MainWindow::reloadCategories()
     m_categoryPage->reloadCategories(m_book.categories);
 }
 
+void MainWindow::showCategoriesKeepingSelection()
+{
+    const QString selected = m_categoryPage->selectedPath();
+    reloadCategories();
+    m_categoryPage->selectPath(selected);
+}
+
 // Shows the changed list with the category selected and writes the category file.
 void MainWindow::categoriesChanged(const QString& selectCategory)
 {
@@ -111,6 +118,8 @@ void MainWindow::onRenameCategory()
                          QStringLiteral("Die Kategorie wird in %1 Buchungen verwendet. Sollen diese Buchungen "
                                         "ebenfalls geändert werden?")
                              .arg(used))) {
+        // The command renames the list with the bookings and writes its file, so that an undo
+        // takes both back. Not stored: the bookings are as the file holds them, and so is the list.
         bool stored = false;
         guarded([&] {
             stored = m_session
@@ -118,14 +127,13 @@ void MainWindow::onRenameCategory()
                                                                                     selectedBookingRow()))
                          .has_value();
         });
-        // Not stored: the bookings are as the file holds them, and so stays the list.
-        if (!stored)
-            return;
+        if (stored) {
+            reloadCategories();
+            m_categoryPage->selectPath(CategoryPage::toPath(newCategory));
+        }
+        return;
     }
-
-    const QString selected = sub ? categories::renameSub(m_book.categories, main, oldName, *name)
-                                 : categories::renameMain(m_book.categories, oldName, *name);
-    categoriesChanged(selected);
+    categoriesChanged(categories::renameInList(m_book.categories, oldCategory, newCategory));
 }
 
 void MainWindow::onDeleteCategory()

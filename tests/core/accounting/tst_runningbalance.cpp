@@ -269,8 +269,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("bookings");
         QTest::addColumn<QString>("lbBuchung");
         QTest::addColumn<QString>("lbBuchung1");
-        QTest::newRow("empty ledger: the current month twice")
-            << QStringList{} << "Buchungen - Mai 2011 bis Mai 2011" << "Buchungen gerechnet für 2011, 2. Quartal";
+        QTest::newRow("empty ledger: the calculation period")
+            << QStringList{} << "Buchungen - Apr 2011 bis Jun 2011" << "Buchungen gerechnet für 2011, 2. Quartal";
         QTest::newRow("earliest and latest date")
             << QStringList{"Datum=15.03.2010|Aus=1,00", "Datum=01.02.2011|Aus=1,00"}
             << "Buchungen - Mär 2010 bis Feb 2011" << "Buchungen gerechnet für 2011, 2. Quartal";

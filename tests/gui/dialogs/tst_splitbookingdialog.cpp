@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DialogFixture.h"
+#include "support/SplitGrid.h"
 #include "gui/kit/DateEdit.h"
 #include "gui/dialogs/BookingDialog.h"
 #include "gui/dialogs/SplitBookingDialog.h"
@@ -26,15 +27,6 @@ QStringList rowOf(const QTableWidget* grid, int r)
     for (int c = 0; c < grid->columnCount(); ++c)
         cells.append(grid->item(r, c) ? grid->item(r, c)->text() : QString());
     return cells;
-}
-
-void setRows(QTableWidget* grid, const QList<Row>& rows)
-{
-    grid->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows[r].size(); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    }
 }
 
 Row part(const QString& gross)
@@ -192,7 +184,8 @@ void TestSplittbuchung::editPart()
     f.add({{"Kategorie", "Büro:Papier"}});
     SplitBookingDialog dlg(f.book, f.prompts);
     dlg.cbSplittEmpfaenger->setEditText(QStringLiteral("Markt"));
-    setRows(dlg.sgSplitt, {part("1"), {"Tinte\rschwarz", "Büro:Tinte", "20", "16,81", "3,19", "19", "Geschenke", "5"}});
+    setPartRows(dlg.sgSplitt,
+                {part("1"), {"Tinte\rschwarz", "Büro:Tinte", "20", "16,81", "3,19", "19", "Geschenke", "5"}});
     Seen seen;
     QString category, sub, text, euer, afa, net;
     f.prompts.answerDialog([&](QDialog& d) {
@@ -231,7 +224,7 @@ void TestSplittbuchung::deleteParts()
 {
     DialogFixture f;
     SplitBookingDialog dlg(f.book, f.prompts);
-    setRows(dlg.sgSplitt, {part("1"), part("2"), part("3")});
+    setPartRows(dlg.sgSplitt, {part("1"), part("2"), part("3")});
     dlg.sgSplitt->setCurrentCell(1, 0);
     dlg.onDeletePart();
     QCOMPARE(dlg.sgSplitt->rowCount(), 2);
@@ -299,7 +292,7 @@ void TestSplittbuchung::okChecks()
     QList<Row> rows;
     for (const QString& a : amounts)
         rows.append(part(a));
-    setRows(dlg.sgSplitt, rows);
+    setPartRows(dlg.sgSplitt, rows);
     dlg.edSumme->setText(total);
     f.prompts.asked.clear();
     dlg.bnOK->click();
@@ -333,7 +326,7 @@ void TestSplittbuchung::typedDate()
     QTest::keyClick(dlg.dtp->lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(dlg.dtp->lineEdit(), keys);
     QTest::keyClicks(dlg.cbSplittEmpfaenger->lineEdit(), QStringLiteral("Markt"));
-    setRows(dlg.sgSplitt, {part("60"), part("40")});
+    setPartRows(dlg.sgSplitt, {part("60"), part("40")});
     f.prompts.asked.clear();
     QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
     if (date.isValid()) {
@@ -367,13 +360,14 @@ void TestSplittbuchung::loadBooking()
     QCOMPARE(rowOf(dlg.sgSplitt, 0).at(6), QStringLiteral("Geschenke"));
     QCOMPARE(rowOf(dlg.sgSplitt, 1), (QStringList{"Karte", "Büro:", "", "", "", "", "", ""}));
 
-    // A converted booking has no parts: the grid keeps its one empty row.
-    const int plain = f.add({{"Datum", "01.03.2011"}, {"Kategorie", "Büro:Papier"}, {"Aus", "50,00"}});
+    // A booking that is no split booking is the first part; a category without subcategory
+    // gets its ":".
+    const int plain = f.add({{"Datum", "01.03.2011"}, {"Kategorie", "Büro"}, {"Aus", "50,00"}, {"Netto", "50"}});
     SplitBookingDialog convert(f.book, f.prompts);
     convert.loadBooking(plain);
     QCOMPARE(convert.edSumme->text(), QStringLiteral("50,00"));
     QCOMPARE(convert.sgSplitt->rowCount(), 1);
-    QCOMPARE(rowOf(convert.sgSplitt, 0), QStringList(8));
+    QCOMPARE(rowOf(convert.sgSplitt, 0), (QStringList{"", "Büro:", "50,00", "50", "", "", "", ""}));
 
     const int bad = f.add({{"Datum", "31.02.2011"}});
     QVERIFY_THROWS_EXCEPTION(ConvertError, convert.loadBooking(bad));
@@ -383,10 +377,10 @@ void TestSplittbuchung::sumLineReportsBadAmount()
 {
     DialogFixture f;
     SplitBookingDialog dlg(f.book, f.prompts);
-    setRows(dlg.sgSplitt, {part("1"), part("2")});
+    setPartRows(dlg.sgSplitt, {part("1"), part("2")});
     dlg.recalculateSums();
     QCOMPARE(dlg.lbSumme->text(), QStringLiteral("3,00 €"));
-    setRows(dlg.sgSplitt, {part("1"), part("2.5")});
+    setPartRows(dlg.sgSplitt, {part("1"), part("2.5")});
     dlg.recalculateSums();
     QCOMPARE(f.prompts.shownTexts(), QStringList{QStringLiteral("\"2.5\" is an invalid float")});
     QCOMPARE(dlg.lbSumme->text(), QStringLiteral("3,00 €"));
@@ -397,7 +391,7 @@ void TestSplittbuchung::totalWhileTyping()
     DialogFixture f;
     SplitBookingDialog dlg(f.book, f.prompts);
     dlg.show();
-    setRows(dlg.sgSplitt, {part("1000"), part("400")});
+    setPartRows(dlg.sgSplitt, {part("1000"), part("400")});
     // "1." on the way to "1.428,00": marked, no difference yet, no message.
     QTest::keyClicks(dlg.edSumme, QStringLiteral("1."));
     QVERIFY(dlg.edSumme->property("zwInvalid").toBool());

@@ -2,7 +2,10 @@
 // The category and payee pages of the main window, driven through their buttons and the tree.
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SplitGrid.h"
 
+#include "gui/dialogs/BookingDialog.h"
+#include "gui/dialogs/SplitBookingDialog.h"
 #include "gui/models/BookingModel.h"
 #include "gui/pages/BookingPage.h"
 #include "gui/pages/CategoryPage.h"
@@ -10,7 +13,12 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "core/base/Cp1252.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -158,6 +166,60 @@ private Q_SLOTS:
         f.click("bnAddSubKat");
         QCOMPARE(f.prompts.shownTexts().size(), 2);
         QVERIFY(f.prompts.allAnswered());
+    }
+
+    // A category typed for a booking or a part is in the tree as soon as the booking is stored,
+    // also when the tree is showing meanwhile.
+    void categoriesOfAStoredBookingShowAtOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("fromTheCategoryPage");
+        QTest::addColumn<QStringList>("tree");
+        const QStringList withToner{"Büro", "Büro\\Porto", "Büro\\Toner"};
+        QTest::newRow("booking, then the page") << "booking" << false << withToner;
+        QTest::newRow("booking while the page shows") << "booking" << true << withToner;
+        QTest::newRow("split booking, then the page")
+            << "split" << false << QStringList{"Büro", "Büro\\Porto", "Büro\\Toner", "Kfz", "Kfz\\Öl"};
+        QTest::newRow("split booking while the page shows")
+            << "split" << true << QStringList{"Büro", "Büro\\Porto", "Büro\\Toner", "Kfz", "Kfz\\Öl"};
+    }
+    void categoriesOfAStoredBookingShowAtOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, fromTheCategoryPage);
+        QFETCH(QStringList, tree);
+        Window f({"Büro", "Büro:Porto"});
+        if (fromTheCategoryPage)
+            f.show("bnKat");
+        if (command == u"booking") {
+            f.prompts.answerDialog([](QDialog& d) {
+                auto& dlg = static_cast<BookingDialog&>(d);
+                dlg.cbKat->setEditText(QStringLiteral("Büro"));
+                dlg.cbUKat->setEditText(QStringLiteral("Toner"));
+                dlg.edBuchung->setPlainText(QStringLiteral("Toner"));
+                dlg.edBetrag->setText(QStringLiteral("40"));
+                dlg.bnOK->click();
+                return dlg.result();
+            });
+            f.w->findChild<QAction*>(QStringLiteral("Ausgabe1"))->trigger();
+        } else {
+            f.prompts.answerDialog([](QDialog& d) {
+                auto& dlg = static_cast<SplitBookingDialog&>(d);
+                dlg.edInhalt->setText(QStringLiteral("Einkauf"));
+                dlg.cbSplittEmpfaenger->setEditText(QStringLiteral("Markt"));
+                setPartRows(dlg.sgSplitt, {{"Toner", "Büro:Toner", "40", "40", "0,00", "", "", ""},
+                                           {"Öl", "Kfz:Öl", "10", "10", "0,00", "", "", ""}});
+                dlg.bnOK->click();
+                return dlg.result();
+            });
+            f.w->findChild<QAction*>(QStringLiteral("Ausgabegesplittet1"))->trigger();
+        }
+        QVERIFY(f.prompts.allAnswered());
+        QCOMPARE(f.prompts.shownTexts(), QStringList());
+        QCOMPARE(f.w->book().table.rowCount(), 1);
+        if (!fromTheCategoryPage)
+            f.show("bnKat");
+        QCOMPARE(f.treePaths(), tree);
     }
 
     void renameWithoutBookings()

@@ -3,6 +3,8 @@
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
 
+#include "gui/dialogs/BookingDialog.h"
+#include "gui/dialogs/CalculationPeriodDialog.h"
 #include "gui/models/BookingModel.h"
 #include "gui/pages/BookingPage.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -22,7 +24,10 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTableView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -99,6 +104,19 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(file));
         QCOMPARE(w.activePage(), QStringLiteral("Buchungen"));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("osb2"))->text(), QStringLiteral("0 kb"));
+        // Without bookings the title names the period the bar above the list names, also once
+        // another period is chosen.
+        const BookingPage* page = w.bookingPage();
+        QCOMPARE(page->lbBuchung->text(), QStringLiteral("Buchungen - Jan 2011 bis Dez 2011"));
+        QCOMPARE(page->lbBuchung1->text(), QStringLiteral("Buchungen gerechnet für 2011, Alle Quartale"));
+        prompts.answerDialog([](QDialog& d) {
+            static_cast<CalculationPeriodDialog&>(d).setPeriodIndex(2);
+            return int(QDialog::Accepted);
+        });
+        w.findChild<QAction*>(QStringLiteral("Berechnungszeitraum1"))->trigger();
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(page->lbBuchung->text(), QStringLiteral("Buchungen - Apr 2011 bis Jun 2011"));
+        QCOMPARE(page->lbBuchung1->text(), QStringLiteral("Buchungen gerechnet für 2011, 2. Quartal"));
 
         w.onSave();
         QVERIFY(QFile::exists(file));
@@ -674,6 +692,47 @@ private Q_SLOTS:
         QVERIFY2(shown.contains(QStringLiteral("Zettelwerk 2011")), qPrintable(shown));
         QVERIFY2(QRegularExpression(QStringLiteral("\\d\\d\\.\\d\\d\\.20\\d\\d")).match(shown).hasMatch(),
                  qPrintable(shown));
+    }
+
+    // "Ausgabe" beside "Einnahme" on the toolbar, each with its own picture, enters an expense as
+    // "Ausgabe buchen..." does.
+    void toolbarEntersExpensesBesideIncome()
+    {
+        TestHome home;
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kThree);
+        ScriptedPrompts prompts;
+        MainWindow w(home.paths, prompts, fixedNow);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* toolbar = w.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+        auto* out = w.findChild<QToolButton*>(QStringLiteral("bnAusgabe"));
+        auto* in = w.findChild<QToolButton*>(QStringLiteral("bnEinnahme"));
+        QVERIFY(out && in);
+        QCOMPARE(out->text(), QStringLiteral("Ausgabe"));
+        QVERIFY(out->isVisible() && out->isEnabled());
+        QStringList order;
+        for (QAction* a : toolbar->actions())
+            order << (a->isSeparator() ? QStringLiteral("|") : toolbar->widgetForAction(a)->objectName());
+        QCOMPARE(order.indexOf(QStringLiteral("bnEinnahme")), order.indexOf(QStringLiteral("bnAusgabe")) + 1);
+        QVERIFY(!out->icon().isNull());
+        QVERIFY(out->icon().pixmap(24, 24).toImage() != in->icon().pixmap(24, 24).toImage());
+
+        QString title;
+        prompts.answerDialog([&](QDialog& d) {
+            auto& dlg = static_cast<BookingDialog&>(d);
+            title = dlg.lbType->text();
+            dlg.edBuchung->setPlainText(QStringLiteral("Toner"));
+            dlg.edBetrag->setText(QStringLiteral("40"));
+            dlg.bnOK->click();
+            return dlg.result();
+        });
+        QTest::mouseClick(out, Qt::LeftButton);
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(title, QStringLiteral("Neue Ausgabe"));
+        const TableFile disk = onDisk(home.data(QStringLiteral("Zettelwald.zwk")));
+        QCOMPARE(disk.rowCount(), 4);
+        QCOMPARE(disk.value(QStringLiteral("Aus"), 3), QStringLiteral("40,00"));
+        QCOMPARE(disk.value(QStringLiteral("Ein"), 3), QString());
     }
 
     // Every menu entry as the user reads it, hidden ones included: a rename of the code once

@@ -2,6 +2,7 @@
 // The booking commands of the main window, end to end: dialog, table, file, grid.
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SplitGrid.h"
 #include "support/UnwritableFolder.h"
 #include "commands/BookingCommands.h"
 #include "gui/kit/DateEdit.h"
@@ -109,6 +110,10 @@ private Q_SLOTS:
     void editStopsOnBadDate();
     void failedSaveShowsTheFile_data();
     void failedSaveShowsTheFile();
+    void splitPayeeJoinsThePayeeList_data();
+    void splitPayeeJoinsThePayeeList();
+    void convertedBookingIsTheFirstPart();
+    void splitDateIsMarkedOnlyWhenNoDate();
     void dateTypedIntoNewBooking();
     void categoryOnlyWithStoredBooking();
     void editConfirmedUnchangedKeepsRow_data();
@@ -169,20 +174,19 @@ void TestMainBookings::editAndConvert()
     QCOMPARE(w.book().table.value(QStringLiteral("ID"), 1), QStringLiteral("2"));
     QCOMPARE(w.selectedBookingRow(), 1);
 
-    // Converting opens the split dialog with the total and no parts; OK makes a split booking
-    // that keeps ID and attachments.
+    // Converting opens the split dialog with the total and the booking as its first part; OK
+    // makes a split booking that keeps ID and attachments.
     QString caption, total;
+    QStringList firstPart;
     prompts.answerDialog([&](QDialog& d) {
         auto& dlg = static_cast<SplitBookingDialog&>(d);
         caption = dlg.windowTitle();
         total = dlg.edSumme->text();
+        for (int c = 0; c < 8; ++c)
+            firstPart << (dlg.sgSplitt->item(0, c) ? dlg.sgSplitt->item(0, c)->text() : QString());
         dlg.cbSplittEmpfaenger->setEditText(QStringLiteral("Markt"));
-        const QList<QStringList> parts{{"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""},
-                                       {"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}};
-        dlg.sgSplitt->setRowCount(2);
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 8; ++c)
-                dlg.sgSplitt->setItem(r, c, new QTableWidgetItem(parts[r][c]));
+        setPartRows(dlg.sgSplitt, {{"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""},
+                                   {"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}});
         dlg.bnOK->click();
         return dlg.result();
     });
@@ -190,6 +194,7 @@ void TestMainBookings::editAndConvert()
     QVERIFY(prompts.allAnswered());
     QCOMPARE(caption, QStringLiteral("Splittbuchung bearbeiten..."));
     QCOMPARE(total, QStringLiteral("5,00"));
+    QCOMPARE(firstPart, (QStringList{"Kopierpapier", "Büro:Papier", "5,00", "5,00", "0", "0", "", ""}));
     const TableFile disk = onDisk(file);
     QCOMPARE(disk.value(QStringLiteral("Kategorie"), 1), QStringLiteral("Splittbuchung"));
     QCOMPARE(disk.value(QStringLiteral("ID"), 1), QStringLiteral("2"));
@@ -218,12 +223,8 @@ void TestMainBookings::newSplitBooking()
             return int(QDialog::Rejected);
         dlg.edInhalt->setText(QStringLiteral("Einkauf"));
         dlg.cbSplittEmpfaenger->setEditText(QStringLiteral("Markt"));
-        const QList<QStringList> parts{{"Papier", "Büro:", "100", "84,03", "15,97", "19", "", ""},
-                                       {"Toner", "Büro:", "20", "16,81", "3,19", "19", "", ""}};
-        dlg.sgSplitt->setRowCount(2);
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 8; ++c)
-                dlg.sgSplitt->setItem(r, c, new QTableWidgetItem(parts[r][c]));
+        setPartRows(dlg.sgSplitt, {{"Papier", "Büro:", "100", "84,03", "15,97", "19", "", ""},
+                                   {"Toner", "Büro:", "20", "16,81", "3,19", "19", "", ""}});
         dlg.bnOK->click();
         return dlg.result();
     });
@@ -379,6 +380,172 @@ void TestMainBookings::failedSaveShowsTheFile()
     QCOMPARE(label("osb1"), osb1);
     QCOMPARE(label("osb4"), osb4);
     QCOMPARE(w.bookingPage()->lbBestand->text(), balance);
+}
+
+// A payee typed for a split booking joins the payee list and its file, as a plain booking's does.
+void TestMainBookings::splitPayeeJoinsThePayeeList_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("payee");
+    QTest::addColumn<QStringList>("payeesAfter");
+    QTest::newRow("new split booking") << "new" << "Markt" << QStringList{"Post", "Markt"};
+    QTest::newRow("split booking edited") << "edit" << "Markt" << QStringList{"Post", "Markt"};
+    QTest::newRow("booking converted") << "convert" << "Markt" << QStringList{"Post", "Markt"};
+    QTest::newRow("a known payee in other letter case") << "new" << "post" << QStringList{"Post"};
+}
+
+void TestMainBookings::splitPayeeJoinsThePayeeList()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, payee);
+    QFETCH(QStringList, payeesAfter);
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    writeLedger(file, kTwo);
+    {
+        // The second booking is a split booking without a payee.
+        TableFile t = onDisk(file);
+        t.setValue(QStringLiteral("Kategorie"), QStringLiteral("Splittbuchung"), 1);
+        t.setValue(QStringLiteral("Splittbuchung"),
+                   BookingPart({"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""}).toText() + QChar(0x06)
+                       + BookingPart({"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}).toText(),
+                   1);
+        QVERIFY(t.saveToFile(file));
+    }
+    QFile payees(home.data(QStringLiteral("Empfaenger.dat")));
+    QVERIFY(payees.open(QIODevice::WriteOnly));
+    payees.write("Post\n");
+    payees.close();
+    {
+        ScriptedPrompts prompts;
+        MainWindow w(home.paths, prompts, fixedNow);
+        prompts.answerDialog([&](QDialog& d) {
+            auto& dlg = static_cast<SplitBookingDialog&>(d);
+            dlg.edInhalt->setText(QStringLiteral("Einkauf"));
+            dlg.cbSplittEmpfaenger->setEditText(payee);
+            setPartRows(dlg.sgSplitt, {{"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""},
+                                       {"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}});
+            dlg.edSumme->setText(QStringLiteral("5"));
+            dlg.bnOK->click();
+            return dlg.result();
+        });
+        if (command == u"new") {
+            action(w, "Ausgabegesplittet1")->trigger();
+        } else {
+            w.bookingPage()->selectGridRow(w.book().sorted.gridRowOfRow(command == u"edit" ? 1 : 0));
+            action(w, command == u"edit" ? "Bearbeiten2" : "MenuItem10")->trigger();
+        }
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.shownTexts(), QStringList());
+        QVERIFY(onDisk(file).rows.join('\n').contains(payee.toUtf8()));
+        QCOMPARE(w.book().payees, payeesAfter);
+    }
+    QCOMPARE(fileBytes(home.data(QStringLiteral("Empfaenger.dat"))),
+             cp1252::fromUnicode(payeesAfter.join(u'\n') + u'\n'));
+    // And after a restart.
+    ScriptedPrompts prompts;
+    MainWindow again(home.paths, prompts, fixedNow);
+    QCOMPARE(again.book().payees, payeesAfter);
+}
+
+// Turned into a split booking, a booking is its first part: text, category, amounts, rate, EÜR
+// field and AfA are there without typing them again.
+void TestMainBookings::convertedBookingIsTheFirstPart()
+{
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    {
+        TableFile t;
+        ledger::newLedger(t);
+        t.appendRow(line(t, {{"Beleg", "4"}, {"Datum", "05.01.2011"}, {"Buchungstext", "Papier"},
+                             {"Empfaenger", "Markt"}, {"EUER", "Porto, Telefon, Büromaterial"}, {"AfA", "3"},
+                             {"Netto", "50,00"}, {"MWStProz", "19"}, {"MWSt", "9,50"},
+                             {"Kategorie", "Büro:Papier"}, {"Aus", "59,50"}, {"ID", "1"}}));
+        QVERIFY(t.saveToFile(file));
+    }
+    ScriptedPrompts prompts;
+    MainWindow w(home.paths, prompts, fixedNow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.bookingPage()->selectGridRow(0);
+    const QStringList booking{"Papier", "Büro:Papier", "59,50", "50,00", "9,50", "19", "Porto, Telefon, Büromaterial",
+                              "3"};
+    QStringList firstPart;
+    QString sumLine;
+    prompts.answerDialog([&](QDialog& d) {
+        if (!showActive(d))
+            return int(QDialog::Rejected);
+        auto& dlg = static_cast<SplitBookingDialog&>(d);
+        QTableWidget* grid = dlg.sgSplitt;
+        for (int c = 0; c < 8; ++c)
+            firstPart << (grid->item(0, c) ? grid->item(0, c)->text() : QString());
+        sumLine = dlg.lbSumme->text();
+        // The receipt held toner as well: the total goes up and a second part is added.
+        dlg.edSumme->selectAll();
+        QTest::keyClicks(dlg.edSumme, QStringLiteral("100"));
+        QTest::mouseClick(dlg.bnAdd, Qt::LeftButton);
+        QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
+        return d.result();
+    });
+    prompts.answerDialog([&](QDialog& d) {
+        if (!showActive(d))
+            return int(QDialog::Rejected);
+        auto& part = static_cast<BookingDialog&>(d);
+        part.cbKat->setEditText(QStringLiteral("Büro"));
+        part.cbUKat->setEditText(QStringLiteral("Toner"));
+        part.edBuchung->setPlainText(QStringLiteral("Toner"));
+        part.edBetrag->setText(QStringLiteral("40,50"));
+        part.cbMWStProz->setEditText(QStringLiteral("19"));
+        QTest::mouseClick(part.bnOK, Qt::LeftButton);
+        return d.result();
+    });
+    action(w, "MenuItem10")->trigger();
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.shownTexts(), QStringList());
+    QCOMPARE(firstPart, booking);
+    QCOMPARE(sumLine, QStringLiteral("59,50 € (Differenz: 0,00)"));
+    const TableFile disk = onDisk(file);
+    QCOMPARE(disk.value(QStringLiteral("Kategorie"), 0), QStringLiteral("Splittbuchung"));
+    const QList<BookingPart> parts = BookingPart::listFromText(disk.value(QStringLiteral("Splittbuchung"), 0));
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts[0].cells(), booking);
+    QCOMPARE(parts[1].cells(), (QStringList{"Toner", "Büro:Toner", "40,50", "34,03", "6,47", "19", "", ""}));
+    // 50,00 + 34,03 and 9,50 + 6,47.
+    QCOMPARE(disk.value(QStringLiteral("Aus"), 0), QStringLiteral("100,00"));
+    QCOMPARE(disk.value(QStringLiteral("Netto"), 0), QStringLiteral("84,03"));
+    QCOMPARE(disk.value(QStringLiteral("MWSt"), 0), QStringLiteral("15,97"));
+}
+
+// The split dialog's date is marked as its total is: only while it is no date OK would take.
+void TestMainBookings::splitDateIsMarkedOnlyWhenNoDate()
+{
+    TestHome home;
+    ScriptedPrompts prompts;
+    MainWindow w(home.paths, prompts, fixedNow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const auto marked = [](const SplitBookingDialog& dlg) {
+        const QLineEdit* date = dlg.dtp->lineEdit();
+        return date->property("zwInvalid").toBool() || date->palette().color(QPalette::Text) == QColor(Qt::red);
+    };
+    QList<bool> seen;
+    prompts.answerDialog([&](QDialog& d) {
+        if (!showActive(d))
+            return int(QDialog::Rejected);
+        auto& dlg = static_cast<SplitBookingDialog&>(d);
+        seen << marked(dlg);
+        key(Qt::Key_D, Qt::AltModifier);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("31.02.2011"));
+        seen << marked(dlg);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("28.02.2011"));
+        seen << marked(dlg);
+        return int(QDialog::Rejected);
+    });
+    action(w, "Ausgabegesplittet1")->trigger();
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(seen, (QList<bool>{false, true, false}));
 }
 
 void TestMainBookings::dateTypedIntoNewBooking()

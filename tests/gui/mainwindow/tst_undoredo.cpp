@@ -4,6 +4,7 @@
 #include "support/CellTyping.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SplitGrid.h"
 #include "support/UnwritableFolder.h"
 
 #include "commands/BookingCommands.h"
@@ -132,12 +133,8 @@ int twoParts(QDialog& d)
     auto& dlg = static_cast<SplitBookingDialog&>(d);
     dlg.edInhalt->setText(QStringLiteral("Einkauf"));
     dlg.cbSplittEmpfaenger->setEditText(QStringLiteral("Markt"));
-    const QList<QStringList> parts{{"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""},
-                                   {"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}};
-    dlg.sgSplitt->setRowCount(2);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 8; ++c)
-            dlg.sgSplitt->setItem(r, c, new QTableWidgetItem(parts[r][c]));
+    setPartRows(dlg.sgSplitt, {{"A4", "Büro:Papier", "3", "3", "0,00", "", "", ""},
+                               {"A3", "Büro:Papier", "2", "2", "0,00", "", "", ""}});
     QTest::mouseClick(dlg.bnOK, Qt::LeftButton);
     return dlg.result();
 }
@@ -269,6 +266,8 @@ private Q_SLOTS:
     void failedSaveDuringUndo();
     void stackIsEmptiedWhenTheLedgerIsReplaced_data();
     void stackIsEmptiedWhenTheLedgerIsReplaced();
+    void categoryRenameTakesTheListAlong_data();
+    void categoryRenameTakesTheListAlong();
     void readOnlyWindowHasNoUndo();
     void renamedReceiptGetsItsNameBackWhenTheSaveFails();
 };
@@ -461,6 +460,85 @@ void TestUndoRedo::stackIsEmptiedWhenTheLedgerIsReplaced()
     const QByteArray bytes = fileBytes(f.file);
     f.press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(fileBytes(f.file), bytes);
+    QCOMPARE(f.prompts.shownTexts(), QStringList());
+}
+
+// A category renamed in the bookings is renamed in the list and its file with them; undo and
+// redo take list, file and tree along, so that they always agree with the bookings.
+void TestUndoRedo::categoryRenameTakesTheListAlong_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QStringList>("bookingsRenamed");
+    QTest::addColumn<QByteArray>("fileRenamed");
+    QTest::addColumn<QStringList>("treeRenamed");
+    // The income booking's Zinsen joins the file with its first save.
+    QTest::newRow("main category")
+        << "Büro" << "Verwaltung" << QStringList{"Verwaltung:Porto", "Verwaltung:Papier", "Reise:Bahn", "Zinsen"}
+        << QByteArray("Reise\nReise:Bahn\nVerwaltung\nVerwaltung:Papier\nVerwaltung:Porto\nZinsen\n")
+        << QStringList{"Reise", "Reise\\Bahn", "Verwaltung", "Verwaltung\\Papier", "Verwaltung\\Porto", "Zinsen"};
+    QTest::newRow("subcategory")
+        << "Büro\\Porto" << "Briefe" << QStringList{"Büro:Briefe", "Büro:Papier", "Reise:Bahn", "Zinsen"}
+        << QByteArray("B\xFCro\nB\xFCro:Briefe\nB\xFCro:Papier\nReise\nReise:Bahn\nZinsen\n")
+        << QStringList{"Büro", "Büro\\Briefe", "Büro\\Papier", "Reise", "Reise\\Bahn", "Zinsen"};
+}
+
+void TestUndoRedo::categoryRenameTakesTheListAlong()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, newName);
+    QFETCH(QStringList, bookingsRenamed);
+    QFETCH(QByteArray, fileRenamed);
+    QFETCH(QStringList, treeRenamed);
+    UndoWindow f;
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    const QString katFile = f.home.data(QStringLiteral("StdKat.dat"));
+    const QStringList bookingsBefore{"Büro:Porto", "Büro:Papier", "Reise:Bahn", "Zinsen"};
+    // What the list held before the rename, written: with Zinsen now.
+    const QByteArray fileUndone("B\xFCro\nB\xFCro:Papier\nB\xFCro:Porto\nReise\nReise:Bahn\nZinsen\n");
+    const QStringList treeBefore{"Büro", "Büro\\Papier", "Büro\\Porto", "Reise", "Reise\\Bahn", "Zinsen"};
+
+    CategoryPage* page = f.w->findChild<CategoryPage*>();
+    QTreeWidget* tree = page->tree();
+    const auto shown = [&] {
+        QStringList paths;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            paths << CategoryPage::pathOf(*it);
+        return paths;
+    };
+    const auto bookingCategories = [&] {
+        const TableFile disk = onDisk(f.file);
+        QStringList out;
+        for (int row = 0; row < disk.rowCount(); ++row)
+            out << disk.value(QStringLiteral("Kategorie"), row);
+        return out;
+    };
+    const auto expect = [&](const QStringList& bookings, const QByteArray& file, const QStringList& nodes) {
+        QVERIFY(f.showsTheFile());
+        QCOMPARE(bookingCategories(), bookings);
+        QCOMPARE(fileBytes(katFile), file);
+        QCOMPARE(shown(), nodes);
+    };
+
+    f.w->showPage(QStringLiteral("Kategorien"));
+    QTreeWidgetItem* item = page->findNode(node);
+    QVERIFY(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    f.prompts.answerText(newName);
+    f.prompts.answerAsk(true);
+    QTest::mouseClick(page->bnKatEdit, Qt::LeftButton);
+    QVERIFY(f.prompts.allAnswered());
+    expect(bookingsRenamed, fileRenamed, treeRenamed);
+
+    // Undone and redone with the keys while the tree shows, then once more from the booking list.
+    f.press(Qt::Key_Z, Qt::ControlModifier);
+    expect(bookingsBefore, fileUndone, treeBefore);
+    f.press(Qt::Key_Y, Qt::ControlModifier);
+    expect(bookingsRenamed, fileRenamed, treeRenamed);
+    f.w->showPage(QStringLiteral("Buchungen"));
+    f.undo()->trigger();
+    f.w->showPage(QStringLiteral("Kategorien"));
+    expect(bookingsBefore, fileUndone, treeBefore);
     QCOMPARE(f.prompts.shownTexts(), QStringList());
 }
 
