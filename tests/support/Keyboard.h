@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStringList>
 #include <QTest>
 
 // keyClicks knows ASCII only; umlauts go in as key events with their text.
@@ -56,4 +62,55 @@ inline bool showActive(QDialog& d)
     d.show();
     QApplication::setActiveWindow(&d);
     return QTest::qWaitForWindowActive(&d) && QApplication::focusWidget();
+}
+
+// The widget a user reaches on the way in: the edit inside a combo or date box stands for its box.
+inline QWidget* namedFocus()
+{
+    QWidget* w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty())
+        w = w->parentWidget();
+    return w;
+}
+
+// Alt letters used twice among what the user sees at once: the entries of the menu bar, the
+// entries of each menu, and the labelled fields and buttons of the window. One line per letter
+// used twice: "Alt+E: &Empfänger: | &EÜR-Bezugsfeld:".
+inline QStringList duplicateAltLetters(QWidget* window)
+{
+    QStringList clashes;
+    const auto check = [&](const QStringList& texts) {
+        QMap<QString, QStringList> byKey;
+        for (const QString& text : texts) {
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (!key.isEmpty())
+                byKey[key.toString()] << text;
+        }
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+            if (it->size() > 1)
+                clashes << it.key() + QStringLiteral(": ") + it->join(QStringLiteral(" | "));
+    };
+    const auto visibleTexts = [](const QList<QAction*>& actions) {
+        QStringList texts;
+        for (const QAction* a : actions)
+            if (a->isVisible() && !a->isSeparator())
+                texts << a->text();
+        return texts;
+    };
+    QStringList own;
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        own << visibleTexts(bar->actions());
+        for (const QAction* top : bar->actions())
+            if (top->menu())
+                check(visibleTexts(top->menu()->actions()));
+    }
+    // Only the window's own widgets: a dialog open over it has letters of its own.
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy() && label->window() == window && label->isVisibleTo(window))
+            own << label->text();
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->window() == window && button->isVisibleTo(window))
+            own << button->text();
+    check(own);
+    return clashes;
 }

@@ -264,7 +264,8 @@ void BookingDialog::buildForm()
     grid->addWidget(lbUSt, 5, 4);
     // The field texts are long ("Kraftfahrkosten für Wege zwischen Wohnung und Betriebsstätte"):
     // the field takes the whole width, so that the chosen one is read in full.
-    grid->addWidget(labelFor(QStringLiteral("&EÜR-Bezugsfeld:"), cbEUR, this), 6, 0);
+    // Alt+E is the payee's.
+    grid->addWidget(labelFor(QStringLiteral("EÜR-Be&zugsfeld:"), cbEUR, this), 6, 0);
     auto* euerRow = new QHBoxLayout;
     euerRow->addWidget(cbEUR, 1);
     euerRow->addWidget(lbHelpEUR);
@@ -294,8 +295,9 @@ void BookingDialog::buildForm()
     outer->addWidget(top);
     outer->addLayout(body, 1);
 
-    QWidget* order[] = {dtp, cbKat, cbUKat, bnVorlage, edBuchung, cbEmpfaenger, edBetrag, cbMWStProz,
-                        edBeleg, cbEUR, bnOK, bnESC, bnHelp, bnAtt, cbAFA};
+    // The fields as they stand, row by row, left to right; the buttons last.
+    QWidget* order[] = {dtp,      edBeleg,    cbKat, cbUKat, bnVorlage, edBuchung, cbEmpfaenger, cbAFA,
+                        edBetrag, cbMWStProz, cbEUR, bnAtt,  bnHelp,    bnOK,      bnESC};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -490,8 +492,9 @@ void BookingDialog::loadBooking(int row)
     edBeleg->setText(booking.receipt());
     lbID->setText(booking.id());
     m_attachments = booking.value(fields::attachments);
+    // Alt+A is the useful life's; the amount keeps its Alt+B.
     if (!income)
-        lbBetrag->setText(QStringLiteral("&Ausgabe (Brutto)"));
+        lbBetrag->setText(QStringLiteral("Ausgabe (&Brutto)"));
 }
 
 void BookingDialog::setCategory(const QString& main, const QString& sub)

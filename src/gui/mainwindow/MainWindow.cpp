@@ -405,7 +405,7 @@ void MainWindow::buildMenus()
         guarded([this] { m_session->run(std::make_unique<commands::RecalculateWithIncome>(selectedBookingRow())); });
     });
 
-    QMenu* mFormulare = bar->addMenu(QStringLiteral("Formulare"));
+    QMenu* mFormulare = bar->addMenu(QStringLiteral("&Formulare"));
     mFormulare->setObjectName(QStringLiteral("mFormulare"));
     connect(add(mFormulare, QStringLiteral("EÜR-Formular 2010"), "EURFormular1"), &QAction::triggered, this,
             &MainWindow::onEuerForm);

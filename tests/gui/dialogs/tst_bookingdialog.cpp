@@ -104,7 +104,7 @@ void TestBeleg::controlsAndLabels_data()
     QTest::newRow("amount") << "&Betrag (Brutto):" << "edBetrag";
     QTest::newRow("rate") << "&MWSt in %:" << "cbMWStProz";
     QTest::newRow("receipt") << "Be&leg-Nr:" << "edBeleg";
-    QTest::newRow("EÜR field") << "&EÜR-Bezugsfeld:" << "cbEUR";
+    QTest::newRow("EÜR field") << "EÜR-Be&zugsfeld:" << "cbEUR";
     QTest::newRow("AfA") << "&AFA-Dauer (Anzahl):" << "cbAFA";
 }
 
@@ -137,7 +137,7 @@ void TestBeleg::tabOrderAndEnter()
     dlg->dtp->setFocus();
     QStringList order{dlg->dtp->objectName()};
     // The date box steps through day, month and year before it hands on the focus.
-    for (int i = 0; i < 20 && order.size() < 11; ++i) {
+    for (int i = 0; i < 20 && order.size() < 14; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* w = QApplication::focusWidget();
         // Edits inside combo and date boxes stand for their box.
@@ -147,8 +147,8 @@ void TestBeleg::tabOrderAndEnter()
         if (name != order.last())
             order.append(name);
     }
-    QCOMPARE(order, (QStringList{"dtp", "cbKat", "cbUKat", "bnVorlage", "edBuchung", "cbEmpfaenger", "edBetrag",
-                                 "cbMWStProz", "edBeleg", "cbEUR", "bnOK"}));
+    QCOMPARE(order, (QStringList{"dtp", "edBeleg", "cbKat", "cbUKat", "bnVorlage", "edBuchung", "cbEmpfaenger", "cbAFA",
+                                 "edBetrag", "cbMWStProz", "cbEUR", "bnAtt", "bnHelp", "bnOK"}));
 
     // Enter in the booking text confirms instead of starting a new line.
     dlg->edBuchung->setFocus();
@@ -487,7 +487,7 @@ void TestBeleg::editKeepsIdAndAttachments()
     auto dlg = f.dialog();
     dlg->loadBooking(0);
     QCOMPARE(dlg->lbType->text(), QStringLiteral("Ausgabe bearbeiten"));
-    QCOMPARE(dlg->lbBetrag->text(), QStringLiteral("&Ausgabe (Brutto)"));
+    QCOMPARE(dlg->lbBetrag->text(), QStringLiteral("Ausgabe (&Brutto)"));
     QCOMPARE(dlg->dtp->date(), QDate(2011, 2, 3));
     QCOMPARE(dlg->cbKat->currentText(), QStringLiteral("Büro"));
     QCOMPARE(dlg->cbUKat->currentText(), QStringLiteral("Papier"));
