@@ -250,10 +250,18 @@ void BookingDialog::buildForm()
     auto* textLabel = labelFor(QStringLiteral("Buchungste&xt:"), edBuchung, this);
     grid->addWidget(textLabel, 2, 0, Qt::AlignTop);
     grid->addWidget(edBuchung, 2, 1, 1, 4);
-    grid->addWidget(labelFor(QStringLiteral("&Empfänger:"), cbEmpfaenger, this), 3, 0);
+    payeeLabel = labelFor(QStringLiteral("&Empfänger:"), cbEmpfaenger, this);
+    grid->addWidget(payeeLabel, 3, 0);
     grid->addWidget(cbEmpfaenger, 3, 1);
-    grid->addWidget(labelFor(QStringLiteral("&AFA-Dauer (Anzahl):"), cbAFA, this), 3, 3);
+    usefulLifeLabel = labelFor(QStringLiteral("&AFA-Dauer (Anzahl):"), cbAFA, this);
+    grid->addWidget(usefulLifeLabel, 3, 3);
     grid->addWidget(cbAFA, 3, 4);
+    // Hidden for income, the row keeps its place: the fields do not shift between the modes.
+    for (QWidget* w : {static_cast<QWidget*>(usefulLifeLabel), static_cast<QWidget*>(cbAFA)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     grid->addWidget(lbBetrag, 4, 0);
     grid->addWidget(edBetrag, 4, 1);
     grid->addWidget(labelFor(QStringLiteral("&MWSt in %:"), cbMWStProz, this), 4, 3);
@@ -264,7 +272,7 @@ void BookingDialog::buildForm()
     grid->addWidget(lbUSt, 5, 4);
     // The field texts are long ("Kraftfahrkosten für Wege zwischen Wohnung und Betriebsstätte"):
     // the field takes the whole width, so that the chosen one is read in full.
-    // Alt+E is the payee's.
+    // Alt+E is the payee's (the customer's for income).
     grid->addWidget(labelFor(QStringLiteral("EÜR-Be&zugsfeld:"), cbEUR, this), 6, 0);
     auto* euerRow = new QHBoxLayout;
     euerRow->addWidget(cbEUR, 1);
@@ -448,6 +456,10 @@ void BookingDialog::setMode(Mode mode)
         break;
     }
     lbType->setPalette(pal);
+    // Income comes from a customer and is not depreciated. Alt+E stays with the field.
+    payeeLabel->setText(isIncome() ? QStringLiteral("Kund&e:") : QStringLiteral("&Empfänger:"));
+    usefulLifeLabel->setVisible(!isIncome());
+    cbAFA->setVisible(!isIncome());
     applySmallBusiness();
 }
 
@@ -543,7 +555,7 @@ bookings::BookingInput BookingDialog::billData() const
     d.buchungstext = edBuchung->toPlainText();
     d.empfaenger = cbEmpfaenger->currentText();
     d.euer = euerText();
-    d.afa = cbAFA->text();
+    d.afa = isIncome() ? QString() : cbAFA->text();
     d.income = isIncome();
     d.betrag = edBetrag->text();
     d.rate = cbMWStProz->currentText();

@@ -85,6 +85,7 @@ public:
     QComboBox* cbUKat = nullptr;
     QPushButton* bnVorlage = nullptr;
     QPlainTextEdit* edBuchung = nullptr;
+    QLabel* payeeLabel = nullptr; // "Kunde" for income
     QComboBox* cbEmpfaenger = nullptr;
     QLabel* lbBetrag = nullptr;
     QLineEdit* edBetrag = nullptr;
@@ -96,7 +97,8 @@ public:
     QPushButton* bnESC = nullptr;
     QPushButton* bnHelp = nullptr;
     QPushButton* bnAtt = nullptr;
-    QLineEdit* cbAFA = nullptr;
+    QLabel* usefulLifeLabel = nullptr;
+    QLineEdit* cbAFA = nullptr; // hidden for income
     QLabel* lbNetto = nullptr;
     QLabel* lbUSt = nullptr;
     QLabel* lbID = nullptr;

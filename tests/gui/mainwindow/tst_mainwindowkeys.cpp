@@ -224,6 +224,10 @@ void TestMainKeys::bookingDialogTabOrder_data()
         << Qt::Key_A
         << QStringList{"dtp",    "edBeleg",    "cbKat", "cbUKat", "bnVorlage", "edBuchung", "cbEmpfaenger", "cbAFA",
                        "edBetrag", "cbMWStProz", "cbEUR", "bnAtt",  "bnHelp",    "bnOK",      "bnESC",        "dtp"};
+    QTest::newRow("income: no useful life")
+        << Qt::Key_E
+        << QStringList{"dtp",        "edBeleg", "cbKat", "cbUKat", "bnVorlage", "edBuchung", "cbEmpfaenger", "edBetrag",
+                       "cbMWStProz", "cbEUR",   "bnAtt", "bnHelp", "bnOK",      "bnESC",     "dtp"};
 }
 
 // Tab from the date, as the dialog opens, through the whole dialog and round to the date again.
