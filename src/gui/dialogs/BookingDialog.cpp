@@ -768,6 +768,13 @@ void BookingDialog::proposeEuer()
         used = h.euerByCategory.value(main + QLatin1Char(':') + sub);
     if (used.isEmpty())
         used = h.euerByMain.value(main);
+    // A small business books its income on a position of its own, not on the taxable or tax-free
+    // one the category may have been used with before.
+    if (isIncome() && m_smallBusiness) {
+        const std::optional<income::Position> position = income::positionOf(used);
+        if (position == income::Position::Taxable || position == income::Position::TaxFree)
+            used = income::name(income::Position::SmallBusiness);
+    }
     // Only a field of the list: an older name is proposed as the field it counts on today.
     const int index = used.isEmpty() ? -1
                                      : cbEUR->findText(euer::applyOlderNames(used),

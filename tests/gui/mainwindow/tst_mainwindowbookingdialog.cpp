@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The booking dialog as the main window opens it: what it shows for income.
+// The booking dialog as the main window opens it: what it proposes and what it shows for income.
 #include "support/Keyboard.h"
 #include "support/ShownWindow.h"
 
+#include "core/model/IncomePositions.h"
 #include "gui/dialogs/BookingDialog.h"
 
 #include <QComboBox>
@@ -17,6 +18,8 @@ class TestMainBookingDialog : public QObject
 private Q_SLOTS:
     void incomeHasACustomerAndNoUsefulLife_data();
     void incomeHasACustomerAndNoUsefulLife();
+    void smallBusinessProposesItsOwnPosition_data();
+    void smallBusinessProposesItsOwnPosition();
 };
 
 void TestMainBookingDialog::incomeHasACustomerAndNoUsefulLife_data()
@@ -75,6 +78,48 @@ void TestMainBookingDialog::incomeHasACustomerAndNoUsefulLife()
     QTEST(disk.value(QStringLiteral("AfA"), row), "storedUsefulLife");
     if (bookingRow < 0)
         QCOMPARE(disk.value(QStringLiteral("Empfaenger"), row), QStringLiteral("Tech GmbH"));
+}
+
+void TestMainBookingDialog::smallBusinessProposesItsOwnPosition_data()
+{
+    QTest::addColumn<bool>("smallBusiness");
+    QTest::addColumn<int>("lastUse");
+    QTest::addColumn<int>("proposed");
+    using P = income::Position;
+    QTest::newRow("small business, last used tax-free") << true << int(P::TaxFree) << int(P::SmallBusiness);
+    QTest::newRow("small business, last used taxable") << true << int(P::Taxable) << int(P::SmallBusiness);
+    QTest::newRow("small business, last used for a sold asset") << true << int(P::AssetSale) << int(P::AssetSale);
+    QTest::newRow("no small business, last used tax-free") << false << int(P::TaxFree) << int(P::TaxFree);
+}
+
+// A new income of a category proposes the position the category was last used with; a small
+// business books its income on its own position, not on one that tells taxable from tax-free.
+void TestMainBookingDialog::smallBusinessProposesItsOwnPosition()
+{
+    QFETCH(bool, smallBusiness);
+    QFETCH(int, lastUse);
+    QFETCH(int, proposed);
+    const QStringList ledger{
+        "Beleg=1|Datum=05.01.2026|Buchungstext=Logo|Kategorie=Honorar:Design|Ein=500,00|Netto=500,00|MWSt=0,00|"
+        "MWStProz=0|ID=1|EUER="
+        + income::name(income::Position(lastUse))};
+    ShownWindow f(ledger, smallBusiness ? "[Optionen]\nKleinunternehmer=1\n" : "");
+    QVERIFY(f.active());
+    QString shown;
+    f.prompts.answerDialog([&](QDialog& d) {
+        if (!showActive(d))
+            return int(QDialog::Rejected);
+        press(Qt::Key_K, Qt::AltModifier);
+        type(QStringLiteral("Honorar"));
+        press(Qt::Key_U, Qt::AltModifier);
+        type(QStringLiteral("Design"));
+        shown = static_cast<BookingDialog&>(d).euerText();
+        press(Qt::Key_Escape);
+        return d.result();
+    });
+    QVERIFY(press(Qt::Key_E, Qt::ControlModifier));
+    QVERIFY(f.prompts.allAnswered());
+    QCOMPARE(shown, income::name(income::Position(proposed)));
 }
 
 QTEST_MAIN(TestMainBookingDialog)
