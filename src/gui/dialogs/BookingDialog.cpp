@@ -180,8 +180,8 @@ void BookingDialog::buildForm()
     cbMWStProz->setCompleter(nullptr);
     cbMWStProz->setInsertPolicy(QComboBox::NoInsert);
     cbMWStProz->setMaxVisibleItems(10);
-    // Sorted as text, as the list has always shown them.
-    cbMWStProz->addItems({"0", "10", "11", "15", "16", "19", "6", "7"});
+    // In the order of the numbers: read as text, 6 and 7 came after 19.
+    cbMWStProz->addItems({"0", "6", "7", "10", "11", "15", "16", "19"});
     cbMWStProz->setCurrentIndex(-1);
     cbMWStProz->setEditText(QString());
     edBeleg = new QLineEdit(this);

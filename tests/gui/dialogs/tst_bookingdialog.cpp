@@ -191,7 +191,7 @@ void TestBeleg::lists()
     QStringList rates, kats, payees;
     for (int i = 0; i < dlg->cbMWStProz->count(); ++i)
         rates.append(dlg->cbMWStProz->itemText(i));
-    QCOMPARE(rates, (QStringList{"0", "10", "11", "15", "16", "19", "6", "7"}));
+    QCOMPARE(rates, (QStringList{"0", "6", "7", "10", "11", "15", "16", "19"}));
     QCOMPARE(dlg->cbMWStProz->currentText(), QString());
     for (int i = 0; i < dlg->cbKat->count(); ++i)
         kats.append(dlg->cbKat->itemText(i));
