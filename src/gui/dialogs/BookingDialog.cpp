@@ -32,6 +32,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -597,6 +598,8 @@ void BookingDialog::onOk()
         accept();
         return;
     }
+    if (!receiptNumberConfirmed())
+        return;
     const bookings::BookingInput data = billData();
     try {
         const bool newBooking = m_mode == Mode::NewExpense || m_mode == Mode::NewIncome;
@@ -611,6 +614,23 @@ void BookingDialog::onOk()
     }
     rememberCategory();
     accept();
+}
+
+bool BookingDialog::receiptNumberConfirmed()
+{
+    // A number used twice is most often a slip: two papers filed under one number, or one paper
+    // booked twice.
+    const int other = bookings::rowWithReceipt(m_book.table, edBeleg->text(), m_editRow);
+    if (other < 0)
+        return true;
+    const QString question = QStringLiteral("Die Beleg-Nr %1 hat schon die Buchung\n\n%2\n\nTrotzdem speichern?")
+                                 .arg(edBeleg->text().trimmed(), bookings::bookingSummary(m_book, other));
+    if (m_prompts.ask(this, QStringLiteral("Beleg-Nr schon vergeben"), question))
+        return true;
+    edBeleg->setFocus();
+    // Once what the closing box left to do is done: it would take the selection away again.
+    QTimer::singleShot(0, edBeleg, &QLineEdit::selectAll);
+    return false;
 }
 
 void BookingDialog::onAttachments()

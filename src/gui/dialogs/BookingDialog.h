@@ -128,6 +128,9 @@ private:
     void fillEuerItems(bool income);
     void applySmallBusiness();
     void applyTemplate(const QString& line);
+    // False when another booking has the receipt number and the user keeps the dialog open for
+    // another one (the number selected, to type over).
+    bool receiptNumberConfirmed();
     // After a booking was stored: its main category joins the category list.
     void rememberCategory();
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The booking dialog as the main window opens it: what it proposes and what it shows for income.
+// The booking dialog as the main window opens it: what it asks before storing, what it proposes
+// and what it shows for income.
 #include "support/Keyboard.h"
 #include "support/ShownWindow.h"
 
@@ -11,16 +12,108 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace {
+
+// Selects what the field holds and types over it; an empty text clears it.
+void retype(const QString& text)
+{
+    press(Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        press(Qt::Key_Delete);
+    else
+        type(text);
+}
+
+} // namespace
+
 class TestMainBookingDialog : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void receiptNumberUsedTwice_data();
+    void receiptNumberUsedTwice();
     void incomeHasACustomerAndNoUsefulLife_data();
     void incomeHasACustomerAndNoUsefulLife();
     void smallBusinessProposesItsOwnPosition_data();
     void smallBusinessProposesItsOwnPosition();
 };
+
+void TestMainBookingDialog::receiptNumberUsedTwice_data()
+{
+    QTest::addColumn<Qt::Key>("command"); // with Ctrl: A new expense, B edit the selected booking
+    QTest::addColumn<int>("bookingRow");
+    QTest::addColumn<QString>("receipt");
+    QTest::addColumn<QString>("answer"); // "" not asked, "Ja", "Nein" (then 9 typed and Enter)
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a number no booking has: no question") << Qt::Key_A << -1 << "7" << "" << "7";
+    QTest::newRow("a new booking with another's number, Ja: stored") << Qt::Key_A << -1 << "2" << "Ja" << "2";
+    QTest::newRow("Nein: the dialog stays, at the number") << Qt::Key_A << -1 << "2" << "Nein" << "9";
+    QTest::newRow("no number, as another booking has none: no question") << Qt::Key_A << -1 << "" << "" << "";
+    QTest::newRow("an edited booking keeps its own number") << Qt::Key_B << 1 << "2" << "" << "2";
+    QTest::newRow("an edited booking given another's number") << Qt::Key_B << 0 << "2" << "Ja" << "2";
+}
+
+// A receipt number another booking already has is stored only when the user says so; the question
+// names the number and that booking. "Nein" leaves the dialog open at the receipt number.
+void TestMainBookingDialog::receiptNumberUsedTwice()
+{
+    QFETCH(Qt::Key, command);
+    QFETCH(int, bookingRow);
+    QFETCH(QString, receipt);
+    QFETCH(QString, answer);
+    QFETCH(QString, stored);
+    ShownWindow f;
+    QVERIFY(f.active());
+    if (bookingRow >= 0)
+        f.select(bookingRow);
+    f.prompts.boxesTakeTheFocus = true;
+    bool stayed = false;
+    QString focusAfterNo;
+    f.prompts.answerDialog([&](QDialog& d) {
+        if (!showActive(d))
+            return int(QDialog::Rejected);
+        auto& dlg = static_cast<BookingDialog&>(d);
+        if (bookingRow < 0) {
+            press(Qt::Key_X, Qt::AltModifier);
+            type(QStringLiteral("Toner"));
+            press(Qt::Key_B, Qt::AltModifier);
+            type(QStringLiteral("30"));
+        }
+        press(Qt::Key_L, Qt::AltModifier);
+        retype(receipt);
+        if (!answer.isEmpty())
+            f.prompts.answerAsk(answer == QLatin1String("Ja"));
+        press(Qt::Key_Return);
+        if (answer == QLatin1String("Nein")) {
+            stayed = dlg.isVisible() && dlg.result() == QDialog::Rejected;
+            focusAfterNo = keyTarget() ? keyTarget()->objectName() : QString();
+            type(QStringLiteral("9"));
+            press(Qt::Key_Return);
+        }
+        return dlg.result();
+    });
+    QVERIFY(press(command, Qt::ControlModifier));
+    QVERIFY(f.prompts.allAnswered());
+    const int row = bookingRow >= 0 ? bookingRow : 4;
+    const TableFile disk = onDisk(f.file);
+    QCOMPARE(disk.rowCount(), bookingRow >= 0 ? 4 : 5);
+    QCOMPARE(disk.value(QStringLiteral("Beleg"), row), stored);
+    QStringList questions;
+    for (const ScriptedPrompts::Asked& a : std::as_const(f.prompts.asked))
+        if (a.kind == QLatin1String("ask"))
+            questions << a.title + QLatin1Char('|') + a.text;
+    if (answer.isEmpty()) {
+        QCOMPARE(questions, QStringList());
+        return;
+    }
+    QCOMPARE(questions, QStringList{QStringLiteral("Beleg-Nr schon vergeben|Die Beleg-Nr 2 hat schon die Buchung\n\n"
+                                                   "10.02.2026   Papier   5,00 €\n\nTrotzdem speichern?")});
+    if (answer == QLatin1String("Nein")) {
+        QVERIFY(stayed);
+        QCOMPARE(focusAfterNo, QStringLiteral("edBeleg"));
+    }
+}
 
 void TestMainBookingDialog::incomeHasACustomerAndNoUsefulLife_data()
 {
