@@ -28,6 +28,7 @@ public:
         QString text;
     };
     using DialogAnswer = std::function<int(QDialog&)>;
+    DialogAnswer unscriptedDialog;
 
     QList<Asked> asked;
     // A real box takes the focus when it opens, and when it closes nobody gives it back (so it
@@ -35,6 +36,10 @@ public:
     // question and file dialog stands in as a window that opens over its parent, becomes active
     // and closes, so that a test meets the focus as the user does after the box.
     bool boxesTakeTheFocus = false;
+    // For a test that only looks at what a command asks: with this set, a prompt nobody scripted
+    // does not fail the test but is answered as a user who declines would answer it (No, Cancel),
+    // and a dialog is handed to unscriptedDialog (rejected without one).
+    bool refuseUnscripted = false;
 
     void answerAsk(bool yes) { m_answers.emplace_back(yes); }
     // For inputQuery and the file and folder dialogs; nullopt is Cancel.
@@ -106,6 +111,8 @@ public:
     int execDialog(QDialog& dialog) override
     {
         asked.append({QStringLiteral("dialog"), dialog.windowTitle(), dialog.objectName()});
+        if (refuseUnscripted && m_answers.empty())
+            return unscriptedDialog ? unscriptedDialog(dialog) : int(QDialog::Rejected);
         const DialogAnswer* fill = next<DialogAnswer>(dialog.windowTitle());
         return fill ? (*fill)(dialog) : int(QDialog::Rejected);
     }
@@ -132,6 +139,8 @@ private:
     const T* next(const QString& what)
     {
         if (m_answers.empty()) {
+            if (refuseUnscripted)
+                return nullptr;
             QTest::qFail(qPrintable(QStringLiteral("unscripted prompt: ") + what), __FILE__, __LINE__);
             return nullptr;
         }
