@@ -382,6 +382,32 @@ qint64 nextReceiptNumber(const TableFile& table)
     return found ? largest + 1 : 1;
 }
 
+int rowWithReceipt(const TableFile& table, const QString& receipt, int except)
+{
+    const QByteArray wanted = receipt.trimmed().toUtf8();
+    if (wanted.isEmpty())
+        return -1;
+    const TableFile::FieldRef beleg = table.fieldRef(fields::receipt);
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (row != except && table.valueView(beleg, row).trimmed() == wanted)
+            return row;
+    return -1;
+}
+
+QString bookingSummary(const Book& book, int row)
+{
+    const Booking booking = Booking::fromRow(book.table, row);
+    QString text = booking.text();
+    if (text.isEmpty())
+        text = QStringLiteral("(ohne Buchungstext)");
+    // Income names its own amount.
+    const QString stored = booking.value(booking.has(fields::income) ? fields::income : fields::expense);
+    long double amount = 0;
+    const QString shown = num::tryParseAmount(stored, amount) ? num::formatNumber(amount) : stored;
+    return booking.dateText() + QStringLiteral("   ") + text + QStringLiteral("   ") + shown
+           + QLatin1Char(' ') + book.currency;
+}
+
 QString newRecordLine(Book& book, const BookingInput& data, bool newBooking)
 {
     const TableFile& t = book.table;

@@ -150,6 +150,11 @@ NetVat netAndVat(const QString& amount, const QString& rate);
 
 // 1 + the largest whole-number receipt number; 1 when there is none.
 qint64 nextReceiptNumber(const TableFile& table);
+// The first row, in table order and other than `except`, with this receipt number (blanks around
+// it aside); -1 when there is none. An empty number is no number: no row has it.
+int rowWithReceipt(const TableFile& table, const QString& receipt, int except = -1);
+// How a question about a booking names it: "03.01.2011   Porto   20,00 €" (its Ein for income).
+QString bookingSummary(const Book& book, int row);
 
 // The record line of a booking. A new booking takes the last ID + 1 (and raises the last ID);
 // an edited one keeps data.id. ConvertError for a bad amount or rate.

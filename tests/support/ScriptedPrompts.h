@@ -3,6 +3,7 @@
 
 #include "gui/kit/Prompts.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -27,8 +28,18 @@ public:
         QString text;
     };
     using DialogAnswer = std::function<int(QDialog&)>;
+    DialogAnswer unscriptedDialog;
 
     QList<Asked> asked;
+    // A real box takes the focus when it opens, and when it closes nobody gives it back (so it
+    // is without a window manager, and under the offscreen platform). With this set, every box,
+    // question and file dialog stands in as a window that opens over its parent, becomes active
+    // and closes, so that a test meets the focus as the user does after the box.
+    bool boxesTakeTheFocus = false;
+    // For a test that only looks at what a command asks: with this set, a prompt nobody scripted
+    // does not fail the test but is answered as a user who declines would answer it (No, Cancel),
+    // and a dialog is handed to unscriptedDialog (rejected without one).
+    bool refuseUnscripted = false;
 
     void answerAsk(bool yes) { m_answers.emplace_back(yes); }
     // For inputQuery and the file and folder dialogs; nullopt is Cancel.
@@ -48,47 +59,60 @@ public:
         return out;
     }
 
-    void message(QWidget*, const QString& text, const QString& title = QString()) override
+    void message(QWidget* parent, const QString& text, const QString& title = QString()) override
     {
         asked.append({QStringLiteral("message"), title, text});
+        standInBox(parent);
     }
-    void warning(QWidget*, const QString& text, const QString& title = QString()) override
+    void warning(QWidget* parent, const QString& text, const QString& title = QString()) override
     {
         asked.append({QStringLiteral("warning"), title, text});
+        standInBox(parent);
     }
-    void error(QWidget*, const QString& text) override { asked.append({QStringLiteral("error"), QString(), text}); }
-    bool ask(QWidget*, const QString& title, const QString& text) override
+    void error(QWidget* parent, const QString& text) override
+    {
+        asked.append({QStringLiteral("error"), QString(), text});
+        standInBox(parent);
+    }
+    bool ask(QWidget* parent, const QString& title, const QString& text) override
     {
         asked.append({QStringLiteral("ask"), title, text});
+        standInBox(parent);
         const bool* yes = next<bool>(text);
         return yes && *yes;
     }
-    std::optional<QString> inputQuery(QWidget*, const QString& caption, const QString& prompt,
+    std::optional<QString> inputQuery(QWidget* parent, const QString& caption, const QString& prompt,
                                       const QString& text) override
     {
         asked.append({QStringLiteral("input"), caption, prompt + QLatin1Char('|') + text});
+        standInBox(parent);
         return textAnswer(prompt);
     }
-    std::optional<QString> openFileName(QWidget*, const QString& caption, const QString& dir,
+    std::optional<QString> openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                         const QString& filter) override
     {
         asked.append({QStringLiteral("open"), caption, dir + QLatin1Char('|') + filter});
+        standInBox(parent);
         return textAnswer(caption);
     }
-    std::optional<QString> saveFileName(QWidget*, const QString& caption, const QString& dir,
+    std::optional<QString> saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                         const QString& filter) override
     {
         asked.append({QStringLiteral("save"), caption, dir + QLatin1Char('|') + filter});
+        standInBox(parent);
         return textAnswer(caption);
     }
-    std::optional<QString> folderName(QWidget*, const QString& caption, const QString& dir) override
+    std::optional<QString> folderName(QWidget* parent, const QString& caption, const QString& dir) override
     {
         asked.append({QStringLiteral("folder"), caption, dir});
+        standInBox(parent);
         return textAnswer(caption);
     }
     int execDialog(QDialog& dialog) override
     {
         asked.append({QStringLiteral("dialog"), dialog.windowTitle(), dialog.objectName()});
+        if (refuseUnscripted && m_answers.empty())
+            return unscriptedDialog ? unscriptedDialog(dialog) : int(QDialog::Rejected);
         const DialogAnswer* fill = next<DialogAnswer>(dialog.windowTitle());
         return fill ? (*fill)(dialog) : int(QDialog::Rejected);
     }
@@ -98,10 +122,25 @@ private:
     std::deque<Answer> m_answers;
     std::deque<Answer> m_used; // keeps answers alive while their pointer is in use
 
+    void standInBox(QWidget* parent) const
+    {
+        if (!boxesTakeTheFocus)
+            return;
+        QDialog box(parent ? parent->window() : nullptr);
+        box.setObjectName(QStringLiteral("standInBox"));
+        box.show();
+        QApplication::setActiveWindow(&box);
+        if (!QTest::qWaitForWindowActive(&box))
+            QTest::qFail("the stand-in box did not become active", __FILE__, __LINE__);
+        box.hide();
+    }
+
     template <typename T>
     const T* next(const QString& what)
     {
         if (m_answers.empty()) {
+            if (refuseUnscripted)
+                return nullptr;
             QTest::qFail(qPrintable(QStringLiteral("unscripted prompt: ") + what), __FILE__, __LINE__);
             return nullptr;
         }

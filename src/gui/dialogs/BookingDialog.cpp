@@ -32,6 +32,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -180,8 +181,8 @@ void BookingDialog::buildForm()
     cbMWStProz->setCompleter(nullptr);
     cbMWStProz->setInsertPolicy(QComboBox::NoInsert);
     cbMWStProz->setMaxVisibleItems(10);
-    // Sorted as text, as the list has always shown them.
-    cbMWStProz->addItems({"0", "10", "11", "15", "16", "19", "6", "7"});
+    // In the order of the numbers: read as text, 6 and 7 came after 19.
+    cbMWStProz->addItems({"0", "6", "7", "10", "11", "15", "16", "19"});
     cbMWStProz->setCurrentIndex(-1);
     cbMWStProz->setEditText(QString());
     edBeleg = new QLineEdit(this);
@@ -250,10 +251,18 @@ void BookingDialog::buildForm()
     auto* textLabel = labelFor(QStringLiteral("Buchungste&xt:"), edBuchung, this);
     grid->addWidget(textLabel, 2, 0, Qt::AlignTop);
     grid->addWidget(edBuchung, 2, 1, 1, 4);
-    grid->addWidget(labelFor(QStringLiteral("&Empfänger:"), cbEmpfaenger, this), 3, 0);
+    payeeLabel = labelFor(QStringLiteral("&Empfänger:"), cbEmpfaenger, this);
+    grid->addWidget(payeeLabel, 3, 0);
     grid->addWidget(cbEmpfaenger, 3, 1);
-    grid->addWidget(labelFor(QStringLiteral("&AFA-Dauer (Anzahl):"), cbAFA, this), 3, 3);
+    usefulLifeLabel = labelFor(QStringLiteral("&AFA-Dauer (Anzahl):"), cbAFA, this);
+    grid->addWidget(usefulLifeLabel, 3, 3);
     grid->addWidget(cbAFA, 3, 4);
+    // Hidden for income, the row keeps its place: the fields do not shift between the modes.
+    for (QWidget* w : {static_cast<QWidget*>(usefulLifeLabel), static_cast<QWidget*>(cbAFA)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     grid->addWidget(lbBetrag, 4, 0);
     grid->addWidget(edBetrag, 4, 1);
     grid->addWidget(labelFor(QStringLiteral("&MWSt in %:"), cbMWStProz, this), 4, 3);
@@ -264,7 +273,8 @@ void BookingDialog::buildForm()
     grid->addWidget(lbUSt, 5, 4);
     // The field texts are long ("Kraftfahrkosten für Wege zwischen Wohnung und Betriebsstätte"):
     // the field takes the whole width, so that the chosen one is read in full.
-    grid->addWidget(labelFor(QStringLiteral("&EÜR-Bezugsfeld:"), cbEUR, this), 6, 0);
+    // Alt+E is the payee's (the customer's for income).
+    grid->addWidget(labelFor(QStringLiteral("EÜR-Be&zugsfeld:"), cbEUR, this), 6, 0);
     auto* euerRow = new QHBoxLayout;
     euerRow->addWidget(cbEUR, 1);
     euerRow->addWidget(lbHelpEUR);
@@ -294,8 +304,9 @@ void BookingDialog::buildForm()
     outer->addWidget(top);
     outer->addLayout(body, 1);
 
-    QWidget* order[] = {dtp, cbKat, cbUKat, bnVorlage, edBuchung, cbEmpfaenger, edBetrag, cbMWStProz,
-                        edBeleg, cbEUR, bnOK, bnESC, bnHelp, bnAtt, cbAFA};
+    // The fields as they stand, row by row, left to right; the buttons last.
+    QWidget* order[] = {dtp,      edBeleg,    cbKat, cbUKat, bnVorlage, edBuchung, cbEmpfaenger, cbAFA,
+                        edBetrag, cbMWStProz, cbEUR, bnAtt,  bnHelp,    bnOK,      bnESC};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -446,6 +457,10 @@ void BookingDialog::setMode(Mode mode)
         break;
     }
     lbType->setPalette(pal);
+    // Income comes from a customer and is not depreciated. Alt+E stays with the field.
+    payeeLabel->setText(isIncome() ? QStringLiteral("Kund&e:") : QStringLiteral("&Empfänger:"));
+    usefulLifeLabel->setVisible(!isIncome());
+    cbAFA->setVisible(!isIncome());
     applySmallBusiness();
 }
 
@@ -490,8 +505,9 @@ void BookingDialog::loadBooking(int row)
     edBeleg->setText(booking.receipt());
     lbID->setText(booking.id());
     m_attachments = booking.value(fields::attachments);
+    // Alt+A is the useful life's; the amount keeps its Alt+B.
     if (!income)
-        lbBetrag->setText(QStringLiteral("&Ausgabe (Brutto)"));
+        lbBetrag->setText(QStringLiteral("Ausgabe (&Brutto)"));
 }
 
 void BookingDialog::setCategory(const QString& main, const QString& sub)
@@ -540,7 +556,7 @@ bookings::BookingInput BookingDialog::billData() const
     d.buchungstext = edBuchung->toPlainText();
     d.empfaenger = cbEmpfaenger->currentText();
     d.euer = euerText();
-    d.afa = cbAFA->text();
+    d.afa = isIncome() ? QString() : cbAFA->text();
     d.income = isIncome();
     d.betrag = edBetrag->text();
     d.rate = cbMWStProz->currentText();
@@ -582,6 +598,8 @@ void BookingDialog::onOk()
         accept();
         return;
     }
+    if (!receiptNumberConfirmed())
+        return;
     const bookings::BookingInput data = billData();
     try {
         const bool newBooking = m_mode == Mode::NewExpense || m_mode == Mode::NewIncome;
@@ -595,6 +613,23 @@ void BookingDialog::onOk()
         m_prompts.error(this, e.text());
     }
     accept();
+}
+
+bool BookingDialog::receiptNumberConfirmed()
+{
+    // A number used twice is most often a slip: two papers filed under one number, or one paper
+    // booked twice.
+    const int other = bookings::rowWithReceipt(m_book.table, edBeleg->text(), m_editRow);
+    if (other < 0)
+        return true;
+    const QString question = QStringLiteral("Die Beleg-Nr %1 hat schon die Buchung\n\n%2\n\nTrotzdem speichern?")
+                                 .arg(edBeleg->text().trimmed(), bookings::bookingSummary(m_book, other));
+    if (m_prompts.ask(this, QStringLiteral("Beleg-Nr schon vergeben"), question))
+        return true;
+    edBeleg->setFocus();
+    // Once what the closing box left to do is done: it would take the selection away again.
+    QTimer::singleShot(0, edBeleg, &QLineEdit::selectAll);
+    return false;
 }
 
 void BookingDialog::onAttachments()
@@ -743,6 +778,13 @@ void BookingDialog::proposeEuer()
         used = h.euerByCategory.value(main + QLatin1Char(':') + sub);
     if (used.isEmpty())
         used = h.euerByMain.value(main);
+    // A small business books its income on a position of its own, not on the taxable or tax-free
+    // one the category may have been used with before.
+    if (isIncome() && m_smallBusiness) {
+        const std::optional<income::Position> position = income::positionOf(used);
+        if (position == income::Position::Taxable || position == income::Position::TaxFree)
+            used = income::name(income::Position::SmallBusiness);
+    }
     // Only a field of the list: an older name is proposed as the field it counts on today.
     const int index = used.isEmpty() ? -1
                                      : cbEUR->findText(euer::applyOlderNames(used),

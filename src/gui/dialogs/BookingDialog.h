@@ -85,6 +85,7 @@ public:
     QComboBox* cbUKat = nullptr;
     QPushButton* bnVorlage = nullptr;
     QPlainTextEdit* edBuchung = nullptr;
+    QLabel* payeeLabel = nullptr; // "Kunde" for income
     QComboBox* cbEmpfaenger = nullptr;
     QLabel* lbBetrag = nullptr;
     QLineEdit* edBetrag = nullptr;
@@ -96,7 +97,8 @@ public:
     QPushButton* bnESC = nullptr;
     QPushButton* bnHelp = nullptr;
     QPushButton* bnAtt = nullptr;
-    QLineEdit* cbAFA = nullptr;
+    QLabel* usefulLifeLabel = nullptr;
+    QLineEdit* cbAFA = nullptr; // hidden for income
     QLabel* lbNetto = nullptr;
     QLabel* lbUSt = nullptr;
     QLabel* lbID = nullptr;
@@ -126,6 +128,9 @@ private:
     void fillEuerItems(bool income);
     void applySmallBusiness();
     void applyTemplate(const QString& line);
+    // False when another booking has the receipt number and the user keeps the dialog open for
+    // another one (the number selected, to type over).
+    bool receiptNumberConfirmed();
 
     // What the bookings of the ledger tell about categories, gathered in one pass on first use
     // (the bookings do not change while the dialog is open).

@@ -80,7 +80,8 @@ private:
 MainWindow::MainWindow(const AppPaths& paths, Prompts& prompts, Clock now, const QString& ledgerFile, QWidget* parent)
     : QMainWindow(parent)
     , m_paths(paths)
-    , m_prompts(prompts)
+    , m_focusReturning(prompts)
+    , m_prompts(m_focusReturning)
     , m_now(std::move(now))
     , m_session(std::make_unique<LedgerSession>([this] { return this->now(); }))
     , m_book(m_session->book())
@@ -145,6 +146,8 @@ MainWindow::MainWindow(const AppPaths& paths, Prompts& prompts, Clock now, const
     connect(m_session.get(), &LedgerSession::changed, this, &MainWindow::ledgerChanged);
 
     start();
+    // The keys of the bookings (Del, the arrows) work as soon as the window opens.
+    m_bookingPage->grid()->setFocus();
 }
 
 MainWindow::~MainWindow()
@@ -412,7 +415,7 @@ void MainWindow::buildMenus()
         guarded([this] { m_session->run(std::make_unique<commands::RecalculateWithIncome>(selectedBookingRow())); });
     });
 
-    QMenu* mFormulare = bar->addMenu(QStringLiteral("Formulare"));
+    QMenu* mFormulare = bar->addMenu(QStringLiteral("&Formulare"));
     mFormulare->setObjectName(QStringLiteral("mFormulare"));
     connect(add(mFormulare, QStringLiteral("EÜR-Formular 2010"), "EURFormular1"), &QAction::triggered, this,
             &MainWindow::onEuerForm);

@@ -7,6 +7,7 @@
 #include "core/storage/LedgerLock.h"
 #include "core/storage/DesktopOpener.h"
 #include "core/storage/AppPaths.h"
+#include "gui/kit/FocusReturningPrompts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -160,6 +161,8 @@ protected:
 
 private:
     AppPaths m_paths;
+    // Every box and dialog of the window and of what it opens goes through here.
+    FocusReturningPrompts m_focusReturning;
     Prompts& m_prompts;
     Clock m_now;
     // Made before the pages and windows, which hold the book it owns.

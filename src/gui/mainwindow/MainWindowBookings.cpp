@@ -15,7 +15,6 @@
 #include "gui/pages/BookingPage.h"
 #include "gui/kit/Prompts.h"
 #include "core/base/Errors.h"
-#include "core/base/Numbers.h"
 
 #include <QLineEdit>
 
@@ -63,21 +62,6 @@ struct Context
         };
     }
 };
-
-// "03.01.2011   Porto   20,00 €": how a booking is named in a question about it.
-QString bookingSummary(const Book& book, int row)
-{
-    const Booking booking = Booking::fromRow(book.table, row);
-    QString text = booking.text();
-    if (text.isEmpty())
-        text = QStringLiteral("(ohne Buchungstext)");
-    // Income names its own amount.
-    const QString stored = booking.value(booking.has(fields::income) ? fields::income : fields::expense);
-    long double amount = 0;
-    const QString shown = num::tryParseAmount(stored, amount) ? num::formatNumber(amount) : stored;
-    return booking.dateText() + QStringLiteral("   ") + text + QStringLiteral("   ") + shown
-           + QLatin1Char(' ') + book.currency;
-}
 
 // The grid row to select after the booking was stored; nothing when nothing changed.
 // The dialog stores the booking through the session, which announces it; nothing is left to do here.
@@ -243,7 +227,7 @@ void MainWindow::onDeleteBooking()
     // The question names the booking, so that a slip of the selection is seen before it is gone.
     if (!m_prompts.ask(this, QStringLiteral("Löschen bestätigen"),
                        QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?\n\n")
-                           + bookingSummary(m_book, row)))
+                           + bookings::bookingSummary(m_book, row)))
         return;
     // A failed save leaves the booking where it was, and selected.
     guarded([&] { m_session->run(std::make_unique<commands::DeleteBooking>(gridRow)); });

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DialogFixture.h"
+#include "support/Keyboard.h"
 #include "gui/kit/DateEdit.h"
 #include "gui/dialogs/BookingDialog.h"
 #include "gui/dialogs/TemplatePicker.h"
@@ -37,20 +38,6 @@ struct BelegFixture : DialogFixture
         return dlg;
     }
 };
-
-// keyClicks knows ASCII only; umlauts go in as key events with their text.
-void typeInto(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(w, c.toLatin1());
-        } else {
-            const auto key = Qt::Key(c.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
-        }
-    }
-}
 
 } // namespace
 
@@ -104,7 +91,7 @@ void TestBeleg::controlsAndLabels_data()
     QTest::newRow("amount") << "&Betrag (Brutto):" << "edBetrag";
     QTest::newRow("rate") << "&MWSt in %:" << "cbMWStProz";
     QTest::newRow("receipt") << "Be&leg-Nr:" << "edBeleg";
-    QTest::newRow("EÜR field") << "&EÜR-Bezugsfeld:" << "cbEUR";
+    QTest::newRow("EÜR field") << "EÜR-Be&zugsfeld:" << "cbEUR";
     QTest::newRow("AfA") << "&AFA-Dauer (Anzahl):" << "cbAFA";
 }
 
@@ -137,7 +124,7 @@ void TestBeleg::tabOrderAndEnter()
     dlg->dtp->setFocus();
     QStringList order{dlg->dtp->objectName()};
     // The date box steps through day, month and year before it hands on the focus.
-    for (int i = 0; i < 20 && order.size() < 11; ++i) {
+    for (int i = 0; i < 20 && order.size() < 14; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* w = QApplication::focusWidget();
         // Edits inside combo and date boxes stand for their box.
@@ -147,8 +134,8 @@ void TestBeleg::tabOrderAndEnter()
         if (name != order.last())
             order.append(name);
     }
-    QCOMPARE(order, (QStringList{"dtp", "cbKat", "cbUKat", "bnVorlage", "edBuchung", "cbEmpfaenger", "edBetrag",
-                                 "cbMWStProz", "edBeleg", "cbEUR", "bnOK"}));
+    QCOMPARE(order, (QStringList{"dtp", "edBeleg", "cbKat", "cbUKat", "bnVorlage", "edBuchung", "cbEmpfaenger", "cbAFA",
+                                 "edBetrag", "cbMWStProz", "cbEUR", "bnAtt", "bnHelp", "bnOK"}));
 
     // Enter in the booking text confirms instead of starting a new line.
     dlg->edBuchung->setFocus();
@@ -191,7 +178,7 @@ void TestBeleg::lists()
     QStringList rates, kats, payees;
     for (int i = 0; i < dlg->cbMWStProz->count(); ++i)
         rates.append(dlg->cbMWStProz->itemText(i));
-    QCOMPARE(rates, (QStringList{"0", "10", "11", "15", "16", "19", "6", "7"}));
+    QCOMPARE(rates, (QStringList{"0", "6", "7", "10", "11", "15", "16", "19"}));
     QCOMPARE(dlg->cbMWStProz->currentText(), QString());
     for (int i = 0; i < dlg->cbKat->count(); ++i)
         kats.append(dlg->cbKat->itemText(i));
@@ -487,7 +474,7 @@ void TestBeleg::editKeepsIdAndAttachments()
     auto dlg = f.dialog();
     dlg->loadBooking(0);
     QCOMPARE(dlg->lbType->text(), QStringLiteral("Ausgabe bearbeiten"));
-    QCOMPARE(dlg->lbBetrag->text(), QStringLiteral("&Ausgabe (Brutto)"));
+    QCOMPARE(dlg->lbBetrag->text(), QStringLiteral("Ausgabe (&Brutto)"));
     QCOMPARE(dlg->dtp->date(), QDate(2011, 2, 3));
     QCOMPARE(dlg->cbKat->currentText(), QStringLiteral("Büro"));
     QCOMPARE(dlg->cbUKat->currentText(), QStringLiteral("Papier"));

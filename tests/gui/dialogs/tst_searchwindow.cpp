@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search window beside the main window: typing, searching, the sum, clicking a result.
+#include "support/Keyboard.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "gui/dialogs/SearchWindow.h"
@@ -31,20 +32,6 @@ const QList<TestBooking> kBookings = {
     {"3", "07.01.2011", "Toner", "BÜRO:Druck", "30,00", ""},
     {"4", "09.01.2011", "Porto", "Post", "1,45", ""},
 };
-
-// keyClicks knows ASCII only; umlauts go in as key events with their text.
-void typeInto(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(w, c.toLatin1());
-        } else {
-            const auto key = Qt::Key(c.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
-        }
-    }
-}
 
 void searchFor(SearchWindow* s, const QString& text)
 {

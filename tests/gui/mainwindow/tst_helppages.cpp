@@ -10,8 +10,15 @@
 #include "core/model/EuerFields.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/pages/BookingPage.h"
+#include "commands/LedgerCommands.h"
+#include "gui/dialogs/SearchWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +36,9 @@ QDateTime fixedNow()
 }
 
 const QList<TestBooking> kOne = {{"1", "03.01.2011", "Porto", "Büro:Porto", "20,00", ""}};
+const QList<TestBooking> kThree = {{"1", "03.01.2011", "Porto", "Büro:Porto", "20,00", ""},
+                                   {"2", "10.02.2011", "Papier", "Büro:Papier", "5,00", ""},
+                                   {"3", "01.03.2011", "Bahn", "Reise:Bahn", "100,00", ""}};
 
 // A desktop whose opener is installed and records what it is asked to open.
 struct RecordingDesktop
@@ -57,9 +67,9 @@ struct Window
     RecordingDesktop desktop;
     std::unique_ptr<MainWindow> w;
 
-    Window()
+    explicit Window(const QList<TestBooking>& bookings = kOne)
     {
-        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), kOne);
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), bookings);
         w = std::make_unique<MainWindow>(home.paths, prompts, fixedNow);
         w->setDesktopEnv(desktop.env());
         w->show();
@@ -141,6 +151,172 @@ QStringList openedPages(const Window& f)
     return pages;
 }
 
+// A key a help page names, and what the page says it does: the name in quotes or in bold right
+// before it ("„Ausgabe buchen...“, <kbd>Strg+A</kbd>", "<b>Datum</b> mit <kbd>Alt+D</kbd>").
+struct NamedKey
+{
+    QString page;
+    QString name;
+    QString key;
+};
+
+// The keys of the installed pages. Whatever names a key without that form (a key outside <kbd>,
+// a <kbd> without a name before it) goes into `unnamed`: it could not be checked.
+QList<NamedKey> keysOfThePages(const QString& folder, QStringList& unnamed)
+{
+    static const QRegularExpression named(
+        QStringLiteral("(?:„([^“<]+)“|<b>([^<]+)</b>)[\\s,(]*(?:mit\\s+)?<kbd>([^<]+)</kbd>"));
+    static const QRegularExpression kbd(QStringLiteral("<kbd>[^<]*</kbd>"));
+    static const QRegularExpression loose(
+        QStringLiteral("\\b(?:Strg|Alt|Umschalt|Ctrl|Shift)\\s*\\+\\s*\\w+|\\b(?:Esc|Entf)\\b|\\bF\\d{1,2}\\b"));
+    QList<NamedKey> keys;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name)) {
+        QFile f(file.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QString html = QString::fromUtf8(f.readAll());
+        int found = 0;
+        for (const QRegularExpressionMatch& m : named.globalMatch(html)) {
+            keys.append({file.fileName(), m.captured(1) + m.captured(2), m.captured(3)});
+            ++found;
+        }
+        if (found != html.count(kbd))
+            unnamed << file.fileName() + QStringLiteral(": <kbd> without a name before it");
+        html.remove(kbd);
+        for (const QRegularExpressionMatch& m : loose.globalMatch(html))
+            unnamed << file.fileName() + QStringLiteral(": ") + m.captured();
+    }
+    return keys;
+}
+
+// "Strg+A", "Entf", "Alt+Z" as the keys the user presses.
+QKeyCombination keyOf(QString text)
+{
+    text.replace(QStringLiteral("Strg"), QStringLiteral("Ctrl"))
+        .replace(QStringLiteral("Umschalt"), QStringLiteral("Shift"))
+        .replace(QStringLiteral("Entf"), QStringLiteral("Del"));
+    const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+    return sequence.isEmpty() ? QKeyCombination() : sequence[0];
+}
+
+void pressOnFocus(QKeyCombination key)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target && QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 1000))
+        target = QApplication::focusWidget();
+    if (target)
+        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+}
+
+QString withoutMnemonic(const QString& text)
+{
+    QString plain = text;
+    plain.remove(u'&');
+    // "Rückgängig: Buchung löschen" is still "Rückgängig".
+    plain = plain.section(QStringLiteral(": "), 0, 0).trimmed();
+    if (plain.endsWith(u':'))
+        plain.chop(1);
+    return plain;
+}
+
+// The control of the main window with that caption: a button of a page, a menu entry or a menu.
+QObject* commandNamed(MainWindow& w, const QString& name)
+{
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (withoutMnemonic(b->text()) == name && b->window() == &w)
+            return b;
+    for (QAction* a : w.findChildren<QAction*>())
+        if (!a->isSeparator() && withoutMnemonic(a->text()) == name)
+            return a;
+    return nullptr;
+}
+
+void activate(MainWindow& w, QObject* command)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(command))
+        button->click();
+    else if (auto* action = qobject_cast<QAction*>(command); action && action->menu())
+        w.menuBar()->setActiveAction(action);
+    else if (action)
+        action->trigger();
+}
+
+// What the main window did: the questions and dialogs it showed, its bookings, the search window
+// and an open menu (closed again).
+QString outcome(Window& f, const QStringList& dialogs)
+{
+    QStringList out;
+    for (const ScriptedPrompts::Asked& a : std::as_const(f.prompts.asked))
+        if (a.kind != QLatin1String("dialog"))
+            out << a.kind + u'|' + a.title + u'|' + a.text;
+    out << dialogs;
+    out << QStringLiteral("Buchungen: %1").arg(f.w->book().table.rowCount());
+    out << QStringLiteral("Suche: %1").arg(f.w->searchWindow() && f.w->searchWindow()->isVisible());
+    (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 200);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    out << QStringLiteral("Menü: ") + (menu ? menu->title() : QString());
+    if (menu)
+        menu->close();
+    return out.join(u'\n');
+}
+
+// A window, shown and active, in which the first booking was just deleted (so that undo has
+// something to do), answering every question as a user who declines.
+struct KeyWindow : Window
+{
+    QStringList dialogs;
+
+    KeyWindow()
+        : Window(kThree)
+    {
+        QApplication::setActiveWindow(w.get());
+        (void)QTest::qWaitForWindowActive(w.get());
+        w->session().run(std::make_unique<commands::DeleteBooking>(0));
+        prompts.refuseUnscripted = true;
+        prompts.unscriptedDialog = [this](QDialog& d) {
+            const auto* booking = qobject_cast<BookingDialog*>(&d);
+            dialogs << d.windowTitle() + (booking ? QStringLiteral(" / ") + booking->lbType->text() : QString());
+            return int(QDialog::Rejected);
+        };
+    }
+};
+
+// What a key does in the booking dialog as it opens for a new expense: a label's key takes the
+// focus to its field; another key does what clicking the named button does.
+QString keyInBookingDialog(const QString& name, QKeyCombination key, bool clickInstead)
+{
+    Window f;
+    QString did = QStringLiteral("nichts namens ") + name;
+    f.prompts.answerDialog([&](QDialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        if (!QTest::qWaitForWindowActive(&d))
+            return int(QDialog::Rejected);
+        for (QLabel* label : d.findChildren<QLabel*>()) {
+            if (label->buddy() && withoutMnemonic(label->text()) == name) {
+                pressOnFocus(key);
+                QWidget* focus = QApplication::focusWidget();
+                const bool there = focus == label->buddy() || label->buddy()->isAncestorOf(focus);
+                did = there ? QStringLiteral("Feld ") + name : QStringLiteral("Fokus woanders");
+            }
+        }
+        for (QAbstractButton* button : d.findChildren<QAbstractButton*>()) {
+            if (withoutMnemonic(button->text()) == name) {
+                if (clickInstead)
+                    button->click();
+                else
+                    pressOnFocus(key);
+                did = QStringLiteral("offen %1, Ergebnis %2").arg(d.isVisible()).arg(d.result());
+            }
+        }
+        if (d.isVisible())
+            d.reject();
+        return d.result();
+    });
+    f.trigger("Ausgabe1");
+    return did;
+}
+
 } // namespace
 
 class TestHelpPages : public QObject
@@ -154,6 +330,7 @@ private Q_SLOTS:
     void f1InTheDialogsOpensTheirPage();
     void euerHelpOfATextOutsideTheList_data();
     void euerHelpOfATextOutsideTheList();
+    void everyKeyAPageNamesDoesWhatItSays();
 };
 
 void TestHelpPages::everyPageTheProgramOpensIsInstalled()
@@ -345,6 +522,49 @@ void TestHelpPages::euerHelpOfATextOutsideTheList()
     QCOMPARE(shown, euer);
     QCOMPARE(f.prompts.shownTexts(), QStringList());
     QCOMPARE(openedPages(f), (QStringList{page, page}));
+}
+
+// Every key a help page names does what the page says, pressed as the user presses it: in the
+// main window, what the named button or menu entry does; in the booking dialog, a label's key
+// goes to its field and another key does what the named button does.
+void TestHelpPages::everyKeyAPageNamesDoesWhatItSays()
+{
+    Window installed;
+    QVERIFY(installed.install());
+    QStringList unnamed;
+    const QList<NamedKey> keys = keysOfThePages(installed.home.paths.resourcesDir + QStringLiteral("/html"), unnamed);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+    QVERIFY(keys.size() > 5);
+    for (const NamedKey& k : keys) {
+        const QString what = k.page + QStringLiteral(": ") + k.name + QStringLiteral(" ") + k.key;
+        const QKeyCombination key = keyOf(k.key);
+        QVERIFY2(key.key() != Qt::Key_unknown && key.toCombined() != 0, qPrintable(what));
+        bool inMainWindow = false;
+        {
+            KeyWindow byKey;
+            inMainWindow = commandNamed(*byKey.w, k.name) != nullptr;
+            if (inMainWindow) {
+                const QString nothing = outcome(byKey, byKey.dialogs);
+                byKey.prompts.asked.clear();
+                pressOnFocus(key);
+                const QString pressed = outcome(byKey, byKey.dialogs);
+                KeyWindow byName;
+                activate(*byName.w, commandNamed(*byName.w, k.name));
+                QCOMPARE_NE(pressed, nothing);
+                QVERIFY2(pressed == outcome(byName, byName.dialogs), qPrintable(what + QStringLiteral("\n") + pressed));
+            }
+        }
+        if (inMainWindow)
+            continue;
+        // Everything else the pages name belongs to the booking dialog.
+        QCOMPARE(k.page, QStringLiteral("Buchungsdialog.htm"));
+        const QString pressed = keyInBookingDialog(k.name, key, false);
+        QVERIFY2(!pressed.startsWith(QStringLiteral("nichts")), qPrintable(what));
+        const QString expected = pressed.startsWith(QStringLiteral("Feld")) || pressed.startsWith(QStringLiteral("Fokus"))
+                                     ? QStringLiteral("Feld ") + k.name
+                                     : keyInBookingDialog(k.name, key, true);
+        QVERIFY2(pressed == expected, qPrintable(what + QStringLiteral(": ") + pressed));
+    }
 }
 
 QTEST_MAIN(TestHelpPages)

@@ -757,7 +757,7 @@ private Q_SLOTS:
                            "Bearbeiten | Löschen | Suchen | Rückgängig | Wiederherstellen"),
             QStringLiteral("&Ansicht: Buchungen | Kategorien | Empfänger | Auswertung | Berechnungszeitraum ändern"),
             QStringLiteral("E&xtras: &Optionen | FeldEditor... | Neuberechnung"),
-            QStringLiteral("Formulare: EÜR-Formular 2010 | Anlagenverzeichnis... | Umsatzsteuer-Voranmeldung..."),
+            QStringLiteral("&Formulare: EÜR-Formular 2010 | Anlagenverzeichnis... | Umsatzsteuer-Voranmeldung..."),
             QStringLiteral("&Hilfe: Inhalt | Info über Verzeichnispfade... | Info..."),
         };
         QCOMPARE(shown, expected);

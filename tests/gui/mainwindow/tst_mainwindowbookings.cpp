@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The booking commands of the main window, end to end: dialog, table, file, grid.
+#include "support/Keyboard.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SplitGrid.h"
@@ -41,37 +42,9 @@ QAction* action(MainWindow& w, const char* name)
     return w.findChild<QAction*>(QLatin1String(name));
 }
 
-// keyClicks knows ASCII only; umlauts go in as key events with their text.
-void typeInto(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(w, c.toLatin1());
-        } else {
-            const auto key = Qt::Key(c.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
-// Keys go where the user's keys go: to the widget that has the focus.
-void type(const QString& text)
-{
-    typeInto(QApplication::focusWidget(), text);
-}
-
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), k, modifiers);
-}
-
-// A dialog as the user meets it: shown above the main window and active.
-bool showActive(QDialog& d)
-{
-    d.show();
-    QApplication::setActiveWindow(&d);
-    return QTest::qWaitForWindowActive(&d) && QApplication::focusWidget();
 }
 
 // The record lines of a ledger file without their running balance, which every save writes anew.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Income entered through the main window's keys, as the user enters it: Ctrl+E, the dialog as it
 // opens, OK; edited, undone and redone, the file compared byte for byte.
+#include "support/Keyboard.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedPrompts.h"
 
@@ -40,28 +41,6 @@ const QList<TestBooking> kTwo = {
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), k, modifiers);
-}
-
-// keyClicks knows ASCII only; umlauts go in as key events with their text.
-void type(const QString& text)
-{
-    QWidget* w = QApplication::focusWidget();
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(w, c.toLatin1());
-        } else {
-            const auto k = Qt::Key(c.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Press, w, k, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, k, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
-bool showActive(QDialog& d)
-{
-    d.show();
-    QApplication::setActiveWindow(&d);
-    return QTest::qWaitForWindowActive(&d) && QApplication::focusWidget();
 }
 
 // What the income dialog showed as it opened.
