@@ -86,7 +86,7 @@ int print(const QStringList& args)
             computeRunningBalance(table, list, CalculationPeriod(), opt.now);
             layout = std::make_unique<BookingListLayout>(table, list, from, to, opt.now);
         } else {
-            report::showReport(data, table, yearText, opt.now.date(), assets::Method::Monthly,
+            report::showReport(data, table, yearText, opt.now.date(), assets::kDefaultMethod,
                                opt.has(QStringLiteral("--small-business")));
             layout = std::make_unique<EuerListLayout>(report::shownRows(data), yearText, opt.now, data.withIncome);
         }

@@ -22,17 +22,17 @@ namespace cli {
 namespace {
 
 const char kReportUsage[] =
-    "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--small-business]\n"
+    "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--monthly] [--small-business]\n"
     "        [--today TT.MM.JJJJ]\n"
     "  --afa-all-years  AfA und Sammelposten früherer Jahre einbeziehen\n"
-    "  --half-year      Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n"
+    "  --monthly        AfA auch für Anschaffungen vor 2004 monatsgenau (Vorgabe: für sie die Halbjahresregel)\n"
     "  --small-business Kleinunternehmer (§ 19 UStG): Einnahmen ohne gewählte Position auf deren Zeile\n";
 const char kEvaluateUsage[] =
     "Aufruf: zettelwerk-cli evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
     "        [--categories TEXT] [--select KAT,KAT,...] [--gross] [--today TT.MM.JJJJ]\n";
 const char kAssetsUsage[] =
-    "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--half-year] [--today TT.MM.JJJJ]\n"
-    "  --half-year  Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n";
+    "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--monthly] [--today TT.MM.JJJJ]\n"
+    "  --monthly  AfA auch für Anschaffungen vor 2004 monatsgenau (Vorgabe: für sie die Halbjahresregel)\n";
 const char kExportUsage[] = "Aufruf: zettelwerk-cli export BUCHDATEI DATEI [--semicolon] [--today TT.MM.JJJJ]\n";
 
 int failWith(const QString& message)
@@ -47,8 +47,9 @@ int usageWith(const char* text, const QString& problem = QString())
     return usage(problem + QString::fromUtf8(text));
 }
 
-// The method of the depreciation: by months, or with --half-year the half-year rule for
-// acquisitions before 2004. "--monthly" names the default and is still accepted.
+// The method of the depreciation: by default the rule of the year of acquisition (the half-year
+// rule before 2004), with --monthly by months for those older acquisitions too. "--half-year"
+// names the default and is still accepted.
 const QStringList kMethodFlags{QStringLiteral("--half-year"), QStringLiteral("--monthly")};
 
 bool methodOf(const Options& opt, assets::Method& method, QString& problem)
@@ -57,7 +58,7 @@ bool methodOf(const Options& opt, assets::Method& method, QString& problem)
         problem = QStringLiteral("--half-year und --monthly schließen einander aus\n");
         return false;
     }
-    method = opt.has(kMethodFlags[0]) ? assets::Method::HalfYear : assets::Method::Monthly;
+    method = opt.has(kMethodFlags[1]) ? assets::Method::Monthly : assets::Method::HalfYear;
     return true;
 }
 

@@ -49,23 +49,26 @@ const Command kCommands[] = {
      "  --year JJJJ              das Jahr des Berechnungszeitraums (Vorgabe: das laufende)\n"
      "  --period TEXT            \"Alle Quartale\", \"1. Quartal\" ... \"4. Quartal\", \"Januar\" ... \"Dezember\"\n"
      "  --today TT.MM.JJJJ       dieses Datum als heutiges nehmen\n"},
-    {"report", cli::report, "  report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--small-business]\n",
-     "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--small-business]\n"
+    {"report", cli::report,
+     "  report BUCHDATEI [--year JJJJ] [--afa-all-years] [--monthly] [--small-business]\n",
+     "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--monthly] [--small-business]\n"
      "        [--today TT.MM.JJJJ]\n"
      "\n"
      "Die EÜR je Formularzeile, netto und brutto, mit AfA und Sammelposten; mit Einnahmen auch\n"
      "die Betriebseinnahmen, die Summe der Betriebsausgaben und Gewinn oder Verlust.\n"
      "  --year JJJJ          das Jahr der EÜR (Vorgabe: das laufende)\n"
      "  --afa-all-years      AfA und Sammelposten früherer Jahre einbeziehen\n"
-     "  --half-year          Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n"
+     "  --monthly            AfA auch für Anschaffungen vor 2004 monatsgenau (Vorgabe: für sie die\n"
+     "                       Halbjahresregel, ab 2004 immer monatsgenau; --half-year nennt die Vorgabe)\n"
      "  --small-business     Kleinunternehmer (§ 19 UStG): Einnahmen ohne gewählte Position auf deren Zeile\n"
      "  --today TT.MM.JJJJ   dieses Datum als heutiges nehmen\n"},
-    {"assets", cli::assets, "  assets BUCHDATEI [--year JJJJ] [--half-year]\n",
-     "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--half-year] [--today TT.MM.JJJJ]\n"
+    {"assets", cli::assets, "  assets BUCHDATEI [--year JJJJ] [--monthly]\n",
+     "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--monthly] [--today TT.MM.JJJJ]\n"
      "\n"
      "Das Anlagenverzeichnis eines Jahres: Anschaffungen, AfA des Jahres und Restwerte.\n"
      "  --year JJJJ          das Jahr (Vorgabe: das laufende)\n"
-     "  --half-year          Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n"
+     "  --monthly            AfA auch für Anschaffungen vor 2004 monatsgenau (Vorgabe: für sie die\n"
+     "                       Halbjahresregel, ab 2004 immer monatsgenau; --half-year nennt die Vorgabe)\n"
      "  --today TT.MM.JJJJ   dieses Datum als heutiges nehmen\n"},
     {"evaluate", cli::evaluate,
      "  evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"

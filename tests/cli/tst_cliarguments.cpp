@@ -93,6 +93,11 @@ void TestCliArguments::calls_data()
     QTest::newRow("cli unknown option of a command")
         << "cli" << QStringList{"report", "@/buch.zwk", "--farbe"} << 2 << QString()
         << QStringLiteral("Unbekannte Option: --farbe\n");
+    QTest::newRow("cli report --help names the half-year rule before 2004 as the default")
+        << "cli" << QStringList{"report", "--help"} << 0
+        << QStringLiteral("  --monthly            AfA auch für Anschaffungen vor 2004 monatsgenau "
+                          "(Vorgabe: für sie die\n                       Halbjahresregel, ab 2004 immer monatsgenau")
+        << QString();
     QTest::newRow("cli without arguments shows the commands as before, as a bad call")
         << "cli" << QStringList{} << 2 << QString() << QStringLiteral("Aufruf: zettelwerk-cli BEFEHL ...\n");
     QTest::newRow("cli --help after a command's arguments")

@@ -270,10 +270,10 @@ void TestCliReports::assets_data()
           "20.05.2011\t6\tTablet\t28,130\t300,00\tNutzungsdauer ungültig\t\t\t\n"
           "\t\tSammelposten 2009\t34,137\t500,00\t5\t300,00\t100,00\t200,00\n"
           "\t\tSumme\t\t2600,00\t\t1541,67\t818,33\t723,34\n";
-    QTest::newRow("by months") << QStringList{"--year", "2011"} << byMonths2011;
-    QTest::newRow("the half-year rule leaves acquisitions from 2004 on by months, year of today")
+    QTest::newRow("acquisitions from 2004 on go by months") << QStringList{"--year", "2011"} << byMonths2011;
+    QTest::newRow("--half-year names the default, year of today")
         << QStringList{"--half-year", "--today", "31.12.2011"} << byMonths2011;
-    QTest::newRow("--monthly names the default") << QStringList{"--monthly", "--year", "2011"} << byMonths2011;
+    QTest::newRow("--monthly") << QStringList{"--monthly", "--year", "2011"} << byMonths2011;
     QTest::newRow("a year before the first asset")
         << QStringList{"--year", "2008"} << header + "\t\tSumme\t\t0,00\t\t0,00\t0,00\t0,00\n";
 }
@@ -334,8 +334,8 @@ void TestCliReports::depreciationCases()
     QFETCH(int, caseIndex);
     const DepreciationCase c = depreciation_cases::all().at(caseIndex);
     QVERIFY(c.table.saveToFile(path("fall.zwk")));
-    const QStringList method
-        = c.method == assets::Method::HalfYear ? QStringList{"--half-year"} : QStringList{};
+    // The half-year rule before 2004 is what counts unless --monthly is given.
+    const QStringList method = c.method == assets::Method::Monthly ? QStringList{"--monthly"} : QStringList{};
     const auto afaCell = [&](const QStringList& command, int line, int column) {
         const Run r = cli(command + method);
         if (r.code != 0)

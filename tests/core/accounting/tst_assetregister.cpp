@@ -227,9 +227,10 @@ void TestAssets::methodNames()
     QCOMPARE(assets::methodName(Method::Monthly), QStringLiteral("Monatsgenau"));
     QCOMPARE(assets::methodFromName(QStringLiteral("Monatsgenau")), Method::Monthly);
     QCOMPARE(assets::methodFromName(QStringLiteral("Halbjahresregel")), Method::HalfYear);
-    // Nothing stored, or anything else: by months, as the law has it since 2004.
-    QCOMPARE(assets::methodFromName(QStringLiteral("halbjahresregel")), Method::Monthly);
-    QCOMPARE(assets::methodFromName(QString()), Method::Monthly);
+    // Nothing stored, or anything else: the rule of the year of acquisition, the half-year rule
+    // before 2004.
+    QCOMPARE(assets::methodFromName(QStringLiteral("monatsgenau")), Method::HalfYear);
+    QCOMPARE(assets::methodFromName(QString()), Method::HalfYear);
     QCOMPARE(assets::methodCaption(Method::HalfYear), QStringLiteral("Halbjahresregel vor 2004"));
     QCOMPARE(assets::methodCaption(Method::Monthly), QStringLiteral("Monatsgenau"));
 }
