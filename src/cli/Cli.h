@@ -41,6 +41,9 @@ char* writeEscaped(char* out, QByteArrayView utf8);
 void writeOut(QByteArrayView bytes);
 
 int usage(const QString& text); // prints the usage text on standard error, returns 2
+// Prints a message on standard error, each line escaped as the reports print values (a message may
+// quote a ledger's text); returns 1.
+int fail(const QString& message);
 
 // "Datei hat falsches Datenformat!" with the file and what it is not (kind: "Buchungsdatei").
 QString wrongFormatText(const QString& fileName, const QString& kind);

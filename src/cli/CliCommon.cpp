@@ -126,6 +126,14 @@ int usage(const QString& text)
     return 2;
 }
 
+int fail(const QString& message)
+{
+    for (const QString& line : message.split(u'\n'))
+        err() << escape(line) << '\n';
+    err().flush();
+    return 1;
+}
+
 bool parseOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& flagOptions,
                   int positionalCount, Options& options, QString& error)
 {

@@ -26,13 +26,6 @@ const char* const kColumns[] = {fields::receipt, fields::date,    fields::euer, 
                                 fields::category, fields::payee,   fields::expense, fields::net,
                                 fields::vat,      fields::vatRate, fields::balance};
 
-int fail(const QString& message)
-{
-    err() << message << '\n';
-    err().flush();
-    return 1;
-}
-
 void appendLabel(std::string& out, const char* name, const QString& text)
 {
     out += name;
@@ -137,6 +130,9 @@ int list(const QStringList& args)
     appendLabel(buf, "lbBuchung1", t.calculatedFor);
     writeOut(buf);
     std::fflush(stdout);
+    // As the booking page says it; on standard error, so that the list stays as it was.
+    if (!t.unreadable.isEmpty())
+        fail(t.unreadable);
     return 0;
 }
 

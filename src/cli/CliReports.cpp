@@ -5,6 +5,7 @@
 
 #include "core/accounting/AssetRegister.h"
 #include "core/accounting/RunningBalance.h"
+#include "core/accounting/TotalsTexts.h"
 #include "core/accounting/CsvExport.h"
 #include "core/accounting/CategoryEvaluation.h"
 #include "core/model/Booking.h"
@@ -34,13 +35,6 @@ const char kAssetsUsage[] =
     "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--monthly] [--today TT.MM.JJJJ]\n"
     "  --monthly  AfA auch für Anschaffungen vor 2004 monatsgenau (Vorgabe: für sie die Halbjahresregel)\n";
 const char kExportUsage[] = "Aufruf: zettelwerk-cli export BUCHDATEI DATEI [--semicolon] [--today TT.MM.JJJJ]\n";
-
-int failWith(const QString& message)
-{
-    err() << message << '\n';
-    err().flush();
-    return 1;
-}
 
 int usageWith(const char* text, const QString& problem = QString())
 {
@@ -80,7 +74,7 @@ bool loadUserCategories(CategoryList& list, const TableFile& table)
         QDir().mkpath(paths.dataDir);
         categories::loadCategories(list, paths.dataDir, paths.programDir, paths.workingDir);
     } catch (const ZwError& e) {
-        failWith(e.text());
+        fail(e.text());
         return false;
     }
     categories::mergeFromBookings(list, table);
@@ -124,7 +118,7 @@ int report(const QStringList& args)
     if (!loadLedgerFile(opt.positional[0], table))
         return 1;
     report::ReportData data;
-    int code = 0;
+    QString error;
     try {
         const QString year = opt.value(QStringLiteral("--year"));
         const bool smallBusiness = opt.has(QStringLiteral("--small-business"));
@@ -133,8 +127,7 @@ int report(const QStringList& args)
         else
             report::showReport(data, table, year, opt.now.date(), method, smallBusiness);
     } catch (const ZwError& e) {
-        err() << e.text() << '\n';
-        code = 1;
+        error = e.text();
     }
     // A stopped report prints what the page would show.
     // With income: the income block above the expense lines, the result below them.
@@ -144,12 +137,13 @@ int report(const QStringList& args)
             printLine(row);
     }
     out().flush();
+    if (!error.isEmpty())
+        return fail(error);
     // As the report page says it; on standard error, so that the table stays as it was.
     const QString left = report::withoutFieldText(data);
     if (!left.isEmpty())
-        err() << left << '\n';
-    err().flush();
-    return code;
+        fail(left);
+    return 0;
 }
 
 int evaluate(const QStringList& args)
@@ -206,7 +200,7 @@ int evaluate(const QStringList& args)
     const evaluation::Result r = evaluation::run(table, in, view);
     printEvaluation(r);
     if (r.stopped)
-        return failWith(r.error);
+        return fail(r.error);
     return 0;
 }
 
@@ -225,7 +219,7 @@ int assets(const QStringList& args)
     try {
         reg = assets::registerFor(table, opt.value(QStringLiteral("--year")), opt.now.date(), method);
     } catch (const ZwError& e) {
-        return failWith(e.text());
+        return fail(e.text());
     }
     printLine(assets::columnTitles());
     for (const assets::Row& row : reg.rows)
@@ -255,13 +249,17 @@ int exportCsv(const QStringList& args)
     list.downSort = true;
     list.sortBy(table, fields::date);
     try {
-        computeRunningBalance(table, list, CalculationPeriod(), opt.now);
+        const BalanceTotals totals = computeRunningBalance(table, list, CalculationPeriod(), opt.now);
         const csvexport::ExportResult r = csvexport::exportBookings(
             table, list, target, opt.has(QStringLiteral("--semicolon")) ? ';' : '\t');
         out() << r.message << '\n';
         out().flush();
+        // The bookings are all exported; the balance in Bestand leaves these out.
+        const QString left = unreadableText(totals);
+        if (!left.isEmpty())
+            fail(left);
     } catch (const ZwError& e) {
-        return failWith(e.text());
+        return fail(e.text());
     }
     return 0;
 }

@@ -5,16 +5,20 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// Writes a ledger with one booking per entry ("Field=value|Field=value").
+// Writes a ledger with one booking per entry ("Field=value|Field=value"); it defines Ein when a
+// booking has one.
 void writeLedger(const QString& path, const QStringList& bookings)
 {
     TableFile t;
     ledger::newLedger(t);
+    if (bookings.join(u'|').split(u'|').filter(QRegularExpression(QStringLiteral("^Ein="))).size() > 0)
+        t.requireField(QStringLiteral("Ein"));
     for (const QString& b : bookings) {
         QString line;
         for (const QString& item : b.split(u'|', Qt::SkipEmptyParts)) {
@@ -163,13 +167,37 @@ private Q_SLOTS:
         QCOMPARE(out, QByteArray());
     }
 
-    void conversionErrorStopsTheList()
+    void badDateStopsTheListNamingTheBooking()
     {
-        writeLedger(path("fehler.zwk"), {"Datum=01.01.2011|Aus=1,00|ID=1", "Datum=02.01.2011|Aus=1.50|ID=2"});
+        writeLedger(path("fehler.zwk"),
+                    {"Datum=01.01.2011|Aus=1,00|ID=1", "Beleg=RE-7|Datum=31.02.2011|Aus=1,50|ID=2"});
         QByteArray out, err;
         QCOMPARE(cli({"list", "@/fehler.zwk", "--today", "31.05.2011"}, &out, &err), 1);
-        QCOMPARE(err, QByteArray("\"1.50\" is an invalid float\n"));
+        QCOMPARE(err,
+                 QByteArray("Buchung Beleg RE-7 (Zeile 1): Datum \"31.02.2011\" ist kein g\xC3\xBCltiges Datum.\n"));
         QCOMPARE(out, QByteArray());
+    }
+
+    // Old ledgers hold texts where an amount belongs: the list is shown without them, they are
+    // named on standard error, and check names them too.
+    void unreadableAmountsAreLeftOutAndNamed()
+    {
+        writeLedger(path("alt.zwk"),
+                    {"Beleg=1|Datum=01.01.2011|Aus=10,00|ID=1", "Beleg=RE-7|Datum=02.01.2011|Ein=ohne Betrag|ID=2",
+                     "Datum=03.01.2011|Aus=12.345|ID=3", "Beleg=4|Datum=04.01.2011|Aus=5,00|ID=4|Ein=1e308"});
+        QByteArray out, err;
+        QCOMPARE(cli({"list", "@/alt.zwk", "--today", "31.05.2011"}, &out, &err), 0);
+        QCOMPARE(err, QByteArray("3 Buchungen mit unlesbarem Betrag sind in Bestand und Summen nicht enthalten: "
+                                 "Beleg RE-7 (Zeile 1) Ein \"ohne Betrag\"; ohne Beleg (Zeile 2) Aus \"12.345\"; "
+                                 "Beleg 4 (Zeile 3) Ein \"1e308\".\n"));
+        const QList<QByteArray> lines = out.split('\n');
+        QCOMPARE(lines.size(), 14); // header, 4 rows, empty line, 7 totals, nothing after the last line end
+        QVERIFY2(lines[4].endsWith("\t-10,00"), lines[4].constData());
+        QCOMPARE(lines[6], QByteArray("lbBestand\tSumme Brutto: -10,00 Euro"));
+
+        QCOMPARE(cli({"check", "@/alt.zwk"}, &out, &err), 1);
+        QCOMPARE(out, QByteArray("1\tEin\tohne Betrag\n2\tAus\t12.345\n3\tEin\t1e308\n"));
+        QCOMPARE(err, QByteArray());
     }
 
     void badIdsMakeOneMessageOnStandardError_data()

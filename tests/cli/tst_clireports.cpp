@@ -173,6 +173,15 @@ void TestCliReports::reportNamesExpensesWithoutAField()
     // Another year has none.
     const Run other = cli({"report", path("ohnefeld.zwk"), "--year", "2010"});
     QCOMPARE(other.err, kNoIdMessage);
+    // A report that stops at a bad date says nothing of the bookings it counted before it.
+    QString bad;
+    for (const auto& [field, value] : {std::pair{"Beleg", "5"}, {"Datum", "31.02.2011"}, {"Aus", "1,00"}, {"ID", "5"}})
+        more.appendValue(bad, QString::fromUtf8(field), QString::fromUtf8(value));
+    more.appendRow(bad);
+    QVERIFY(more.saveToFile(path("ohnefeld.zwk")));
+    const Run stopped = cli({"report", path("ohnefeld.zwk"), "--year", "2011"});
+    QCOMPARE(stopped.code, 1);
+    QCOMPARE(stopped.err, kNoIdMessage + "Buchung Beleg 5 (Zeile 4): Datum \"31.02.2011\" ist kein gültiges Datum.\n");
 }
 
 void TestCliReports::evaluateDefault()
@@ -239,15 +248,17 @@ void TestCliReports::evaluate()
 void TestCliReports::badDatePrintsWhatWasReached()
 {
     const Run eval = cli({"evaluate", path("falsch.zwk"), "--today", "15.12.2011"});
+    const QString message =
+        QStringLiteral("Buchung Beleg 1 (Zeile 0): Datum \"31.04.2011\" ist kein gültiges Datum.\n");
     QCOMPARE(eval.code, 1);
-    QCOMPARE(eval.err, kNoIdMessage + QStringLiteral("\"31.04.2011\" is not a valid date\n"));
+    QCOMPARE(eval.err, kNoIdMessage + message);
     QVERIFY2(eval.out.startsWith("Aktiv\tKategorie\tBetrag\n1\tAuto\t0\n1\tBüro\t0\n1\tReise\t0\n\n"
                                  "lbAuswertungSumme\tSumme:\ntitle\t\n\n\nBeleg\tDatum"),
              qPrintable(eval.out));
 
     const Run rep = cli({"report", path("falsch.zwk"), "--year", "2011"});
     QCOMPARE(rep.code, 1);
-    QCOMPARE(rep.err, kNoIdMessage + QStringLiteral("\"31.04.2011\" is not a valid date\n"));
+    QCOMPARE(rep.err, kNoIdMessage + message);
     const QStringList lines = rep.out.split(u'\n');
     QCOMPARE(lines.size(), 39);
     QCOMPARE(lines[2], QStringLiteral("21,190\tBAG-P Berufsgruppen § 3 Nr. 26/a ESTG\t\t\t"));
@@ -382,7 +393,8 @@ void TestCliReports::exportStopsAtCalculationError()
 {
     const Run r = cli({"export", path("falsch.zwk"), path("aus.csv")});
     QCOMPARE(r.code, 1);
-    QVERIFY(r.err.endsWith("\"31.04.2011\" is not a valid date\n"));
+    QVERIFY2(r.err.endsWith("Buchung Beleg 1 (Zeile 0): Datum \"31.04.2011\" ist kein gültiges Datum.\n"),
+             qPrintable(r.err));
     QVERIFY(!QFile::exists(path("aus.csv")));
 }
 

@@ -713,6 +713,7 @@ void MainWindow::clearTotals()
     m_bookingPage->setBalanceColour(Qt::black);
     m_bookingPage->lbBuchung->clear();
     m_bookingPage->lbBuchung1->setText(QStringLiteral("Buchungsliste: "));
+    PageFrame::showNote(m_bookingPage->lbNichtEnthalten, QString());
 }
 
 void MainWindow::showTexts()
@@ -731,6 +732,7 @@ void MainWindow::showTexts()
         m_bookingPage->lbBuchung->setText(t.bookingSpan);
     if (!t.calculatedFor.isEmpty())
         m_bookingPage->lbBuchung1->setText(t.calculatedFor);
+    PageFrame::showNote(m_bookingPage->lbNichtEnthalten, t.unreadable);
 }
 
 QDateTime MainWindow::now() const
