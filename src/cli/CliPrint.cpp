@@ -97,7 +97,10 @@ int print(const QStringList& args)
     } catch (const ZwError& e) {
         return failWith(e.text());
     }
-    out() << QStringLiteral("%1 Seiten: %2").arg(layout->pageCount()).arg(target) << '\n';
+    const int pages = layout->pageCount();
+    out() << (pages == 1 ? QStringLiteral("1 Seite: %1").arg(target)
+                         : QStringLiteral("%1 Seiten: %2").arg(pages).arg(target))
+          << '\n';
     out().flush();
     // The balances printed leave these bookings out.
     const QString left = unreadableText(totals);

@@ -116,6 +116,8 @@ void TestCliVat::exitCodes_data()
     QTest::newRow("no value") << QStringList{"vat", "buch.zwk", "--month"} << 2 << "Option --month braucht einen Wert";
     QTest::newRow("no ledger") << QStringList{"vat", "--month", "2026-03"} << 2 << "Falsche Anzahl";
     QTest::newRow("missing ledger") << QStringList{"vat", "fehlt.zwk", "--month", "2026-03"} << 1 << "";
+    QTest::newRow("a period given twice") << QStringList{"vat", "buch.zwk", "--month", "2026-03", "--month", "2026-04"}
+                                          << 2 << "Die Option --month ist doppelt angegeben.\n";
     QTest::newRow("unreadable date")
         << QStringList{"vat", "falsch.zwk", "--month", "2026-03"} << 1
         << "Buchung ohne Beleg (Zeile 1): Datum \"31.04.2026\" ist kein gültiges Datum.\n";

@@ -282,6 +282,8 @@ Result run(const TableFile& table, const Input& input, const View& before)
         const periods::Range range = periods::evaluationPeriod(input.preset, input.now, input.vonZeit, input.bisZeit);
         qint64 firstDay = 0, lastDay = 0;
         dayBounds(range, firstDay, lastDay);
+        res.first = range.start.date();
+        res.last = range.end.date();
 
         if (!ticked.empty()) {
             int badRow = -1;
@@ -411,6 +413,7 @@ Result run(const TableFile& table, const Input& input, const View& before)
                      + input.mode + QStringLiteral(" ( ") + dates::format(range.start.date()) + QStringLiteral(" - ")
                      + dates::format(range.end.date()) + QStringLiteral(" )") + QStringLiteral(" Summe: ")
                      + num::formatFixed(total);
+        res.total = total;
     } catch (const ZwError& e) {
         // The page shows what was reached; the error itself is not reported.
         res.stopped = true;
