@@ -20,21 +20,29 @@ _zettelwerk_cli()
     local prev=${COMP_WORDS[COMP_CWORD-1]}
     local cli=${COMP_WORDS[0]}
     COMPREPLY=()
-    if ((COMP_CWORD == 1)); then
-        local commands
-        commands=$("$cli" --help 2>/dev/null | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p')
-        COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
-        return
-    fi
-    local command=${COMP_WORDS[1]}
+    # "--today DATE" may stand before the command.
+    local first=1
+    [[ ${COMP_WORDS[1]} == --today ]] && first=3
     case $prev in
         --list) COMPREPLY=($(compgen -W "bookings euer" -- "$cur")); return ;;
         --downsort) COMPREPLY=($(compgen -W "true false" -- "$cur")); return ;;
+        --sort)
+            COMPREPLY=($(compgen -W "Beleg Datum EUER Buchungstext Kategorie Empfaenger Ein Aus Netto MWSt MWStProz Bestand" \
+                -- "$cur"))
+            return ;;
         --out) _zettelwerk_cli_files '*.pdf'; return ;;
-        --sort | --year | --period | --preset | --from | --to | --categories | --select | --today | --require)
+        --year | --period | --preset | --from | --to | --categories | --select | --today | --require | --month | \
+            --quarter)
             return ;;
     esac
-    if [[ $command == table ]] && ((COMP_CWORD == 2)); then
+    if ((COMP_CWORD == first)); then
+        local commands
+        commands=$("$cli" --help 2>/dev/null | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p')
+        COMPREPLY=($(compgen -W "$commands --help --version --today" -- "$cur"))
+        return
+    fi
+    local command=${COMP_WORDS[first]}
+    if [[ $command == table ]] && ((COMP_CWORD == first + 1)); then
         COMPREPLY=($(compgen -W "fields dump get set resave" -- "$cur"))
         return
     fi
@@ -46,10 +54,10 @@ _zettelwerk_cli()
     fi
     # Files given so far: the first of a report is its ledger, a second one (export) any file.
     local i files=0
-    for ((i = 2; i < COMP_CWORD; ++i)); do
+    for ((i = first + 1; i < COMP_CWORD; ++i)); do
         case ${COMP_WORDS[i]} in
             --sort | --downsort | --year | --period | --preset | --from | --to | --categories | --select | \
-                --today | --require | --list | --out) ((++i)) ;;
+                --today | --require | --list | --out | --month | --quarter) ((++i)) ;;
             -*) ;;
             *) ((++files)) ;;
         esac

@@ -40,7 +40,13 @@ char* writeEscaped(char* out, QByteArrayView utf8);
 // Writes bytes to standard output as they are (after what out() holds).
 void writeOut(QByteArrayView bytes);
 
+// An amount for a reader: two decimals, thousands points and the euro sign ("1.234,50 €").
+QString euros(long double amount);
+
 int usage(const QString& text); // prints the usage text on standard error, returns 2
+// Prints a message on standard error, each line escaped as the reports print values (a message may
+// quote a ledger's text); returns 1.
+int fail(const QString& message);
 
 // "Datei hat falsches Datenformat!" with the file and what it is not (kind: "Buchungsdatei").
 QString wrongFormatText(const QString& fileName, const QString& kind);
@@ -63,10 +69,16 @@ struct Options
 };
 
 // Parses args. valueOptions take one argument each, flags none; "--today" is always known.
-// Returns false with a German message in error for an unknown option, a missing value or a
-// bad --today date, or when the count of positional arguments differs from positionalCount.
+// Returns false with a German message in error for an unknown option, a missing value, an option
+// with a value given twice or a bad --today date, or when the count of positional arguments
+// differs from positionalCount.
 bool parseOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& flagOptions,
                   int positionalCount, Options& options, QString& error);
+// The text of --year: empty when not given, else a year of one to four digits from 1 to 9999.
+// False with a German message in error for anything else.
+bool yearOption(const Options& options, QString& yearText, QString& error);
+// The message for --today with a text that is no date.
+QString badTodayText(const QString& text);
 
 // Loads a ledger with the required fields, as the program opens one. Prints the wrong-format
 // message or the file error on standard error and returns false. With scan set, rows without a

@@ -126,11 +126,47 @@ int usage(const QString& text)
     return 2;
 }
 
+int fail(const QString& message)
+{
+    for (const QString& line : message.split(u'\n'))
+        err() << escape(line) << '\n';
+    err().flush();
+    return 1;
+}
+
+QString euros(long double amount)
+{
+    return num::formatNumber(amount) + QStringLiteral(" €");
+}
+
+QString badTodayText(const QString& text)
+{
+    return QStringLiteral("Ungültiges Datum für --today: %1\n").arg(text);
+}
+
+bool yearOption(const Options& options, QString& yearText, QString& error)
+{
+    yearText.clear();
+    if (!options.has(QStringLiteral("--year")))
+        return true;
+    const QString text = options.value(QStringLiteral("--year"));
+    bool digits = !text.isEmpty() && text.size() <= 4;
+    for (const QChar c : text)
+        digits = digits && c >= u'0' && c <= u'9';
+    if (!digits || text.toInt() < 1) {
+        error = QStringLiteral("Ungültiges Jahr: %1 (erwartet wird eine Jahreszahl wie 2026)\n").arg(text);
+        return false;
+    }
+    yearText = text;
+    return true;
+}
+
 bool parseOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& flagOptions,
                   int positionalCount, Options& options, QString& error)
 {
     options = Options();
     QString today;
+    bool todayGiven = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         if (!a.startsWith(QStringLiteral("--"))) {
@@ -149,21 +185,28 @@ bool parseOptions(const QStringList& args, const QStringList& valueOptions, cons
             error = QStringLiteral("Option %1 braucht einen Wert\n").arg(a);
             return false;
         }
-        if (a == u"--today")
+        // Which of two values counts would be a guess: the call is refused.
+        if (options.values.contains(a) || (a == u"--today" && todayGiven)) {
+            error = QStringLiteral("Die Option %1 ist doppelt angegeben.\n").arg(a);
+            return false;
+        }
+        if (a == u"--today") {
             today = args.at(++i);
-        else
+            todayGiven = true;
+        } else {
             options.values.insert(a, args.at(++i));
+        }
     }
     if (options.positional.size() != positionalCount) {
         error = QStringLiteral("Falsche Anzahl von Argumenten\n");
         return false;
     }
-    if (today.isEmpty()) {
+    if (!todayGiven) {
         options.now = QDateTime::currentDateTime();
     } else {
         QDate d;
         if (!dates::tryParse(today, d)) {
-            error = QStringLiteral("Ungültiges Datum für --today: %1\n").arg(today);
+            error = badTodayText(today);
             return false;
         }
         // Noon: a fixed time of day keeps reports reproducible.

@@ -11,6 +11,7 @@
 #include "core/base/Numbers.h"
 #include "core/storage/TableFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -18,7 +19,7 @@ namespace cli {
 namespace {
 
 const char kListUsage[] = "Aufruf: zettelwerk-cli list BUCHDATEI [--sort FELD] [--downsort true|false]\n"
-                          "                            [--year JJJJ] [--period TEXT] [--today TT.MM.JJJJ]\n";
+                          "                            [--year JJJJ] [--period TEXT] [--tsv] [--today TT.MM.JJJJ]\n";
 const char kCheckUsage[] = "Aufruf: zettelwerk-cli check BUCHDATEI\n";
 
 // The column fields of the booking grid, in column order; Ein joins them where a ledger defines it.
@@ -26,19 +27,82 @@ const char* const kColumns[] = {fields::receipt, fields::date,    fields::euer, 
                                 fields::category, fields::payee,   fields::expense, fields::net,
                                 fields::vat,      fields::vatRate, fields::balance};
 
-int fail(const QString& message)
+// The grid's columns of this ledger: Ein left of Aus, for a ledger that defines it.
+QStringList columnsOf(const TableFile& table)
 {
-    err() << message << '\n';
-    err().flush();
-    return 1;
+    QStringList names;
+    for (const char* c : kColumns) {
+        if (std::strcmp(c, fields::expense) == 0 && table.fieldRef(fields::income).isValid())
+            names << QString::fromLatin1(fields::income);
+        names << QString::fromLatin1(c);
+    }
+    return names;
 }
 
-void appendLabel(std::string& out, const char* name, const QString& text)
+// One line of the totals: "Netto aus:" and its value, or with --tsv "Netto aus", TAB, value.
+struct TotalsLine
 {
-    out += name;
-    out += '\t';
-    appendEscaped(out, text.toUtf8());
-    out += '\n';
+    QString name;
+    QString value;
+};
+
+// The totals as the booking page shows them, for a reader: its labels, amounts with two
+// decimals and thousands points.
+QList<TotalsLine> readableTotals(const BalanceTotals& t)
+{
+    QList<TotalsLine> lines{{QStringLiteral("Summe Brutto"), euros(t.currentBalance)}};
+    if (t.hasIncome)
+        lines << TotalsLine{QStringLiteral("Einnahmen"), euros(t.currentIncome)}
+              << TotalsLine{QStringLiteral("Ausgaben"), euros(t.currentExpenses)};
+    lines << TotalsLine{QStringLiteral("Zeitraum"), QString::number(t.year) + QStringLiteral(", ") + t.periodText};
+    if (t.hasBookings && t.hasIncome)
+        lines << TotalsLine{QStringLiteral("Netto ein"), euros(t.periodIncomeNet)}
+              << TotalsLine{QStringLiteral("Netto aus"), euros(t.periodNet)}
+              << TotalsLine{QStringLiteral("Differenz netto"), euros(t.periodIncomeNet - t.periodNet)};
+    else if (t.hasBookings)
+        lines << TotalsLine{QStringLiteral("Netto aus"), euros(t.periodNet)}
+              << TotalsLine{QStringLiteral("MWSt aus"), euros(t.periodVat)}
+              << TotalsLine{QStringLiteral("Buchungen ohne MWSt"), euros(t.periodNetWithoutVat)};
+    lines << TotalsLine{QStringLiteral("Buchungen"), dates::formatMonthYear(t.earliest) + QStringLiteral(" bis ")
+                                                         + dates::formatMonthYear(t.latest)};
+    return lines;
+}
+
+// The same for programs (--tsv): always these names in this order, amounts as "1234,56".
+QList<TotalsLine> tsvTotals(const BalanceTotals& t)
+{
+    const auto amount = [](long double v) { return num::formatFixed(v); };
+    const auto date = [&](const QDate& d) { return t.hasBookings ? dates::format(d) : QString(); };
+    return {{QStringLiteral("Summe Brutto"), amount(t.currentBalance)},
+            {QStringLiteral("Einnahmen"), amount(t.currentIncome)},
+            {QStringLiteral("Ausgaben"), amount(t.currentExpenses)},
+            {QStringLiteral("Jahr"), QString::number(t.year)},
+            {QStringLiteral("Zeitraum"), t.periodText},
+            {QStringLiteral("Netto ein"), amount(t.periodIncomeNet)},
+            {QStringLiteral("MWSt ein"), amount(t.periodIncomeVat)},
+            {QStringLiteral("Netto aus"), amount(t.periodNet)},
+            {QStringLiteral("MWSt aus"), amount(t.periodVat)},
+            {QStringLiteral("Buchungen ohne MWSt"), amount(t.periodNetWithoutVat)},
+            {QStringLiteral("Erste Buchung"), date(t.earliest)},
+            {QStringLiteral("Letzte Buchung"), date(t.latest)},
+            {QStringLiteral("Nicht enthalten"), QString::number(t.unreadableCount)}};
+}
+
+void appendTotals(std::string& out, const QList<TotalsLine>& lines, bool tsv)
+{
+    qsizetype width = 0;
+    for (const TotalsLine& l : lines)
+        width = std::max(width, l.name.size() + 2);
+    for (const TotalsLine& l : lines) {
+        if (tsv) {
+            appendEscaped(out, l.name.toUtf8());
+            out += '\t';
+        } else {
+            appendEscaped(out, (l.name + QLatin1Char(':')).leftJustified(width).toUtf8());
+        }
+        appendEscaped(out, l.value.toUtf8());
+        out += '\n';
+    }
 }
 
 } // namespace
@@ -47,29 +111,41 @@ int list(const QStringList& args)
 {
     Options o;
     QString error;
-    if (!parseOptions(args, {"--sort", "--downsort", "--year", "--period"}, {}, 1, o, error))
+    QString yearText;
+    if (!parseOptions(args, {"--sort", "--downsort", "--year", "--period"}, {"--tsv"}, 1, o, error)
+        || !yearOption(o, yearText, error))
         return usage(error + QString::fromUtf8(kListUsage));
     const QString downSort = o.value(QStringLiteral("--downsort"), QStringLiteral("true"));
     if (downSort != u"true" && downSort != u"false")
-        return usage(QString::fromUtf8(kListUsage));
+        return usage(QStringLiteral("--downsort ist true oder false, nicht %1\n").arg(downSort)
+                     + QString::fromUtf8(kListUsage));
     CalculationPeriod period;
-    period.yearText = o.value(QStringLiteral("--year"));
+    period.yearText = yearText;
     if (o.has(QStringLiteral("--period"))) {
         period.text = o.value(QStringLiteral("--period"));
         period.index = int(periods::calcPeriodTexts().indexOf(period.text));
         if (period.index < 0)
             return usage(QStringLiteral("Unbekannter Zeitraum: %1\n").arg(period.text) + QString::fromUtf8(kListUsage));
     }
-    const QString sortField = o.value(QStringLiteral("--sort"), fields::date);
-    if (sortField.isEmpty())
-        return usage(QString::fromUtf8(kListUsage));
+    const bool tsv = o.has(QStringLiteral("--tsv"));
 
     TableFile table;
     if (!loadLedgerFile(o.positional.at(0), table))
         return 1;
+    // Only the grid's columns sort the list; a name in other letter case means the same column.
+    const QStringList names = columnsOf(table);
+    const QString wanted = o.value(QStringLiteral("--sort"), fields::date);
+    qsizetype found = names.indexOf(wanted);
+    for (qsizetype i = 0; found < 0 && i < names.size(); ++i)
+        if (names[i].compare(wanted, Qt::CaseInsensitive) == 0)
+            found = i;
+    if (found < 0)
+        return usage(QStringLiteral("Nach \"%1\" kann nicht sortiert werden; möglich sind: %2\n")
+                         .arg(escape(wanted), names.join(QStringLiteral(", ")))
+                     + QString::fromUtf8(kListUsage));
     SortedBookingList sorted;
     sorted.downSort = downSort == u"true";
-    sorted.sortBy(table, sortField);
+    sorted.sortBy(table, names[found]);
     BalanceTotals totals;
     try {
         totals = computeRunningBalance(table, sorted, period, o.now);
@@ -79,18 +155,11 @@ int list(const QStringList& args)
 
     std::vector<TableFile::FieldRef> refs;
     std::string head;
-    // As the grid shows them: Ein left of Aus, for a ledger that defines it.
-    std::vector<const char*> names;
-    for (const char* c : kColumns) {
-        if (std::strcmp(c, fields::expense) == 0 && table.fieldRef(fields::income).isValid())
-            names.push_back(fields::income);
-        names.push_back(c);
-    }
-    for (const char* c : names) {
-        refs.push_back(table.fieldRef(QString::fromLatin1(c)));
+    for (const QString& c : names) {
+        refs.push_back(table.fieldRef(c));
         if (!head.empty())
             head += '\t';
-        head += c;
+        head += c.toLatin1().constData();
     }
     head += '\n';
     writeOut(head);
@@ -126,17 +195,13 @@ int list(const QStringList& args)
     writeOut(QByteArrayView(begin, out));
     std::string buf;
     buf += '\n';
-    // Each text under the object name of the label or panel that shows it in the window.
-    const TotalsTexts t = totalsTexts(totals);
-    appendLabel(buf, "lbBestand", t.balance);
-    appendLabel(buf, "osb3", t.period);
-    appendLabel(buf, "osb4", t.periodNet);
-    appendLabel(buf, "osb5", t.periodVat);
-    appendLabel(buf, "osb6", t.periodWithoutVat);
-    appendLabel(buf, "lbBuchung", t.bookingSpan);
-    appendLabel(buf, "lbBuchung1", t.calculatedFor);
+    appendTotals(buf, tsv ? tsvTotals(totals) : readableTotals(totals), tsv);
     writeOut(buf);
     std::fflush(stdout);
+    // As the booking page says it; on standard error, so that the list stays as it was.
+    const QString left = unreadableText(totals);
+    if (!left.isEmpty())
+        fail(left);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "Cli.h"
 
 #include "core/accounting/RunningBalance.h"
+#include "core/accounting/TotalsTexts.h"
 #include "core/accounting/EuerReport.h"
 #include "core/model/Booking.h"
 #include "core/model/SortedBookingList.h"
@@ -72,6 +73,7 @@ int print(const QStringList& args)
     // As the program has it after start-up: listed by date, top-down, with the balances of the
     // default period in Bestand.
     SortedBookingList list;
+    BalanceTotals totals;
     report::ReportData data;
     std::unique_ptr<PrintLayout> layout;
     try {
@@ -83,10 +85,10 @@ int print(const QStringList& args)
                 to = dates::parse(opt.value(QStringLiteral("--to")));
             }
             list.sortBy(table, fields::date);
-            computeRunningBalance(table, list, CalculationPeriod(), opt.now);
+            totals = computeRunningBalance(table, list, CalculationPeriod(), opt.now);
             layout = std::make_unique<BookingListLayout>(table, list, from, to, opt.now);
         } else {
-            report::showReport(data, table, yearText, opt.now.date(), assets::Method::Monthly,
+            report::showReport(data, table, yearText, opt.now.date(), assets::kDefaultMethod,
                                opt.has(QStringLiteral("--small-business")));
             layout = std::make_unique<EuerListLayout>(report::shownRows(data), yearText, opt.now, data.withIncome);
         }
@@ -95,8 +97,15 @@ int print(const QStringList& args)
     } catch (const ZwError& e) {
         return failWith(e.text());
     }
-    out() << QStringLiteral("%1 Seiten: %2").arg(layout->pageCount()).arg(target) << '\n';
+    const int pages = layout->pageCount();
+    out() << (pages == 1 ? QStringLiteral("1 Seite: %1").arg(target)
+                         : QStringLiteral("%1 Seiten: %2").arg(pages).arg(target))
+          << '\n';
     out().flush();
+    // The balances printed leave these bookings out.
+    const QString left = unreadableText(totals);
+    if (!left.isEmpty())
+        cli::fail(left);
     return 0;
 }
 

@@ -40,17 +40,17 @@ int vat(const QStringList& args)
     if (!period)
         return usage(QStringLiteral("Ungültiger Zeitraum: %1\n").arg(text) + QString::fromUtf8(kVatUsage));
 
-    // A period is a small part of the ledger: only its bookings are kept in memory.
+    // A period is a small part of the ledger: only its bookings are kept in memory, with their
+    // rows in the file for the messages.
     TableFile table;
-    if (!loadLedgerFile(opt.positional[0], table, true, vat::rowsFor(*period)))
+    std::vector<int> fileRows;
+    if (!loadLedgerFile(opt.positional[0], table, true, vat::rowsFor(*period, &fileRows)))
         return 1;
     vat::Figures figures;
     try {
-        figures = vat::compute(table, *period, opt.has(QStringLiteral("--small-business")));
+        figures = vat::compute(table, *period, opt.has(QStringLiteral("--small-business")), &fileRows);
     } catch (const ZwError& e) {
-        err() << e.text() << '\n';
-        err().flush();
-        return 1;
+        return fail(e.text());
     }
     for (const vat::Line& l : vat::lines(figures))
         out() << (l.label.isEmpty() ? l.value : l.label + QStringLiteral(": ") + l.value) << '\n';

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Cli.h"
 
+#include "core/base/Numbers.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -39,53 +41,61 @@ const Command kCommands[] = {
      "           die ein Zettelwerk-Fenster geöffnet hat, bleibt unverändert\n"
      "  resave   speichert die Datei neu unter ZIEL; --require ergänzt fehlende Felder\n"},
     {"list", cli::list,
-     "  list BUCHDATEI [--sort FELD] [--downsort true|false] [--year JJJJ] [--period TEXT]\n",
+     "  list BUCHDATEI [--sort FELD] [--downsort true|false] [--year JJJJ] [--period TEXT] [--tsv]\n",
      "Aufruf: zettelwerk-cli list BUCHDATEI [--sort FELD] [--downsort true|false]\n"
-     "                            [--year JJJJ] [--period TEXT] [--today TT.MM.JJJJ]\n"
+     "                            [--year JJJJ] [--period TEXT] [--tsv] [--today TT.MM.JJJJ]\n"
      "\n"
-     "Die Buchungsliste mit laufendem Bestand und den Summen des Berechnungszeitraums.\n"
-     "  --sort FELD              nach diesem Feld sortieren (Vorgabe: Datum)\n"
-     "  --downsort true|false    absteigend (Vorgabe) oder aufsteigend anzeigen\n"
+     "Die Buchungsliste mit laufendem Bestand, darunter Bestand und Summen des Berechnungszeitraums.\n"
+     "  --sort FELD              nach dieser Spalte sortieren: Beleg, Datum (Vorgabe), EUER, Buchungstext,\n"
+     "                           Kategorie, Empfaenger, Ein, Aus, Netto, MWSt, MWStProz oder Bestand\n"
+     "  --downsort true|false    aufsteigend (Vorgabe) oder absteigend anzeigen\n"
      "  --year JJJJ              das Jahr des Berechnungszeitraums (Vorgabe: das laufende)\n"
      "  --period TEXT            \"Alle Quartale\", \"1. Quartal\" ... \"4. Quartal\", \"Januar\" ... \"Dezember\"\n"
+     "  --tsv                    Summen für Programme: je Zeile Name, Tabulator, Wert ohne Einheit\n"
      "  --today TT.MM.JJJJ       dieses Datum als heutiges nehmen\n"},
-    {"report", cli::report, "  report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--small-business]\n",
-     "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--half-year] [--small-business]\n"
+    {"report", cli::report,
+     "  report BUCHDATEI [--year JJJJ] [--afa-all-years] [--monthly] [--small-business]\n",
+     "Aufruf: zettelwerk-cli report BUCHDATEI [--year JJJJ] [--afa-all-years] [--monthly] [--small-business]\n"
      "        [--today TT.MM.JJJJ]\n"
      "\n"
      "Die EÜR je Formularzeile, netto und brutto, mit AfA und Sammelposten; mit Einnahmen auch\n"
      "die Betriebseinnahmen, die Summe der Betriebsausgaben und Gewinn oder Verlust.\n"
      "  --year JJJJ          das Jahr der EÜR (Vorgabe: das laufende)\n"
      "  --afa-all-years      AfA und Sammelposten früherer Jahre einbeziehen\n"
-     "  --half-year          Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n"
+     "  --monthly            AfA auch für Anschaffungen vor 2004 monatsgenau (Vorgabe: für sie die\n"
+     "                       Halbjahresregel, ab 2004 immer monatsgenau; --half-year nennt die Vorgabe)\n"
      "  --small-business     Kleinunternehmer (§ 19 UStG): Einnahmen ohne gewählte Position auf deren Zeile\n"
      "  --today TT.MM.JJJJ   dieses Datum als heutiges nehmen\n"},
-    {"assets", cli::assets, "  assets BUCHDATEI [--year JJJJ] [--half-year]\n",
-     "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--half-year] [--today TT.MM.JJJJ]\n"
+    {"assets", cli::assets, "  assets BUCHDATEI [--year JJJJ] [--monthly]\n",
+     "Aufruf: zettelwerk-cli assets BUCHDATEI [--year JJJJ] [--monthly] [--today TT.MM.JJJJ]\n"
      "\n"
      "Das Anlagenverzeichnis eines Jahres: Anschaffungen, AfA des Jahres und Restwerte.\n"
      "  --year JJJJ          das Jahr (Vorgabe: das laufende)\n"
-     "  --half-year          Halbjahresregel für Anschaffungen vor 2004 (sonst monatsgenau, wie ab 2004 immer)\n"
+     "  --monthly            AfA auch für Anschaffungen vor 2004 monatsgenau (Vorgabe: für sie die\n"
+     "                       Halbjahresregel, ab 2004 immer monatsgenau; --half-year nennt die Vorgabe)\n"
      "  --today TT.MM.JJJJ   dieses Datum als heutiges nehmen\n"},
     {"evaluate", cli::evaluate,
-     "  evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
-     "           [--categories TEXT] [--select KAT,KAT,...] [--gross]\n",
-     "Aufruf: zettelwerk-cli evaluate BUCHDATEI [--preset TEXT] [--from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
-     "        [--categories TEXT] [--select KAT,KAT,...] [--gross] [--today TT.MM.JJJJ]\n"
+     "  evaluate BUCHDATEI [--preset TEXT | --from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
+     "           [--categories TEXT] [--select KAT,KAT,...] [--gross] [--tsv]\n",
+     "Aufruf: zettelwerk-cli evaluate BUCHDATEI [--preset TEXT | --from TT.MM.JJJJ --to TT.MM.JJJJ]\n"
+     "        [--categories TEXT] [--select KAT,KAT,...] [--gross] [--tsv] [--today TT.MM.JJJJ]\n"
      "\n"
      "Die Auswertung der Ausgaben eines Zeitraums nach Kategorien.\n"
-     "  --preset TEXT          \"Ganzer Zeitraum\", \"Aktuelles Jahr\", \"Letztes Jahr\", \"Aktueller Monat\",\n"
-     "                         \"Letzter Monat\", \"1. Quartal\" ... \"4. Quartal\" oder \"Zeitraum...\"\n"
-     "  --from, --to           Anfang und Ende bei --preset \"Zeitraum...\"\n"
+     "  --preset TEXT          \"Ganzer Zeitraum\", \"Aktuelles Jahr\" (Vorgabe), \"Letztes Jahr\",\n"
+     "                         \"Aktueller Monat\", \"Letzter Monat\", \"1. Quartal\" ... \"4. Quartal\"\n"
+     "  --from, --to           Anfang und Ende eines freien Zeitraums (wie --preset \"Zeitraum...\")\n"
      "  --categories TEXT      \"Alle Hauptkategorien\" (Vorgabe), eine Hauptkategorie oder \"Auswahl...\"\n"
      "  --select KAT,KAT,...   die Kategorien bei --categories \"Auswahl...\"\n"
      "  --gross                brutto statt netto\n"
+     "  --tsv                  für Programme: Beträge ohne Tausenderpunkt und Einheit, Summe und Zeitraum\n"
+     "                         je Zeile als Name, Tabulator, Wert\n"
      "  --today TT.MM.JJJJ     dieses Datum als heutiges nehmen\n"},
     {"export", cli::exportCsv, "  export BUCHDATEI DATEI [--semicolon]\n",
      "Aufruf: zettelwerk-cli export BUCHDATEI DATEI [--semicolon] [--today TT.MM.JJJJ]\n"
      "\n"
      "Schreibt alle Buchungen als CSV-Datei, die Teile einer Splittbuchung als eigene Zeilen.\n"
-     "  --semicolon          Semikolon statt Komma als Trennzeichen\n"
+     "Steuerzeichen in den Werten (auch Tabulatoren) werden als Leerzeichen geschrieben.\n"
+     "  --semicolon          Semikolon statt Tabulator als Trennzeichen\n"
      "  --today TT.MM.JJJJ   dieses Datum als heutiges nehmen\n"},
     {"print", cli::print,
      "  print BUCHDATEI --list bookings|euer --out DATEI.pdf\n"
@@ -161,7 +171,33 @@ int run(QStringList args)
     }
     if (first.startsWith(u'-'))
         return cli::usage(QStringLiteral("Unbekannte Option: %1\n").arg(first) + overview());
-    return cli::usage(overview());
+    return cli::usage(QStringLiteral("Unbekannter Befehl: %1\n").arg(first) + overview());
+}
+
+// "--today DATE" before the command, as the overview offers it: handed to the command with its
+// other arguments (table takes no date and leaves it out). False after a usage message.
+bool takeLeadingToday(QStringList& args, int& code)
+{
+    if (args.first() != u"--today")
+        return true;
+    if (args.size() < 2) {
+        code = cli::usage(QStringLiteral("Option --today braucht einen Wert\n") + overview());
+        return false;
+    }
+    const QString date = args.at(1);
+    QDate d;
+    if (!dates::tryParse(date, d)) {
+        code = cli::usage(cli::badTodayText(date) + overview());
+        return false;
+    }
+    args.remove(0, 2);
+    if (args.isEmpty()) {
+        code = cli::usage(overview());
+        return false;
+    }
+    if (args.first() != u"table" && !args.first().startsWith(u'-'))
+        args << QStringLiteral("--today") << date;
+    return true;
 }
 
 } // namespace
@@ -172,9 +208,11 @@ int main(int argc, char** argv)
     // command-line tool; its messages go to standard error through cli::err(), never through Qt's.
     qInstallMessageHandler(cli::quietQtMessages);
     // Printing lays out text with real fonts, which needs a GUI application; it never shows a
-    // window, so it runs without a display. The other commands stay console-only.
+    // window, so it runs without a display. The other commands stay console-only. The command
+    // follows a leading "--today DATE".
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
+    const int command = argc > 2 && qstrcmp(argv[1], "--today") == 0 ? 3 : 1;
+    if (argc > command && qstrcmp(argv[command], "print") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
@@ -186,6 +224,9 @@ int main(int argc, char** argv)
         return cli::usage(overview());
     // A ledger too large for the memory ends in a message, never in an abort.
     try {
+        int code = 0;
+        if (!takeLeadingToday(args, code))
+            return code;
         return run(args);
     } catch (const std::bad_alloc&) {
         std::fputs("Nicht genug Arbeitsspeicher.\n", stderr);

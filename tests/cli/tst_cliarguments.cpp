@@ -93,6 +93,34 @@ void TestCliArguments::calls_data()
     QTest::newRow("cli unknown option of a command")
         << "cli" << QStringList{"report", "@/buch.zwk", "--farbe"} << 2 << QString()
         << QStringLiteral("Unbekannte Option: --farbe\n");
+    QTest::newRow("cli names an unknown command")
+        << "cli" << QStringList{"frobnicate", "@/buch.zwk"} << 2 << QString()
+        << QStringLiteral("Unbekannter Befehl: frobnicate\nAufruf: zettelwerk-cli BEFEHL ...\n");
+    // "--today" is a general option: before the command as well as among its arguments.
+    QTest::newRow("cli --today before the command")
+        << "cli" << QStringList{"--today", "05.03.2011", "list", "@/buch.zwk"} << 0
+        << QStringLiteral("\nZeitraum:            2011, Alle Quartale\n") << QString();
+    QTest::newRow("cli --today before a command that needs no date")
+        << "cli" << QStringList{"--today", "05.03.2011", "table", "fields", "@/buch.zwk"} << 0
+        << QStringLiteral("1\tBeleg\n") << QString();
+    QTest::newRow("cli --today before print")
+        << "cli"
+        << QStringList{"--today", "05.03.2011", "print", "@/buch.zwk", "--list", "bookings", "--out", "@/l.pdf"} << 0
+        << QStringLiteral("1 Seite: @/l.pdf\n") << QString();
+    QTest::newRow("cli a bad --today before the command")
+        << "cli" << QStringList{"--today", "gestern", "list", "@/buch.zwk"} << 2 << QString()
+        << QStringLiteral("Ungültiges Datum für --today: gestern\n");
+    QTest::newRow("cli export --help names the separator it replaces")
+        << "cli" << QStringList{"export", "--help"} << 0
+        << QStringLiteral("  --semicolon          Semikolon statt Tabulator als Trennzeichen\n") << QString();
+    QTest::newRow("cli list --help says which way --downsort sorts")
+        << "cli" << QStringList{"list", "--help"} << 0
+        << QStringLiteral("  --downsort true|false    aufsteigend (Vorgabe) oder absteigend anzeigen\n") << QString();
+    QTest::newRow("cli report --help names the half-year rule before 2004 as the default")
+        << "cli" << QStringList{"report", "--help"} << 0
+        << QStringLiteral("  --monthly            AfA auch für Anschaffungen vor 2004 monatsgenau "
+                          "(Vorgabe: für sie die\n                       Halbjahresregel, ab 2004 immer monatsgenau")
+        << QString();
     QTest::newRow("cli without arguments shows the commands as before, as a bad call")
         << "cli" << QStringList{} << 2 << QString() << QStringLiteral("Aufruf: zettelwerk-cli BEFEHL ...\n");
     QTest::newRow("cli --help after a command's arguments")

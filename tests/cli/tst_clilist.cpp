@@ -5,16 +5,20 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// Writes a ledger with one booking per entry ("Field=value|Field=value").
+// Writes a ledger with one booking per entry ("Field=value|Field=value"); it defines Ein when a
+// booking has one.
 void writeLedger(const QString& path, const QStringList& bookings)
 {
     TableFile t;
     ledger::newLedger(t);
+    if (bookings.join(u'|').split(u'|').filter(QRegularExpression(QStringLiteral("^Ein="))).size() > 0)
+        t.requireField(QStringLiteral("Ein"));
     for (const QString& b : bookings) {
         QString line;
         for (const QString& item : b.split(u'|', Qt::SkipEmptyParts)) {
@@ -75,14 +79,49 @@ private Q_SLOTS:
                             "2\t05.01.2011\t\tPapier\\x5CA4\tB\xC3\xBCro\tM\xC3\xBCller\t10,00\t8,40\t1,60\t19\t-15,00\n"
                             "3\t10.04.2011\t\tTinte\t\t\t20,00\t16,81\t3,19\t19\t-35,00\n"
                             "\n"
-                            "lbBestand\tSumme Brutto: -35,00 Euro\n"
-                            "osb3\t Alle Quartale:\n"
-                            "osb4\t Netto aus: 30,21 \xE2\x82\xAC\n"
-                            "osb5\t MWSt aus: 4,79 \xE2\x82\xAC\n"
-                            "osb6\t Buchungen ohne MWSt: 5,00 \xE2\x82\xAC\n"
-                            "lbBuchung\tBuchungen - Jan 2011 bis Apr 2011\n"
-                            "lbBuchung1\tBuchungen gerechnet f\xC3\xBCr 2011, Alle Quartale\n");
+                            "Summe Brutto:        -35,00 \xE2\x82\xAC\n"
+                            "Zeitraum:            2011, Alle Quartale\n"
+                            "Netto aus:           30,21 \xE2\x82\xAC\n"
+                            "MWSt aus:            4,79 \xE2\x82\xAC\n"
+                            "Buchungen ohne MWSt: 5,00 \xE2\x82\xAC\n"
+                            "Buchungen:           Jan 2011 bis Apr 2011\n");
         QCOMPARE(err, QByteArray());
+    }
+
+    // For programs: the same rows, then every total under a fixed name, values without unit.
+    void listForPrograms()
+    {
+        writeLedger(path("ein.zwk"), kBookings + QStringList{"Beleg=4|Datum=02.02.2011|Buchungstext=Honorar"
+                                                             "|Netto=1000,00|MWSt=190,00|ID=4|Ein=1190,00"});
+        QByteArray out, err;
+        const QStringList firstQuarter{"--year", "2011", "--period", "1. Quartal", "--today", "31.05.2011"};
+        QCOMPARE(cli(QStringList{"list", "@/ein.zwk", "--tsv"} + firstQuarter, &out, &err), 0);
+        const QByteArray totals = out.mid(out.indexOf("\n\n") + 2);
+        QCOMPARE(totals, QByteArray("Summe Brutto\t1155,00\n"
+                                    "Einnahmen\t1190,00\n"
+                                    "Ausgaben\t35,00\n"
+                                    "Jahr\t2011\n"
+                                    "Zeitraum\t1. Quartal\n"
+                                    "Netto ein\t1000,00\n"
+                                    "MWSt ein\t190,00\n"
+                                    "Netto aus\t13,40\n"
+                                    "MWSt aus\t1,60\n"
+                                    "Buchungen ohne MWSt\t5,00\n"
+                                    "Erste Buchung\t03.01.2011\n"
+                                    "Letzte Buchung\t10.04.2011\n"
+                                    "Nicht enthalten\t0\n"));
+        QCOMPARE(err, QByteArray());
+        // The reader's form of the same ledger names income and expenses as the window does.
+        QCOMPARE(cli(QStringList{"list", "@/ein.zwk"} + firstQuarter, &out), 0);
+        QVERIFY2(out.endsWith("\n\nSumme Brutto:    1.155,00 \xE2\x82\xAC\n"
+                              "Einnahmen:       1.190,00 \xE2\x82\xAC\n"
+                              "Ausgaben:        35,00 \xE2\x82\xAC\n"
+                              "Zeitraum:        2011, 1. Quartal\n"
+                              "Netto ein:       1.000,00 \xE2\x82\xAC\n"
+                              "Netto aus:       13,40 \xE2\x82\xAC\n"
+                              "Differenz netto: 986,60 \xE2\x82\xAC\n"
+                              "Buchungen:       Jan 2011 bis Apr 2011\n"),
+                 out.constData());
     }
 
     void options_data()
@@ -92,21 +131,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");    // one label line that must appear
         QTest::newRow("descending") << QStringList{"--downsort", "false"}
                                     << QStringList{"3 -35,00", "2 -15,00", "1 -5,00"}
-                                    << "lbBestand\tSumme Brutto: -35,00 Euro";
+                                    << "Summe Brutto:        -35,00 €";
         QTest::newRow("by text: the balance follows that order")
             << QStringList{"--sort", "Buchungstext"} << QStringList{"2 -10,00", "1 -15,00", "3 -35,00"}
-            << "lbBestand\tSumme Brutto: -35,00 Euro";
+            << "Summe Brutto:        -35,00 €";
+        QTest::newRow("a column named in other letter case")
+            << QStringList{"--sort", "buchungstext"} << QStringList{"2 -10,00", "1 -15,00", "3 -35,00"}
+            << "Summe Brutto:        -35,00 €";
         QTest::newRow("first quarter") << QStringList{"--year", "2011", "--period", "1. Quartal"}
                                        << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"}
-                                       << "lbBuchung1\tBuchungen gerechnet für 2011, 1. Quartal";
+                                       << "Zeitraum:            2011, 1. Quartal";
         QTest::newRow("first quarter sums") << QStringList{"--year", "2011", "--period", "1. Quartal"}
                                             << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"}
-                                            << "osb4\t Netto aus: 13,40 €";
+                                            << "Netto aus:           13,40 €";
         QTest::newRow("another year") << QStringList{"--year", "2010"}
-                                      << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"} << "osb4\t Netto aus: 0,00 €";
+                                      << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"}
+                                      << "Netto aus:           0,00 €";
         QTest::newRow("today before the last booking")
             << QStringList{"--today", "01.03.2011"} << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"}
-            << "lbBestand\tSumme Brutto: -15,00 Euro";
+            << "Summe Brutto:        -15,00 €";
+        QTest::newRow("today before the command")
+            << QStringList{"--today", "01.03.2011", "list"} << QStringList{"1 -5,00", "2 -15,00", "3 -35,00"}
+            << "Summe Brutto:        -15,00 €";
     }
     void options()
     {
@@ -114,10 +160,15 @@ private Q_SLOTS:
         QFETCH(QStringList, grid);
         QFETCH(QString, label);
         QStringList args{"list", "@/buch.zwk"};
-        if (!options.contains(QStringLiteral("--today")))
-            args << "--today" << "31.05.2011";
-        QByteArray out;
-        QCOMPARE(cli(args + options, &out), 0);
+        if (options.contains(QStringLiteral("list"))) // options before the command
+            args = options.mid(0, options.indexOf(QStringLiteral("list"))) + QStringList{"list", "@/buch.zwk"};
+        else if (!options.contains(QStringLiteral("--today")))
+            args << "--today" << "31.05.2011" << options;
+        else
+            args << options;
+        QByteArray out, err;
+        QCOMPARE(cli(args, &out, &err), 0);
+        QCOMPARE(err, QByteArray());
         const QStringList lines = QString::fromUtf8(out).split(u'\n');
         QStringList shown;
         for (int i = 1; i <= 3; ++i) {
@@ -143,8 +194,21 @@ private Q_SLOTS:
         QTest::newRow("missing file") << QStringList{"list", "@/fehlt.zwk"} << 1 << "nicht gefunden";
         QTest::newRow("wrong format") << QStringList{"list", "@/falsch.zwk"} << 1
                                       << "Datei hat falsches Datenformat!";
-        QTest::newRow("unreadable year") << QStringList{"list", "@/buch.zwk", "--year", "zwanzig"} << 1
-                                         << "is not a valid date";
+        QTest::newRow("unreadable year") << QStringList{"list", "@/buch.zwk", "--year", "zwanzig"} << 2
+                                         << "Ungültiges Jahr: zwanzig";
+        QTest::newRow("a year of five digits") << QStringList{"list", "@/buch.zwk", "--year", "99999"} << 2
+                                               << "Ungültiges Jahr: 99999";
+        QTest::newRow("the year 0") << QStringList{"list", "@/buch.zwk", "--year", "0"} << 2 << "Ungültiges Jahr: 0";
+        QTest::newRow("a column the list does not have")
+            << QStringList{"list", "@/buch.zwk", "--sort", "Nichtda"} << 2
+            << "Nach \"Nichtda\" kann nicht sortiert werden; möglich sind: Beleg, Datum, EUER, Buchungstext";
+        QTest::newRow("Ein where the ledger has no such column")
+            << QStringList{"list", "@/buch.zwk", "--sort", "Ein"} << 2 << "kann nicht sortiert werden";
+        QTest::newRow("an option given twice") << QStringList{"list", "@/buch.zwk", "--year", "2011", "--year", "2012"}
+                                               << 2 << "Die Option --year ist doppelt angegeben.";
+        QTest::newRow("today given twice")
+            << QStringList{"--today", "01.03.2011", "list", "@/buch.zwk", "--today", "02.03.2011"} << 2
+            << "Die Option --today ist doppelt angegeben.";
         QTest::newRow("check of a missing file") << QStringList{"check", "@/fehlt.zwk"} << 1 << "nicht gefunden";
         QTest::newRow("check without ledger") << QStringList{"check"} << 2 << "Aufruf";
     }
@@ -163,13 +227,39 @@ private Q_SLOTS:
         QCOMPARE(out, QByteArray());
     }
 
-    void conversionErrorStopsTheList()
+    void badDateStopsTheListNamingTheBooking()
     {
-        writeLedger(path("fehler.zwk"), {"Datum=01.01.2011|Aus=1,00|ID=1", "Datum=02.01.2011|Aus=1.50|ID=2"});
+        writeLedger(path("fehler.zwk"),
+                    {"Datum=01.01.2011|Aus=1,00|ID=1", "Beleg=RE-7|Datum=31.02.2011|Aus=1,50|ID=2"});
         QByteArray out, err;
         QCOMPARE(cli({"list", "@/fehler.zwk", "--today", "31.05.2011"}, &out, &err), 1);
-        QCOMPARE(err, QByteArray("\"1.50\" is an invalid float\n"));
+        QCOMPARE(err,
+                 QByteArray("Buchung Beleg RE-7 (Zeile 1): Datum \"31.02.2011\" ist kein g\xC3\xBCltiges Datum.\n"));
         QCOMPARE(out, QByteArray());
+    }
+
+    // Old ledgers hold texts where an amount belongs: the list is shown without them, they are
+    // named on standard error, and check names them too.
+    void unreadableAmountsAreLeftOutAndNamed()
+    {
+        writeLedger(path("alt.zwk"),
+                    {"Beleg=1|Datum=01.01.2011|Aus=10,00|ID=1", "Beleg=RE-7|Datum=02.01.2011|Ein=ohne Betrag|ID=2",
+                     "Datum=03.01.2011|Aus=12.345|ID=3", "Beleg=4|Datum=04.01.2011|Aus=5,00|ID=4|Ein=1e308"});
+        QByteArray out, err;
+        QCOMPARE(cli({"list", "@/alt.zwk", "--today", "31.05.2011"}, &out, &err), 0);
+        QCOMPARE(err, QByteArray("3 Buchungen mit unlesbarem Betrag sind in Bestand und Summen nicht enthalten: "
+                                 "Beleg RE-7 (Zeile 1) Ein \"ohne Betrag\"; ohne Beleg (Zeile 2) Aus \"12.345\"; "
+                                 "Beleg 4 (Zeile 3) Ein \"1e308\".\n"));
+        const QList<QByteArray> lines = out.split('\n');
+        QCOMPARE(lines.size(), 13); // header, 4 rows, empty line, 6 totals, nothing after the last line end
+        QVERIFY2(lines[4].endsWith("\t-10,00"), lines[4].constData());
+        QCOMPARE(lines[6], QByteArray("Summe Brutto:        -10,00 \xE2\x82\xAC"));
+        QCOMPARE(cli({"list", "@/alt.zwk", "--tsv", "--today", "31.05.2011"}, &out, &err), 0);
+        QVERIFY2(out.endsWith("Nicht enthalten\t3\n"), out.constData());
+
+        QCOMPARE(cli({"check", "@/alt.zwk"}, &out, &err), 1);
+        QCOMPARE(out, QByteArray("1\tEin\tohne Betrag\n2\tAus\t12.345\n3\tEin\t1e308\n"));
+        QCOMPARE(err, QByteArray());
     }
 
     void badIdsMakeOneMessageOnStandardError_data()

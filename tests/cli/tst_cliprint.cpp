@@ -86,7 +86,7 @@ void TestCliPrint::bookings()
     const QString target = path("liste.pdf");
     const Run r = cli(QStringList{"print", path("buch.zwk"), "--list", "bookings", "--out", target} + options);
     QCOMPARE(r.code, 0);
-    QCOMPARE(r.out, QStringLiteral("1 Seiten: %1\n").arg(target));
+    QCOMPARE(r.out, QStringLiteral("1 Seite: %1\n").arg(target));
     const QString text = pdfText(readAll(target));
     QVERIFY(text.contains(QLatin1String("Buchungsliste, Ausdruck vom")));
     for (const QString& t : printed)

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void report();
     void reportNamesExpensesWithoutAField();
     void evaluateDefault();
+    void evaluateForPrograms();
     void evaluate_data();
     void evaluate();
     void badDatePrintsWhatWasReached();
@@ -173,6 +174,15 @@ void TestCliReports::reportNamesExpensesWithoutAField()
     // Another year has none.
     const Run other = cli({"report", path("ohnefeld.zwk"), "--year", "2010"});
     QCOMPARE(other.err, kNoIdMessage);
+    // A report that stops at a bad date says nothing of the bookings it counted before it.
+    QString bad;
+    for (const auto& [field, value] : {std::pair{"Beleg", "5"}, {"Datum", "31.02.2011"}, {"Aus", "1,00"}, {"ID", "5"}})
+        more.appendValue(bad, QString::fromUtf8(field), QString::fromUtf8(value));
+    more.appendRow(bad);
+    QVERIFY(more.saveToFile(path("ohnefeld.zwk")));
+    const Run stopped = cli({"report", path("ohnefeld.zwk"), "--year", "2011"});
+    QCOMPARE(stopped.code, 1);
+    QCOMPARE(stopped.err, kNoIdMessage + "Buchung Beleg 5 (Zeile 4): Datum \"31.02.2011\" ist kein gültiges Datum.\n");
 }
 
 void TestCliReports::evaluateDefault()
@@ -180,45 +190,61 @@ void TestCliReports::evaluateDefault()
     const Run r = cli({"evaluate", path("buch.zwk"), "--today", "15.12.2011"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, kNoIdMessage);
-    QCOMPARE(r.out, QStringLiteral("Aktiv\tKategorie\tBetrag\n"
-                                   "1\tAuto\t100\n"
-                                   "1\tBüro\t1010\n"
-                                   "1\tReise\t0\n"
+    QCOMPARE(r.out, QStringLiteral("Netto-Ausgaben für: Alle Hauptkategorien ( 01.01.2011 - 31.12.2011 )\n"
                                    "\n"
-                                   "lbAuswertungSumme\tSumme: 1110,00 €\n"
-                                   "title\tNetto-Ausgaben für: Alle Hauptkategorien ( 01.01.2011 - 31.12.2011 ) "
-                                   "Summe: 1110,00\n"
-                                   "\n"
-                                   "bar\tAuto\t100\tmoney green\n"
-                                   "bar\tBüro\t1010\twhite\n"
+                                   "Kategorie\tBetrag\n"
+                                   "Auto\t100,00\n"
+                                   "Büro\t1.010,00\n"
+                                   "Reise\t0,00\n"
+                                   "Summe: 1.110,00 €\n"
                                    "\n"
                                    "Beleg\tDatum\tBuchungstext\tKategorie\tSumme\n"
                                    "1\t05.03.2011\tBriefmarken\tBüro:Porto\t10,00\n"
                                    "2\t01.07.2011\tRechner\tBüro:Technik\t1.000,00\n"
-                                   "2\t01.07.2011\tBenzin\tAuto:Sprit\t100,00\n"
-                                   "\n"));
+                                   "2\t01.07.2011\tBenzin\tAuto:Sprit\t100,00\n"));
+}
+
+// For programs: plain amounts, the sum and the period as name and value.
+void TestCliReports::evaluateForPrograms()
+{
+    const Run r = cli({"evaluate", path("buch.zwk"), "--tsv", "--today", "15.12.2011"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, kNoIdMessage);
+    QCOMPARE(r.out, QStringLiteral("Kategorie\tBetrag\n"
+                                   "Auto\t100,00\n"
+                                   "Büro\t1010,00\n"
+                                   "Reise\t0,00\n"
+                                   "\n"
+                                   "Summe\t1110,00\n"
+                                   "Von\t01.01.2011\n"
+                                   "Bis\t31.12.2011\n"
+                                   "\n"
+                                   "Beleg\tDatum\tBuchungstext\tKategorie\tSumme\n"
+                                   "1\t05.03.2011\tBriefmarken\tBüro:Porto\t10,00\n"
+                                   "2\t01.07.2011\tRechner\tBüro:Technik\t1000,00\n"
+                                   "2\t01.07.2011\tBenzin\tAuto:Sprit\t100,00\n"));
 }
 
 void TestCliReports::evaluate_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QString>("entries");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("bars");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("sums"); // the categories and the sum line
     QTest::newRow("main category, gross amounts")
-        << QStringList{"--categories", "Büro", "--gross"} << "1\tPorto\t11,9\n1\tTechnik\t1190\n"
-        << "Brutto-Ausgaben für: Büro ( 01.01.2011 - 31.12.2011 ) Summe: 1201,90"
-        << "bar\tPorto\t12\tmoney green\nbar\tTechnik\t1190\twhite\n";
+        << QStringList{"--categories", "Büro", "--gross"} << "Brutto-Ausgaben für: Büro ( 01.01.2011 - 31.12.2011 )"
+        << "Porto\t11,90\nTechnik\t1.190,00\nSumme: 1.201,90 €";
     QTest::newRow("selection comes in the order of the category list")
         << QStringList{"--select", "Reise,Büro:Porto,Auto", "--preset", "Ganzer Zeitraum"}
-        << "1\tAuto\t50\n1\tBüro:Porto\t10\n1\tReise\t0\n"
-        << "Netto-Ausgaben für: Auswahl... ( 01.01.1990 - 16.12.2011 ) Summe: 60,00"
-        << "bar\tAuto\t50\tmoney green\nbar\tBüro:Porto\t10\twhite\n";
+        << "Netto-Ausgaben für: Auswahl... ( 01.01.1990 - 16.12.2011 )"
+        << "Auto\t50,00\nBüro:Porto\t10,00\nReise\t0,00\nSumme: 60,00 €";
     QTest::newRow("free range")
         << QStringList{"--preset", "Zeitraum...", "--from", "01.07.2011", "--to", "31.12.2011"}
-        << "1\tAuto\t100\n1\tBüro\t1000\n1\tReise\t0\n"
-        << "Netto-Ausgaben für: Alle Hauptkategorien ( 01.07.2011 - 31.12.2011 ) Summe: 1100,00"
-        << "bar\tAuto\t100\tmoney green\nbar\tBüro\t1000\twhite\n";
+        << "Netto-Ausgaben für: Alle Hauptkategorien ( 01.07.2011 - 31.12.2011 )"
+        << "Auto\t100,00\nBüro\t1.000,00\nReise\t0,00\nSumme: 1.100,00 €";
+    QTest::newRow("a date range is the period")
+        << QStringList{"--from", "01.07.2011", "--to", "31.12.2011"}
+        << "Netto-Ausgaben für: Alle Hauptkategorien ( 01.07.2011 - 31.12.2011 )"
+        << "Auto\t100,00\nBüro\t1.000,00\nReise\t0,00\nSumme: 1.100,00 €";
 }
 
 void TestCliReports::evaluate()
@@ -227,27 +253,25 @@ void TestCliReports::evaluate()
     const Run r = cli(QStringList{"evaluate", path("buch.zwk"), "--today", "15.12.2011"} + options);
     QCOMPARE(r.code, 0);
     const QStringList blocks = r.out.split(QStringLiteral("\n\n"));
-    QCOMPARE(blocks.size(), 5);
-    QFETCH(QString, entries);
-    QCOMPARE(blocks[0] + u'\n', "Aktiv\tKategorie\tBetrag\n" + entries);
-    QFETCH(QString, title);
-    QVERIFY2(blocks[1].endsWith("\ntitle\t" + title), qPrintable(blocks[1]));
-    QFETCH(QString, bars);
-    QCOMPARE(blocks[2] + u'\n', bars);
+    QCOMPARE(blocks.size(), 3);
+    QTEST(blocks[0], "heading");
+    QFETCH(QString, sums);
+    QCOMPARE(blocks[1], "Kategorie\tBetrag\n" + sums);
 }
 
 void TestCliReports::badDatePrintsWhatWasReached()
 {
     const Run eval = cli({"evaluate", path("falsch.zwk"), "--today", "15.12.2011"});
+    const QString message =
+        QStringLiteral("Buchung Beleg 1 (Zeile 0): Datum \"31.04.2011\" ist kein gültiges Datum.\n");
     QCOMPARE(eval.code, 1);
-    QCOMPARE(eval.err, kNoIdMessage + QStringLiteral("\"31.04.2011\" is not a valid date\n"));
-    QVERIFY2(eval.out.startsWith("Aktiv\tKategorie\tBetrag\n1\tAuto\t0\n1\tBüro\t0\n1\tReise\t0\n\n"
-                                 "lbAuswertungSumme\tSumme:\ntitle\t\n\n\nBeleg\tDatum"),
-             qPrintable(eval.out));
+    QCOMPARE(eval.err, kNoIdMessage + message);
+    QCOMPARE(eval.out, QStringLiteral("Kategorie\tBetrag\nAuto\t0,00\nBüro\t0,00\nReise\t0,00\nSumme:\n\n"
+                                      "Beleg\tDatum\tBuchungstext\tKategorie\tSumme\n"));
 
     const Run rep = cli({"report", path("falsch.zwk"), "--year", "2011"});
     QCOMPARE(rep.code, 1);
-    QCOMPARE(rep.err, kNoIdMessage + QStringLiteral("\"31.04.2011\" is not a valid date\n"));
+    QCOMPARE(rep.err, kNoIdMessage + message);
     const QStringList lines = rep.out.split(u'\n');
     QCOMPARE(lines.size(), 39);
     QCOMPARE(lines[2], QStringLiteral("21,190\tBAG-P Berufsgruppen § 3 Nr. 26/a ESTG\t\t\t"));
@@ -270,10 +294,10 @@ void TestCliReports::assets_data()
           "20.05.2011\t6\tTablet\t28,130\t300,00\tNutzungsdauer ungültig\t\t\t\n"
           "\t\tSammelposten 2009\t34,137\t500,00\t5\t300,00\t100,00\t200,00\n"
           "\t\tSumme\t\t2600,00\t\t1541,67\t818,33\t723,34\n";
-    QTest::newRow("by months") << QStringList{"--year", "2011"} << byMonths2011;
-    QTest::newRow("the half-year rule leaves acquisitions from 2004 on by months, year of today")
+    QTest::newRow("acquisitions from 2004 on go by months") << QStringList{"--year", "2011"} << byMonths2011;
+    QTest::newRow("--half-year names the default, year of today")
         << QStringList{"--half-year", "--today", "31.12.2011"} << byMonths2011;
-    QTest::newRow("--monthly names the default") << QStringList{"--monthly", "--year", "2011"} << byMonths2011;
+    QTest::newRow("--monthly") << QStringList{"--monthly", "--year", "2011"} << byMonths2011;
     QTest::newRow("a year before the first asset")
         << QStringList{"--year", "2008"} << header + "\t\tSumme\t\t0,00\t\t0,00\t0,00\t0,00\n";
 }
@@ -334,8 +358,8 @@ void TestCliReports::depreciationCases()
     QFETCH(int, caseIndex);
     const DepreciationCase c = depreciation_cases::all().at(caseIndex);
     QVERIFY(c.table.saveToFile(path("fall.zwk")));
-    const QStringList method
-        = c.method == assets::Method::HalfYear ? QStringList{"--half-year"} : QStringList{};
+    // The half-year rule before 2004 is what counts unless --monthly is given.
+    const QStringList method = c.method == assets::Method::Monthly ? QStringList{"--monthly"} : QStringList{};
     const auto afaCell = [&](const QStringList& command, int line, int column) {
         const Run r = cli(command + method);
         if (r.code != 0)
@@ -382,7 +406,8 @@ void TestCliReports::exportStopsAtCalculationError()
 {
     const Run r = cli({"export", path("falsch.zwk"), path("aus.csv")});
     QCOMPARE(r.code, 1);
-    QVERIFY(r.err.endsWith("\"31.04.2011\" is not a valid date\n"));
+    QVERIFY2(r.err.endsWith("Buchung Beleg 1 (Zeile 0): Datum \"31.04.2011\" ist kein gültiges Datum.\n"),
+             qPrintable(r.err));
     QVERIFY(!QFile::exists(path("aus.csv")));
 }
 
@@ -395,8 +420,15 @@ void TestCliReports::wrongArguments_data()
     QTest::newRow("unknown preset") << QStringList{"evaluate", "buch.zwk", "--preset", "Morgen"} << 2;
     QTest::newRow("free range without its end")
         << QStringList{"evaluate", "buch.zwk", "--preset", "Zeitraum...", "--from", "01.01.2011"} << 2;
-    QTest::newRow("dates without free range")
-        << QStringList{"evaluate", "buch.zwk", "--from", "01.01.2011", "--to", "31.01.2011"} << 2;
+    QTest::newRow("a date range with another preset")
+        << QStringList{"evaluate", "buch.zwk", "--preset", "Aktuelles Jahr", "--from", "01.01.2011", "--to",
+                       "31.01.2011"}
+        << 2;
+    QTest::newRow("a start without end") << QStringList{"evaluate", "buch.zwk", "--from", "01.01.2011"} << 2;
+    QTest::newRow("a start that is no date")
+        << QStringList{"evaluate", "buch.zwk", "--from", "31.02.2011", "--to", "31.03.2011"} << 2;
+    QTest::newRow("an end before the start")
+        << QStringList{"evaluate", "buch.zwk", "--from", "01.03.2011", "--to", "28.02.2011"} << 2;
     QTest::newRow("selection with a main category")
         << QStringList{"evaluate", "buch.zwk", "--categories", "Büro", "--select", "Reise"} << 2;
     QTest::newRow("export to an empty file name") << QStringList{"export", "buch.zwk", ""} << 2;
@@ -405,7 +437,9 @@ void TestCliReports::wrongArguments_data()
         << QStringList{"report", "buch.zwk", "--half-year", "--monthly"} << 2;
     QTest::newRow("assets without ledger") << QStringList{"assets"} << 2;
     QTest::newRow("assets with an unknown option") << QStringList{"assets", "buch.zwk", "--afa-all-years"} << 2;
-    QTest::newRow("assets of a bad year") << QStringList{"assets", "buch.zwk", "--year", "20x1"} << 1;
+    QTest::newRow("assets of a bad year") << QStringList{"assets", "buch.zwk", "--year", "20x1"} << 2;
+    QTest::newRow("report of a year of five digits") << QStringList{"report", "buch.zwk", "--year", "99999"} << 2;
+    QTest::newRow("report of a year that is text") << QStringList{"report", "buch.zwk", "--year", "abc"} << 2;
     QTest::newRow("unknown main category") << QStringList{"evaluate", "buch.zwk", "--categories", "Garten"} << 2;
 }
 

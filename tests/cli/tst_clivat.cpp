@@ -56,6 +56,9 @@ void TestCliVat::init()
     TableFile bad = exampleLedger();
     bad.setValue("Datum", "31.04.2026", 1);
     QVERIFY(bad.saveToFile(path("falsch.zwk")));
+    TableFile late = exampleLedger();
+    addBooking(late, {{"ID", "4"}, {"Beleg", "R9"}, {"Datum", "30.02.2026"}, {"Aus", "1,00"}});
+    QVERIFY(late.saveToFile(path("spaet.zwk")));
     QVERIFY(QDir().mkpath(path("home")));
 }
 
@@ -113,7 +116,15 @@ void TestCliVat::exitCodes_data()
     QTest::newRow("no value") << QStringList{"vat", "buch.zwk", "--month"} << 2 << "Option --month braucht einen Wert";
     QTest::newRow("no ledger") << QStringList{"vat", "--month", "2026-03"} << 2 << "Falsche Anzahl";
     QTest::newRow("missing ledger") << QStringList{"vat", "fehlt.zwk", "--month", "2026-03"} << 1 << "";
-    QTest::newRow("unreadable date") << QStringList{"vat", "falsch.zwk", "--month", "2026-03"} << 1 << "";
+    QTest::newRow("a period given twice") << QStringList{"vat", "buch.zwk", "--month", "2026-03", "--month", "2026-04"}
+                                          << 2 << "Die Option --month ist doppelt angegeben.\n";
+    QTest::newRow("unreadable date")
+        << QStringList{"vat", "falsch.zwk", "--month", "2026-03"} << 1
+        << "Buchung ohne Beleg (Zeile 1): Datum \"31.04.2026\" ist kein gültiges Datum.\n";
+    // Only the period's bookings are kept in memory; the message names the row in the file.
+    QTest::newRow("unreadable date after bookings of another period")
+        << QStringList{"vat", "spaet.zwk", "--month", "2026-04"} << 1
+        << "Buchung Beleg R9 (Zeile 3): Datum \"30.02.2026\" ist kein gültiges Datum.\n";
 }
 
 void TestCliVat::exitCodes()

@@ -3,6 +3,7 @@
 
 #include "core/accounting/EvaluationRows.h"
 #include "core/model/Periods.h"
+#include "core/model/BookingProblems.h"
 #include "core/model/EuerFields.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
@@ -139,11 +140,8 @@ Register collect(const TableFile& table)
             return;
         const QByteArrayView datum = rows.value(r, EvaluationRows::Datum);
         QDate date;
-        if (!dates::bytes::tryParse(datum, date)) {
-            const QString text = QString::fromUtf8(datum);
-            dates::parse(text); // throws the date parser's own message
-            throw ConvertError(text);
-        }
+        if (!dates::bytes::tryParse(datum, date))
+            throw ConvertError(problems::badDateText(table, r.bookingRow));
         qint64 cost = 0;
         const bool amountOk = num::bytes::tryCents(rows.value(r, EvaluationRows::Netto), cost);
         const auto addAsset = [&](int line, int life, const QString& marker) {

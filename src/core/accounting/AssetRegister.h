@@ -83,7 +83,7 @@ struct Row
 struct YearRegister
 {
     int year = 0;
-    Method method = Method::Monthly;
+    Method method = kDefaultMethod;
     QList<Row> rows; // assets, then pools
     Row total; // "Summe": the rows with figures added up
 };

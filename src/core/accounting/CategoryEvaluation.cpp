@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/accounting/CategoryEvaluation.h"
 #include "core/model/Booking.h"
+#include "core/model/BookingProblems.h"
 #include "core/model/IncomePositions.h"
 
 #include "core/accounting/EvaluationRows.h"
@@ -281,9 +282,11 @@ Result run(const TableFile& table, const Input& input, const View& before)
         const periods::Range range = periods::evaluationPeriod(input.preset, input.now, input.vonZeit, input.bisZeit);
         qint64 firstDay = 0, lastDay = 0;
         dayBounds(range, firstDay, lastDay);
+        res.first = range.start.date();
+        res.last = range.end.date();
 
         if (!ticked.empty()) {
-            QString failedDate;
+            int badRow = -1;
             bool failed = false;
             rows.forEach([&](const EvaluationRows::Row& r) {
                 if (failed)
@@ -299,7 +302,7 @@ Result run(const TableFile& table, const Input& input, const View& before)
                 QDate d;
                 if (!dates::bytes::tryParse(datum, d)) {
                     failed = true;
-                    failedDate = QString::fromUtf8(datum);
+                    badRow = r.bookingRow;
                     return;
                 }
                 const qint64 jd = d.toJulianDay();
@@ -346,8 +349,7 @@ Result run(const TableFile& table, const Input& input, const View& before)
                 std::fill(sums.begin() + 1, sums.end(), 0.0L);
                 total = sums[0];
                 view.entries[ticked[0]].sum = num::formatGeneral(sums[0]);
-                dates::parse(failedDate); // throws the date parser's own message
-                throw ConvertError(failedDate);
+                throw ConvertError(problems::badDateText(table, badRow));
             }
         }
 
@@ -411,6 +413,7 @@ Result run(const TableFile& table, const Input& input, const View& before)
                      + input.mode + QStringLiteral(" ( ") + dates::format(range.start.date()) + QStringLiteral(" - ")
                      + dates::format(range.end.date()) + QStringLiteral(" )") + QStringLiteral(" Summe: ")
                      + num::formatFixed(total);
+        res.total = total;
     } catch (const ZwError& e) {
         // The page shows what was reached; the error itself is not reported.
         res.stopped = true;

@@ -106,6 +106,8 @@ struct Result
     ResultRows rows;
     bool stopped = false; // an error ended the sums and the chart early
     QString error;        // its text (the page does not show it)
+    long double total = 0; // the sum the label shows; with Flow::Both income less expenses
+    QDate first, last;     // the days of the evaluation period; invalid when it could not be read
 };
 
 // Runs the evaluation on the table for the entries of `before`.

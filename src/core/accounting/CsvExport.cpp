@@ -9,16 +9,48 @@
 #include <QList>
 #include <QStringList>
 
-#include <algorithm>
 #include <vector>
 
 namespace csvexport {
 
 namespace {
 
-bool isControl(char c)
+// The control characters U+0000-U+001F and U+007F, one byte each in UTF-8, and the lead byte of
+// U+0080-U+009F (0xC2 followed by 0x80-0x9F).
+bool isControlByte(char c)
 {
-    return uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    return uchar(c) < 0x20 || uchar(c) == 0x7F;
+}
+
+bool isC1At(QByteArrayView utf8, qsizetype i)
+{
+    return uchar(utf8[i]) == 0xC2 && i + 1 < utf8.size() && uchar(utf8[i + 1]) >= 0x80 && uchar(utf8[i + 1]) <= 0x9F;
+}
+
+bool hasControl(QByteArrayView utf8)
+{
+    for (qsizetype i = 0; i < utf8.size(); ++i)
+        if (isControlByte(utf8[i]) || isC1At(utf8, i))
+            return true;
+    return false;
+}
+
+// Every control character becomes one blank: tabs, DEL and the C1 range alike.
+QByteArray withBlanksForControls(QByteArrayView utf8)
+{
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if (isControlByte(utf8[i])) {
+            out += ' ';
+        } else if (isC1At(utf8, i)) {
+            out += ' ';
+            ++i;
+        } else {
+            out += utf8[i];
+        }
+    }
+    return out;
 }
 
 // "-119,00", "5", "0,5": what a spreadsheet reads as a number, never as a formula.
@@ -40,7 +72,8 @@ bool isPlainNumber(QByteArrayView v)
     return i == v.size();
 }
 
-// Spreadsheets run a cell that starts with one of these as a formula.
+// Spreadsheets run a cell that starts with one of these as a formula (a tab or a carriage return
+// first never reaches here: control characters are blanks by then).
 bool looksLikeFormula(QByteArrayView v)
 {
     if (v.isEmpty())
@@ -50,8 +83,6 @@ bool looksLikeFormula(QByteArrayView v)
     case '+':
     case '-':
     case '@':
-    case '\t':
-    case '\r':
         return !isPlainNumber(v);
     default:
         return false;
@@ -60,19 +91,17 @@ bool looksLikeFormula(QByteArrayView v)
 
 void appendValue(QByteArray& out, QByteArrayView utf8, char separator)
 {
-    // Control characters make spreadsheets and file(1) take the whole file for binary data.
+    // Control characters make spreadsheets and file(1) take the whole file for binary data, and a
+    // tab inside a value would split it in a tab-separated file.
     QByteArray cleaned;
-    if (std::any_of(utf8.begin(), utf8.end(), isControl)) {
-        cleaned = utf8.toByteArray();
-        for (char& c : cleaned)
-            if (isControl(c))
-                c = ' ';
+    if (hasControl(utf8)) {
+        cleaned = withBlanksForControls(utf8);
         utf8 = cleaned;
     }
     const bool guard = looksLikeFormula(utf8);
     bool quote = false;
     for (char c : utf8) {
-        if (c == separator || c == '"' || c == '\n' || c == '\r') {
+        if (c == separator || c == '"') {
             quote = true;
             break;
         }

@@ -20,13 +20,14 @@ QString inFolder(const QString& fileName, const QString& folder);
 // The name written: the extension replaced by ".csv", or ".csv" appended.
 QString csvFileName(const QString& fileName);
 
-// The file's bytes. Every value, the field names included, is followed by the separator; a
-// value holding the separator, a double quote or a line break is put in double quotes with its
-// quotes doubled, so that it stays one column. A text that a spreadsheet would take for a formula
-// (starting with "=", "+", "-", "@", a tab or a carriage return, and not a plain number such as
-// "-119,00") gets a leading apostrophe. No other control characters are written: a split
-// booking's parts follow it as rows of their own, marked in the column "Splittbuchung" ("Teil 1
-// von 2"), with the booking's Beleg, Datum, ID and Empfaenger; the attachments are joined by " | ".
+// The file's bytes. Every value, the field names included, is followed by the separator. Every
+// control character in a value (U+0000-U+001F, U+007F and U+0080-U+009F, the tab included) is
+// written as one blank. A value holding the separator or a double quote is put in double quotes
+// with its quotes doubled, so that it stays one column. A text that a spreadsheet would take for
+// a formula (starting with "=", "+", "-" or "@", and not a plain number such as "-119,00") gets a
+// leading apostrophe. The separators of a booking's lists are no exception: a split booking's
+// parts follow it as rows of their own, marked in the column "Splittbuchung" ("Teil 1 von 2"),
+// with the booking's Beleg, Datum, ID and Empfaenger; the attachments are joined by " | ".
 QByteArray csvText(const TableFile& table, const SortedBookingList& list, char separator);
 
 struct ExportResult

@@ -29,7 +29,11 @@ QString methodName(Method method)
 
 Method methodFromName(const QString& name)
 {
-    return name == kHalfYearName ? Method::HalfYear : Method::Monthly;
+    if (name == kMonthlyName)
+        return Method::Monthly;
+    if (name == kHalfYearName)
+        return Method::HalfYear;
+    return kDefaultMethod;
 }
 
 QString methodCaption(Method method)

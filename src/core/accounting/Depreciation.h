@@ -11,17 +11,22 @@
 namespace assets {
 
 // The year of acquisition is depreciated by months, the month of acquisition counting fully
-// (§ 7 Abs. 1 Satz 4 EStG since 2004). For acquisitions before 2004 the register may take the
-// half-year rule instead: a whole year's amount up to 30.06., half of it from 01.07. on.
+// (§ 7 Abs. 1 Satz 4 EStG since 2004). Acquisitions before 2004 fall under the half-year rule of
+// their time: a whole year's amount up to 30.06., half of it from 01.07. on. The rule is chosen
+// by the year of acquisition; the user may have those older acquisitions go by months as well.
 enum class Method {
-    Monthly,
+    Monthly,  // by months, acquisitions before 2004 too
     HalfYear, // the half-year rule for acquisitions before 2004; by months from 2004 on
 };
 
 // The first year that goes by months whatever the method.
 inline constexpr int kMonthlyFrom = 2004;
 
-// The settings texts "Monatsgenau" and "Halbjahresregel"; any other text reads as by months.
+// What counts where nobody chose: the rule of the year of acquisition.
+inline constexpr Method kDefaultMethod = Method::HalfYear;
+
+// The settings texts "Monatsgenau" and "Halbjahresregel"; any other text, and none, reads as
+// kDefaultMethod.
 QString methodName(Method method);
 Method methodFromName(const QString& name);
 // What the register window and its printout show: "Monatsgenau", "Halbjahresregel vor 2004".

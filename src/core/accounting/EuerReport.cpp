@@ -6,6 +6,7 @@
 #include "core/model/EuerFields.h"
 #include "core/model/IncomePositions.h"
 #include "core/model/Booking.h"
+#include "core/model/BookingProblems.h"
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
 
@@ -226,16 +227,14 @@ void showReport(ReportData& data, const TableFile& table, const QString& yearTex
 
     // An empty date is as unreadable as any other: it stops the report rather than leaving the
     // booking out of the sums unnoticed.
-    bool failed = false;
-    QString badDate;
+    int badRow = -1;
     rows.forEach([&](const EvaluationRows::Row& r) {
-        if (failed)
+        if (badRow >= 0)
             return;
         const QByteArrayView datum = rows.value(r, EvaluationRows::Datum);
         QDate d;
         if (!dates::tryParse(Utf16Text(datum).view(), d)) {
-            failed = true;
-            badDate = QString::fromUtf8(datum);
+            badRow = r.bookingRow;
             return;
         }
         const qint64 jd = d.toJulianDay();
@@ -297,9 +296,14 @@ void showReport(ReportData& data, const TableFile& table, const QString& yearTex
             l.afaWritten = true;
         }
     });
-    if (failed) {
-        dates::parse(badDate); // throws the date parser's own message
-        throw ConvertError(badDate);
+    if (badRow >= 0) {
+        // What was counted before the bad booking is no figure of the year: nothing is said of it.
+        data.withoutField = 0;
+        data.withoutFieldGross = 0;
+        data.withoutFieldCents = 0;
+        data.unreadableIncome = 0;
+        data.paidVatCents = 0;
+        throw ConvertError(problems::badDateText(table, badRow));
     }
 
     long double netTotal = 0, grossTotal = 0;

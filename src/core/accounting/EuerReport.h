@@ -65,10 +65,11 @@ QString withoutFieldText(const ReportData& data);
 // business books income without a chosen position on its own position. The AfA
 // lines show the depreciation of the year's acquisitions by the given method, to the cent as the
 // asset register has them; the pool line a fifth of the year's pool.
-// A calculation year or a booking date that cannot be read throws ConvertError. Data then holds
-// what was built before: nothing for a bad year; for a bad date the title, the header row, the
-// "Zeile" column and the description of the first line, and no amounts, because the lines are
-// summed one after the other over all bookings and the first line meets the date first.
+// A calculation year or a booking date that cannot be read throws ConvertError (for a date
+// naming the booking). Data then holds what was built before: nothing for a bad year; for a bad
+// date the title, the header row, the "Zeile" column and the description of the first line, and
+// no amounts and no count of bookings left out, because the lines are summed one after the other
+// over all bookings and the first line meets the date first.
 void showReport(ReportData& data, const TableFile& table, const QString& yearText, const QDate& today,
                    assets::Method method, bool smallBusiness = false);
 

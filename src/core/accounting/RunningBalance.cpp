@@ -2,6 +2,7 @@
 #include "core/accounting/RunningBalance.h"
 
 #include "core/model/Booking.h"
+#include "core/model/BookingProblems.h"
 #include "core/model/IncomePositions.h"
 #include "core/model/Periods.h"
 #include "core/base/Errors.h"
@@ -19,23 +20,7 @@
 
 namespace {
 
-QDate bookingDate(QByteArrayView text)
-{
-    QDate d;
-    if (!dates::bytes::tryParse(text, d))
-        return dates::parse(QString::fromUtf8(text)); // throws with the parser's message
-    return d;
-}
-
 constexpr int kAhead = 16;
-
-long double strictAmount(QByteArrayView text)
-{
-    long double v = 0;
-    if (!num::bytes::tryAmount(text, v))
-        return num::strToFloat(QString::fromUtf8(text)); // throws with the reader's message
-    return v;
-}
 
 } // namespace
 
@@ -55,6 +40,7 @@ struct RowValues
     int bestandAt;         // offset of the old Bestand in the row; -1 when the row has none
     int bestandLength;
     bool hasAus, hasEin, inPeriod, withoutVat;
+    unsigned char unreadable; // kReadable, or the field whose amount cannot be read
     // A copy of a short old Bestand: comparing it then needs no second look at the row, which
     // the other thread may have read long before.
     char bestand[kShortBestand];
@@ -76,8 +62,8 @@ public:
 
     bool writesBestand() const { return m_refs[Bestand].isValid(); }
 
-    // Reads list positions [begin, end) into out and counts them in `done`; a bad Aus or
-    // Datum throws, with the rows before it read.
+    // Reads list positions [begin, end) into out and counts them in `done`; a bad Datum
+    // throws, with the rows before it read.
     void read(int begin, int end, RowValues* out, int& done) const
     {
         const int count = m_list.count();
@@ -98,15 +84,26 @@ public:
             const QByteArray& line = rows[v.row];
             QByteArrayView values[Count];
             m_table.lineValueViews(line, m_refs, Count, values);
-            v.day = bookingDate(values[Datum]).toJulianDay();
+            QDate date;
+            if (!dates::bytes::tryParse(values[Datum], date))
+                throw ConvertError(problems::badDateText(m_table, v.row));
+            v.day = date.toJulianDay();
             // An income booking (Ein set) counts as income whatever its Aus holds, as the
-            // recalculation has always read it. Its amount is read leniently as there: older
-            // ledgers hold texts such as "ohne Betrag" in Ein, which no dialog ever wrote.
+            // recalculation has always read it. Older ledgers hold texts such as "ohne Betrag"
+            // where an amount belongs, which no dialog ever wrote: such a booking is left out
+            // and counted, so that the user is told.
             v.hasEin = income::isIncome(values[Ein]);
             v.hasAus = !v.hasEin && !values[Aus].isEmpty();
+            v.unreadable = kReadable;
+            if (v.hasEin && !num::bytes::tryAmount(values[Ein], v.amount)) {
+                v.hasEin = false;
+                v.unreadable = Ein;
+            } else if (v.hasAus && !num::bytes::tryAmount(values[Aus], v.amount)) {
+                v.hasAus = false;
+                v.unreadable = Aus;
+            }
             v.inPeriod = false;
             if (v.hasAus || v.hasEin) {
-                v.amount = v.hasEin ? num::bytes::amountOrZero(values[Ein]) : strictAmount(values[Aus]);
                 v.inPeriod = m_startDay <= v.day && v.day <= m_endDay;
                 if (v.inPeriod) {
                     v.net = num::bytes::amountOrZero(values[Netto]);
@@ -127,8 +124,20 @@ public:
         }
     }
 
-private:
     enum { Datum, Aus, Netto, MWSt, Bestand, Ein, Count };
+    static constexpr unsigned char kReadable = Count;
+
+    // Where a bad Aus or Ein shows up: the field's name and its text in the row.
+    QString fieldName(unsigned char field) const
+    {
+        return QString::fromLatin1(field == Ein ? fields::income : fields::expense);
+    }
+    QString valueText(int row, unsigned char field) const
+    {
+        return QString::fromUtf8(m_table.valueView(m_refs[field], row));
+    }
+
+private:
     const TableFile& m_table;
     const SortedBookingList& m_list;
     const qint64 m_startDay, m_endDay;
@@ -296,6 +305,8 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
     // earliest starts at now, the latest at 01.01.1900.
     qint64 earliest = today;
     qint64 latest = QDate(1900, 1, 1).toJulianDay();
+    // Rows left out for an amount that cannot be read, with the field: named after the walk.
+    std::vector<std::pair<int, unsigned char>> unreadable;
     QByteArray text;
     ChunkedReader chunks(reader, list.count());
     for (int c = 0; c < chunks.chunks(); ++c) {
@@ -307,6 +318,8 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
             if (v.day > latest)
                 latest = v.day;
             current = balance;
+            if (v.unreadable != RowReader::kReadable)
+                unreadable.emplace_back(v.row, v.unreadable);
             if (v.hasEin) {
                 hasIncome = true;
                 balance += v.amount;
@@ -372,6 +385,16 @@ BalanceTotals walkBalance(const TableFile& table, const SortedBookingList& list,
     r.latest = QDate::fromJulianDay(latest);
     r.year = year;
     r.periodText = period.text;
+    r.unreadableCount = int(unreadable.size());
+    // The first few in table order, whatever the sort: the same bookings are named every time.
+    const size_t shown = std::min(unreadable.size(), size_t(BalanceTotals::kUnreadableShown));
+    std::partial_sort(unreadable.begin(), unreadable.begin() + std::ptrdiff_t(shown), unreadable.end());
+    const TableFile::FieldRef receipt = table.fieldRef(fields::receipt);
+    for (size_t i = 0; i < shown; ++i) {
+        const auto [row, field] = unreadable[i];
+        r.unreadable.append({row, QString::fromUtf8(table.valueView(receipt, row)), reader.fieldName(field),
+                             reader.valueText(row, field)});
+    }
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -43,6 +44,19 @@ struct BalanceTotals
     QDate earliest, latest;           // dates of the first and last booking; without any, of the period
     int year = 0;                     // the year the period was worked out for
     QString periodText;               // the chosen entry of the calculation period
+    // Bookings left out of the balance and the sums because their Ein (or, without Ein, their
+    // Aus) is no amount: older ledgers hold texts such as "ohne Betrag" there.
+    struct Unreadable
+    {
+        int row = 0;
+        QString receipt;
+        QString field; // "Ein" or "Aus"
+        QString text;
+        bool operator==(const Unreadable&) const = default;
+    };
+    int unreadableCount = 0;
+    QList<Unreadable> unreadable; // the first kUnreadableShown of them, in table order
+    static constexpr int kUnreadableShown = 3;
 };
 
 // The running balance worked out on a second thread while the ledger is saved, so that the
@@ -64,7 +78,7 @@ public:
     BalanceBesideSave& operator=(const BalanceBesideSave&) = delete;
 
     // For the save, rows in any order: returns once the row holds its new Bestand, or once the
-    // walk has ended without passing it (after a bad Aus or Datum, the rows behind keep theirs).
+    // walk has ended without passing it (after a bad Datum, the rows behind keep theirs).
     void rowReady(int row);
     // Waits for the walk and afterWalk. The totals; or the walk's
     // ConvertError, the rows walked before the bad one keeping their new Bestand.
@@ -107,7 +121,8 @@ private:
 };
 
 // Writes the running balance into Bestand of every booking (in list order) and returns the
-// totals. A bad Aus or Datum throws ConvertError; rows walked before keep their new Bestand
+// totals. A booking whose amount cannot be read changes no sum and is counted in the totals. A
+// bad Datum throws ConvertError naming the booking; rows walked before keep their new Bestand
 // and the caller keeps its previous totals.
 BalanceTotals computeRunningBalance(TableFile& table, const SortedBookingList& list, const CalculationPeriod& period, const QDateTime& now);
 
@@ -125,5 +140,5 @@ void setBalanceReading(const BalanceReading& reading);
 BalanceReading balanceReading();
 
 // "recalculateCountingIncome": adds Ein where it is set, subtracts Aus otherwise (both lenient), in list order.
-// The running balance follows the same rule, reading Aus strictly.
+// The running balance follows the same rule and counts the bookings whose amount it cannot read.
 void recalculateCountingIncome(TableFile& table, const SortedBookingList& list);

@@ -2,6 +2,7 @@
 #include "core/accounting/TotalsTexts.h"
 
 #include "core/base/Numbers.h"
+#include "core/model/BookingProblems.h"
 
 TotalsTexts totalsTexts(const BalanceTotals& totals)
 {
@@ -29,5 +30,25 @@ TotalsTexts totalsTexts(const BalanceTotals& totals)
                     + dates::formatMonthYear(totals.latest);
     t.calculatedFor =
         QStringLiteral("Buchungen gerechnet für ") + QString::number(totals.year) + QStringLiteral(", ") + totals.periodText;
+    t.unreadable = unreadableText(totals);
     return t;
+}
+
+QString unreadableText(const BalanceTotals& totals)
+{
+    if (totals.unreadableCount == 0)
+        return QString();
+    QStringList named;
+    for (const BalanceTotals::Unreadable& u : totals.unreadable)
+        named << problems::bookingName(u.receipt, u.row) + QLatin1Char(' ') + u.field + QLatin1Char(' ')
+                     + problems::quoted(u.text);
+    QString text =
+        totals.unreadableCount == 1
+            ? QStringLiteral("1 Buchung mit unlesbarem Betrag ist in Bestand und Summen nicht enthalten: ")
+            : QStringLiteral("%1 Buchungen mit unlesbarem Betrag sind in Bestand und Summen nicht enthalten: ")
+                  .arg(totals.unreadableCount);
+    text += named.join(QStringLiteral("; "));
+    if (totals.unreadableCount > named.size())
+        text += QStringLiteral(" … und %1 weitere").arg(totals.unreadableCount - named.size());
+    return text + QLatin1Char('.');
 }

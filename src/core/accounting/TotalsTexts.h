@@ -20,8 +20,14 @@ struct TotalsTexts
     QString periodWithoutVat; // " Buchungen ohne MWSt: 0,00 €"
     QString bookingSpan;      // "Buchungen - Jan 2011 bis Dez 2011"
     QString calculatedFor;    // "Buchungen gerechnet für 2011, Alle Quartale"
+    // Bookings whose amount cannot be read: "1 Buchung mit unlesbarem Betrag ist in Bestand und
+    // Summen nicht enthalten: Beleg 7 (Zeile 3) Ein "ohne Betrag"."; empty when there are none.
+    QString unreadable;
 
     bool operator==(const TotalsTexts&) const = default;
 };
 
 TotalsTexts totalsTexts(const BalanceTotals& totals);
+
+// The bookings the balance left out for an amount it cannot read, as TotalsTexts::unreadable.
+QString unreadableText(const BalanceTotals& totals);

@@ -5,6 +5,7 @@
 #include "core/base/Errors.h"
 #include "core/base/Numbers.h"
 #include "core/model/Booking.h"
+#include "core/model/BookingProblems.h"
 #include "core/model/IncomePositions.h"
 #include "core/model/Periods.h"
 
@@ -86,7 +87,7 @@ std::optional<Period> yearOf(const QString& text)
     return matched(text, QStringLiteral("^(\\d{4})$"), 0, 0);
 }
 
-Figures compute(const TableFile& table, const Period& period, bool smallBusiness)
+Figures compute(const TableFile& table, const Period& period, bool smallBusiness, const std::vector<int>* fileRows)
 {
     Figures f;
     f.period = period;
@@ -103,17 +104,15 @@ Figures compute(const TableFile& table, const Period& period, bool smallBusiness
                                                EvaluationRows::EUER});
     enum { Datum, Aus, Ein, Netto, MWSt, MWStProz, EUER, Count };
     QByteArrayView v[Count];
-    bool failed = false;
-    QString badDate;
+    int badRow = -1;
     rows.forEach([&](const EvaluationRows::Row& r) {
-        if (failed)
+        if (badRow >= 0)
             return;
         QByteArrayView datum;
         dateReader.read(r, &datum);
         const DateIs in = dateIn(datum, firstDay, lastDay);
         if (in == DateIs::Unreadable) {
-            failed = true;
-            badDate = QString::fromUtf8(datum);
+            badRow = r.bookingRow;
             return;
         }
         if (in == DateIs::Outside)
@@ -158,20 +157,27 @@ Figures compute(const TableFile& table, const Period& period, bool smallBusiness
             f.otherVat += vat;
         }
     });
-    if (failed) {
-        dates::parse(badDate); // throws the date parser's own message
-        throw ConvertError(badDate);
+    if (badRow >= 0) {
+        const int fileRow = fileRows && size_t(badRow) < fileRows->size() ? (*fileRows)[size_t(badRow)] : -1;
+        throw ConvertError(problems::badDateText(table, badRow, fileRow));
     }
     return f;
 }
 
-TableFile::RowFilterMaker rowsFor(const Period& period)
+TableFile::RowFilterMaker rowsFor(const Period& period, std::vector<int>* fileRows)
 {
     const qint64 firstDay = period.first().toJulianDay();
     const qint64 lastDay = period.last().toJulianDay();
     return [=](const TableFile& table) -> TableFile::RowFilter {
-        return [&table, datum = table.fieldRef(fields::date), firstDay, lastDay](QByteArrayView line) {
-            return dateIn(table.lineValueView(datum, line), firstDay, lastDay) != DateIs::Outside;
+        if (fileRows)
+            fileRows->clear();
+        return [&table, datum = table.fieldRef(fields::date), firstDay, lastDay, fileRows,
+                row = 0](QByteArrayView line) mutable {
+            const bool keep = dateIn(table.lineValueView(datum, line), firstDay, lastDay) != DateIs::Outside;
+            if (keep && fileRows)
+                fileRows->push_back(row);
+            ++row;
+            return keep;
         };
     };
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The figures of the advance VAT return (Umsatzsteuer-Voranmeldung) for a month, a quarter or a
 // year, on a cash basis: a booking counts in the period of its date, the date it was paid.
@@ -53,13 +54,16 @@ struct Figures
 };
 
 // Sums the bookings of the period. Income on the position "Vom Finanzamt erstattete und ggf.
-// verrechnete Umsatzsteuer" is no turnover and stays out. ConvertError for a booking date that
-// cannot be read, as the report stops there.
-Figures compute(const TableFile& table, const Period& period, bool smallBusiness);
+// verrechnete Umsatzsteuer" is no turnover and stays out. ConvertError naming the booking for a
+// booking date that cannot be read, as the report stops there; fileRows, for a table loaded
+// through rowsFor, gives the booking's row in the file.
+Figures compute(const TableFile& table, const Period& period, bool smallBusiness,
+                const std::vector<int>* fileRows = nullptr);
 
 // For a load of the ledger that keeps only what compute needs: the bookings of the period and
-// those whose date cannot be read. compute gives the same figures on such a table.
-TableFile::RowFilterMaker rowsFor(const Period& period);
+// those whose date cannot be read. compute gives the same figures on such a table. fileRows,
+// when given, receives the row in the file of every row kept.
+TableFile::RowFilterMaker rowsFor(const Period& period, std::vector<int>* fileRows = nullptr);
 
 // The figures as label and value, one per line of the printout and the command line
 // ("Kz 81", "1000"); a small business gets the one line "Keine Umsatzsteuer (§ 19 UStG)".

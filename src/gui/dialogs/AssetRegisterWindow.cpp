@@ -50,9 +50,10 @@ AssetRegisterWindow::AssetRegisterWindow(const TableFile& table, int year, const
     cbMethode->addItem(assets::methodCaption(assets::Method::HalfYear), int(assets::Method::HalfYear));
     cbMethode->setCurrentIndex(cbMethode->findData(int(storedAfaMethod(settingsFile))));
     cbMethode->setToolTip(QStringLiteral("Im Jahr der Anschaffung wird seit 2004 monatsgenau abgeschrieben, der "
-                                         "Anschaffungsmonat zählt voll. Für Anschaffungen vor 2004 kann die "
-                                         "Halbjahresregel gelten: bis 30.06. die volle Jahres-AfA, ab 01.07. die "
-                                         "Hälfte. Der EÜR-Report rechnet ebenso."));
+                                         "Anschaffungsmonat zählt voll. Für Anschaffungen vor 2004 gilt die "
+                                         "Halbjahresregel: bis 30.06. die volle Jahres-AfA, ab 01.07. die Hälfte; "
+                                         "„Monatsgenau“ rechnet auch sie nach Monaten. Der EÜR-Report rechnet "
+                                         "ebenso."));
     lbMethode->setBuddy(cbMethode);
 
     m_model = new AssetModel(this);

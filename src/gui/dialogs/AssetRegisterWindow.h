@@ -52,5 +52,5 @@ private:
     int m_chosen = -1;
 };
 
-// The method stored in the settings; by months when none is stored.
+// The method stored in the settings; the rule of the year of acquisition when none is stored.
 assets::Method storedAfaMethod(const QString& settingsFile);

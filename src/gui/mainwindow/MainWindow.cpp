@@ -727,6 +727,7 @@ void MainWindow::clearTotals()
     m_bookingPage->setBalanceColour(Qt::black);
     m_bookingPage->lbBuchung->clear();
     m_bookingPage->lbBuchung1->setText(QStringLiteral("Buchungsliste: "));
+    PageFrame::showNote(m_bookingPage->lbNichtEnthalten, QString());
 }
 
 void MainWindow::showTexts()
@@ -745,6 +746,7 @@ void MainWindow::showTexts()
         m_bookingPage->lbBuchung->setText(t.bookingSpan);
     if (!t.calculatedFor.isEmpty())
         m_bookingPage->lbBuchung1->setText(t.calculatedFor);
+    PageFrame::showNote(m_bookingPage->lbNichtEnthalten, t.unreadable);
 }
 
 QDateTime MainWindow::now() const

@@ -145,8 +145,9 @@ void MainWindow::onDeleteCategory()
     // A category in use is refused before the question: a Yes must not end in a refusal.
     const QString category = CategoryPage::toCategory(CategoryPage::pathOf(node));
     if (categoryInUse(category)) {
-        m_prompts.message(this, QStringLiteral("Die Kategorie \r\r") + category
-                                    + QStringLiteral("\r\rkann nicht gelöscht werden, da sie noch in Buchungen "
+        // Line breaks around the name: a message box shows a carriage return as nothing.
+        m_prompts.message(this, QStringLiteral("Die Kategorie\n\n") + category
+                                    + QStringLiteral("\n\nkann nicht gelöscht werden, da sie noch in Buchungen "
                                                      "vorhanden ist. Versehen Sie zunächst diese Buchungen mit "
                                                      "anderen Kategorien."));
         return;

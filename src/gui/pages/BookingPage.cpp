@@ -106,6 +106,9 @@ BookingPage::BookingPage(Book& book, QWidget* parent)
     mnu_Att = m_popup->addAction(QStringLiteral("Anlage zeigen"));
     mnu_Att->setObjectName(QStringLiteral("mnu_Att"));
 
+    // As the report page names what it leaves out: a strip below the grid, only when needed.
+    lbNichtEnthalten = addNote(QStringLiteral("lbNichtEnthalten"));
+
     auto* bottom = new QFrame(this);
     bottom->setFixedHeight(30);
     auto* bottomLayout = new QHBoxLayout(bottom);

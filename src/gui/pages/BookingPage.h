@@ -54,6 +54,7 @@ public:
     QLabel* lbBuchung1 = nullptr;
     QPushButton* bnCalcTime = nullptr;
     QLabel* lbBestand = nullptr;
+    QLabel* lbNichtEnthalten = nullptr; // bookings left out of the totals, above the balance
     QPushButton* sbOut = nullptr;
     QPushButton* sbIn = nullptr;
     QPushButton* bnSplittbuchung = nullptr;

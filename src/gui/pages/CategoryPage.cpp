@@ -18,7 +18,7 @@ CategoryPage::CategoryPage(QWidget* parent)
     : PageFrame(QStringLiteral("Kategorien"), QStringLiteral("Kategorien verwalten"), parent)
 {
     setObjectName(QStringLiteral("pgKategorien"));
-    bnAddMainkat = addAction(QStringLiteral("Neue Hautpkategorie..."), QStringLiteral("bnAddMainkat"));
+    bnAddMainkat = addAction(QStringLiteral("Neue Hauptkategorie..."), QStringLiteral("bnAddMainkat"));
     bnAddSubKat = addAction(QStringLiteral("Neue Unterkategorie..."), QStringLiteral("bnAddSubKat"));
     bnKatEdit = addAction(QStringLiteral("Kategorie bearbeiten..."), QStringLiteral("bnKatEdit"));
     bnKatDelete = addAction(QStringLiteral("Kategorie löschen..."), QStringLiteral("bnKatDelete"));

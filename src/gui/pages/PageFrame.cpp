@@ -110,6 +110,25 @@ QFrame* PageFrame::makeStrip(const QString& text, const QColor& colour, int heig
     return strip;
 }
 
+QLabel* PageFrame::addNote(const QString& objectName)
+{
+    auto* note = new QLabel(this);
+    note->setObjectName(objectName);
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText); // it may quote a ledger's text
+    note->setStyleSheet(QStringLiteral("QLabel { color: #800000; background: #ffffce; "
+                                       "border-top: 1px solid #a7a7a7; padding: 4px 6px; }"));
+    note->setVisible(false);
+    m_content->addWidget(note);
+    return note;
+}
+
+void PageFrame::showNote(QLabel* note, const QString& text)
+{
+    note->setText(text);
+    note->setVisible(!text.isEmpty());
+}
+
 QPushButton* PageFrame::makeLink(const QString& text, const QString& objectName, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);

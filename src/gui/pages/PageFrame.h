@@ -29,6 +29,10 @@ public:
     QPushButton* addAction(const QString& text, const QString& objectName);
     void addActionSeparator();
     void addActionWidget(QWidget* widget);
+    // A hidden note strip at the end of the content, for what a page leaves out: maroon on the
+    // header's yellow, wrapped. Shown with showNote.
+    QLabel* addNote(const QString& objectName);
+    static void showNote(QLabel* note, const QString& text);
 
     // A strip in the colour of the header, e.g. for a list's title.
     static QFrame* makeStrip(const QString& text, const QColor& colour, int height, QWidget* parent);

@@ -91,13 +91,7 @@ ReportPage::ReportPage(QWidget* parent)
     sgReport->viewport()->installEventFilter(this);
     contentLayout()->addWidget(sgReport, 1);
 
-    lbWithoutField = new QLabel(this);
-    lbWithoutField->setObjectName(QStringLiteral("lbOhneEuerFeld"));
-    lbWithoutField->setWordWrap(true);
-    lbWithoutField->setStyleSheet(QStringLiteral("QLabel { color: #800000; background: #ffffce; "
-                                                 "border-top: 1px solid #a7a7a7; padding: 4px 6px; }"));
-    lbWithoutField->setVisible(false);
-    contentLayout()->addWidget(lbWithoutField);
+    lbWithoutField = addNote(QStringLiteral("lbOhneEuerFeld"));
 }
 
 void ReportPage::showReport(const TableFile& table, const QString& yearText, const QDate& today,
@@ -125,9 +119,7 @@ void ReportPage::showReport(const report::ReportData& data)
     lbReport->setText(data.title);
     m_headerText->setText(data.withIncome ? QStringLiteral("EÜR-Zeilen und Felder: ")
                                           : QStringLiteral("EÜR-Ausgabenzeilen und Felder: "));
-    const QString left = report::withoutFieldText(data);
-    lbWithoutField->setText(left);
-    lbWithoutField->setVisible(!left.isEmpty());
+    showNote(lbWithoutField, report::withoutFieldText(data));
 }
 
 const report::ReportData& ReportPage::reportData() const

@@ -213,8 +213,15 @@ void TestAssets::reportWithEarlierYears()
 
 void TestAssets::badDateOfAnAssetStops()
 {
-    const TableFile table = ledgerFromLines({ "31.02.2010|" + kMovable + "|1428,00|1200,00|3" });
-    QVERIFY_THROWS_EXCEPTION(ConvertError, registerOf(table, 2010));
+    const TableFile table = ledgerFromLines({ "01.02.2010|" + kMovable + "|3,00|3,00|3",
+        "31.02.2010|" + kMovable + "|1428,00|1200,00|3|A-12" });
+    QString thrown;
+    try {
+        registerOf(table, 2010);
+    } catch (const ConvertError& e) {
+        thrown = e.text();
+    }
+    QCOMPARE(thrown, QStringLiteral("Buchung Beleg A-12 (Zeile 1): Datum \"31.02.2010\" ist kein gültiges Datum."));
     // A bad date outside the asset lines is none of the register's business.
     const TableFile other
         = ledgerFromLines({ "31.02.2010|Gewerbesteuer|1,00|1,00|", "01.02.2010|" + kMovable + "|3,00|3,00|3" });
@@ -227,9 +234,10 @@ void TestAssets::methodNames()
     QCOMPARE(assets::methodName(Method::Monthly), QStringLiteral("Monatsgenau"));
     QCOMPARE(assets::methodFromName(QStringLiteral("Monatsgenau")), Method::Monthly);
     QCOMPARE(assets::methodFromName(QStringLiteral("Halbjahresregel")), Method::HalfYear);
-    // Nothing stored, or anything else: by months, as the law has it since 2004.
-    QCOMPARE(assets::methodFromName(QStringLiteral("halbjahresregel")), Method::Monthly);
-    QCOMPARE(assets::methodFromName(QString()), Method::Monthly);
+    // Nothing stored, or anything else: the rule of the year of acquisition, the half-year rule
+    // before 2004.
+    QCOMPARE(assets::methodFromName(QStringLiteral("monatsgenau")), Method::HalfYear);
+    QCOMPARE(assets::methodFromName(QString()), Method::HalfYear);
     QCOMPARE(assets::methodCaption(Method::HalfYear), QStringLiteral("Halbjahresregel vor 2004"));
     QCOMPARE(assets::methodCaption(Method::Monthly), QStringLiteral("Monatsgenau"));
 }

@@ -325,7 +325,7 @@ void TestEvaluation::badDateKeepsWhatWasReached()
     before.bars = {Bar{QStringLiteral("alt"), 1, QStringLiteral("white"), 0xFFFFFF}};
     const Result r = run(table, in, before);
     QVERIFY(r.stopped);
-    QCOMPARE(r.error, QStringLiteral("\"31.02.2011\" is not a valid date"));
+    QCOMPARE(r.error, QStringLiteral("Buchung Beleg 5 (Zeile 4): Datum \"31.02.2011\" ist kein gültiges Datum."));
     QCOMPARE(sumsOf(r.view), (QStringList{"Büro=80", "Auto=0"}));
     QCOMPARE(r.view.sumLabel, before.sumLabel);
     QCOMPARE(r.view.title, before.title);

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void text();
     void formulas_data();
     void formulas();
+    void controlCharactersAreBlanks_data();
+    void controlCharactersAreBlanks();
     void splitBookingsAndAttachments();
     void writesFileAndMessage();
     void emptyLedgerHasHeaderOnly();
@@ -113,7 +115,7 @@ void TestCsvExport::formulas_data()
     QTest::newRow("plus") << "+1+2" << QByteArray("'+1+2");
     QTest::newRow("minus before a formula") << "-2+3+cmd|' /C calc'!A0" << QByteArray("'-2+3+cmd|' /C calc'!A0");
     QTest::newRow("at sign") << "@SUMME(A1:A9)" << QByteArray("'@SUMME(A1:A9)");
-    QTest::newRow("tab first") << "\t=1+1" << QByteArray("'\t=1+1");
+    QTest::newRow("tab first: a blank, harmless") << "\t=1+1" << QByteArray(" =1+1");
     QTest::newRow("a lone minus") << "-" << QByteArray("'-");
     QTest::newRow("a negative amount stays a number") << "-119,00" << QByteArray("-119,00");
     QTest::newRow("a negative whole number stays a number") << "-5" << QByteArray("-5");
@@ -132,6 +134,37 @@ void TestCsvExport::formulas()
     SortedBookingList list;
     list.sortBy(table, QStringLiteral("Beleg"));
     QCOMPARE(csvText(table, list, ';'), "Beleg;Buchungstext;Aus;\n1;" + cell + ";-119,00;\n");
+}
+
+void TestCsvExport::controlCharactersAreBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("cell"); // as written, between the separators
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << QByteArray("a b");
+    QTest::newRow("a separator of the ledger's lists") << "a\x03" "b\x05" "c" << QByteArray("a b c");
+    QTest::newRow("tab, also where it is the separator") << "a\tb" << QByteArray("a b");
+    QTest::newRow("DEL") << "a\x7F" "b" << QByteArray("a b");
+    QTest::newRow("C1 control NEL") << QStringLiteral("a\u0085b") << QByteArray("a b");
+    QTest::newRow("C1 control that a file byte 0x81 reads as") << QStringLiteral("a\u0081b") << QByteArray("a b");
+    QTest::newRow("several in a row, one blank each") << "\x02\x7F\x1F" << QByteArray("   ");
+    QTest::newRow("the euro sign is no control character") << QStringLiteral("5 €") << QByteArray("5 \x80");
+    QTest::newRow("nor are umlauts") << QStringLiteral("Bücher") << QByteArray("B\xFC" "cher");
+}
+
+// One rule for every control character: a blank, with either separator.
+void TestCsvExport::controlCharactersAreBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, cell);
+    TableFile table;
+    table.newTable(QStringLiteral("Beleg\x01" "Buchungstext"));
+    addBooking(table, {{"Beleg", "1"}, {"Buchungstext", text}});
+    SortedBookingList list;
+    list.sortBy(table, QStringLiteral("Beleg"));
+    for (const char separator : {';', '\t'})
+        QCOMPARE(csvText(table, list, separator),
+                 "Beleg" + QByteArray(1, separator) + "Buchungstext" + separator + "\n1" + separator + cell + separator
+                     + "\n");
 }
 
 // The parts of a split booking follow it as rows of their own; no control character is written.

@@ -166,16 +166,19 @@ void TestReport::badDateStopsTheReport_data()
 {
     QTest::addColumn<QString>("datum");
     QTest::addColumn<QString>("error");
-    QTest::newRow("a month that does not exist") << "10.13.2011" << "\"10.13.2011\" is not a valid date";
+    QTest::newRow("a month that does not exist")
+        << "10.13.2011" << "Buchung ohne Beleg (Zeile 2): Datum \"10.13.2011\" ist kein gültiges Datum.";
     // An empty date would otherwise leave its amount out of the sums without a word.
-    QTest::newRow("an empty date") << "" << "\"\" is not a valid date";
+    QTest::newRow("an empty date") << "" << "Buchung ohne Beleg (Zeile 2): Datum fehlt.";
 }
 
 void TestReport::badDateStopsTheReport()
 {
     QFETCH(QString, datum);
     QFETCH(QString, error);
+    // Before the bad booking an expense on no line, which a finished report would name.
     const TableFile table = ledgerFromLines({"10.05.2011|Gewerbesteuer|300,00|250,00|50,00|",
+                                            "09.05.2011|Keine Zeile|12,00|12,00|0,00|",
                                             datum + "|Gewerbesteuer|1,00|1,00|0,00|",
                                             "11.05.2011|Gewerbesteuer|7,00|7,00|0,00|"});
     ReportData data;
@@ -192,6 +195,8 @@ void TestReport::badDateStopsTheReport()
     QCOMPARE(data.grid[1], (QStringList{"21,190", "BAG-P Berufsgruppen § 3 Nr. 26/a ESTG", "", "", ""}));
     QCOMPARE(data.grid[31], (QStringList{"53", "", "", "", ""}));
     QCOMPARE(data.grid[36], (QStringList{"57,199", "", "", "", ""}));
+    // What was counted before the bad booking is no figure of the year: nothing is said of it.
+    QCOMPARE(report::withoutFieldText(data), QString());
 }
 
 void TestReport::badYear()

@@ -39,8 +39,8 @@ const char* const kSplit = "Beleg=5|Datum=10.02.2011|Kategorie=Splittbuchung|Buc
                            "100,00\x05" "7,00\x05" "7\x05" "Arbeitsmittel\x05";
 
 
-// One random ledger for the reading test: equal dates, empty and odd amounts, rows without a
-// Bestand, long old values, and now and then a bad amount or date.
+// One random ledger for the reading test: equal dates, empty, odd and unreadable amounts, rows
+// without a Bestand, long old values, and now and then a bad date.
 TableFile randomLedger(QRandomGenerator& rng, int rows, bool withBadRow)
 {
     QStringList lines;
@@ -51,7 +51,9 @@ TableFile randomLedger(QRandomGenerator& rng, int rows, bool withBadRow)
                            .arg(1 + rng.bounded(12), 2, 10, QLatin1Char('0'))
                            .arg(2009 + rng.bounded(4));
         if (i == bad)
-            line = rng.bounded(2) ? line + QStringLiteral("|Aus=12.50") : QStringLiteral("Datum=31.02.2011|Aus=1,00");
+            line = QStringLiteral("Datum=31.02.2011|Aus=1,00");
+        else if (rng.bounded(40) == 0)
+            line += rng.bounded(2) ? QStringLiteral("|Aus=12.50") : QStringLiteral("|Ein=ohne Betrag");
         else if (rng.bounded(8) != 0)
             line += QStringLiteral("|Aus=%1,%2").arg(rng.bounded(5000)).arg(rng.bounded(100), 2, 10, QLatin1Char('0'));
         if (rng.bounded(3) == 0)
@@ -77,7 +79,7 @@ QStringList textsOf(const BalanceTotals& r)
 {
     const TotalsTexts texts = totalsTexts(r);
     return {texts.balance, texts.periodNet, texts.periodVat, texts.periodWithoutVat, texts.bookingSpan,
-            QString::number(double(r.currentBalance), 'g', 17)};
+            texts.unreadable, QString::number(double(r.currentBalance), 'g', 17)};
 }
 
 Outcome calculate(TableFile t, const SortedBookingList& list, const CalculationPeriod& period)
@@ -137,8 +139,8 @@ private Q_SLOTS:
             << "Datum" << QStringList{"-10,00", "40,00", "35,00"}
             << "Summe Brutto: 35,00 Euro (Einnahmen 50,00 Euro, Ausgaben 15,00 Euro)";
         // As the recalculation reads it: Ein set makes an income booking, its Aus aside; an
-        // unreadable Ein counts 0 (old ledgers hold such texts) instead of stopping the list.
-        QTest::newRow("Ein wins over Aus, unreadable Ein counts 0")
+        // unreadable Ein is left out (old ledgers hold such texts) instead of stopping the list.
+        QTest::newRow("Ein wins over Aus, unreadable Ein left out")
             << QStringList{"Datum=01.01.2011|Ein=100,00|Aus=30,00", "Datum=02.01.2011|Ein=ohne Betrag|Aus="}
             << "Datum" << QStringList{"100,00", "100,00"}
             << "Summe Brutto: 100,00 Euro (Einnahmen 100,00 Euro, Ausgaben 0,00 Euro)";
@@ -304,23 +306,24 @@ private Q_SLOTS:
         QCOMPARE(r.currentBalance, 0.0L);
     }
 
-    void badValueStopsAtItsRow_data()
+    void badDateStopsAtItsRow_data()
     {
         // rows: 03.01. (3,00), the bad one, 01.01. (2,00); every Bestand was "alt" before.
         QTest::addColumn<QString>("bad");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("bestand");
-        QTest::newRow("amount with a point") << "Datum=02.01.2011|Aus=12.50" << "\"12.50\" is an invalid float"
-                                             << QStringList{"alt", "alt", "-2,00"};
-        QTest::newRow("amount that is text") << "Datum=02.01.2011|Aus=zwölf" << "\"zwölf\" is an invalid float"
-                                             << QStringList{"alt", "alt", "-2,00"};
-        QTest::newRow("impossible date, sorted last") << "Datum=31.02.2011|Aus=1,00"
-                                                      << "\"31.02.2011\" is not a valid date"
-                                                      << QStringList{"-5,00", "alt", "-2,00"};
-        QTest::newRow("empty date, sorted first") << "Aus=1,00" << "\"\" is not a valid date"
+        QTest::newRow("impossible date, sorted last")
+            << "Beleg=RE-7|Datum=31.02.2011|Aus=1,00"
+            << "Buchung Beleg RE-7 (Zeile 1): Datum \"31.02.2011\" ist kein gültiges Datum."
+            << QStringList{"-5,00", "alt", "-2,00"};
+        QTest::newRow("empty date, sorted first") << "Beleg=RE-7|Aus=1,00"
+                                                  << "Buchung Beleg RE-7 (Zeile 1): Datum fehlt."
                                                   << QStringList{"alt", "alt", "alt"};
+        QTest::newRow("without a receipt number")
+            << "Datum=1.1.11x|Aus=1,00" << "Buchung ohne Beleg (Zeile 1): Datum \"1.1.11x\" ist kein gültiges Datum."
+            << QStringList{"-5,00", "alt", "-2,00"};
     }
-    void badValueStopsAtItsRow()
+    void badDateStopsAtItsRow()
     {
         QFETCH(QString, bad);
         QFETCH(QString, message);
@@ -338,6 +341,67 @@ private Q_SLOTS:
         QCOMPARE(caught, message);
         // rows walked before the bad one have their new balance, the rest keep the old one.
         QCOMPARE(bestandOf(t), bestand);
+    }
+
+    void unreadableAmountIsLeftOutAndNamed_data()
+    {
+        QTest::addColumn<QString>("item"); // of the booking RE-7 between two expenses
+        QTest::addColumn<QString>("named");
+        QTest::newRow("text in Ein") << "Ein=ohne Betrag" << "Ein \"ohne Betrag\"";
+        QTest::newRow("exponent in Ein") << "Ein=1e308" << "Ein \"1e308\"";
+        QTest::newRow("point in Ein, whatever Aus holds") << "Ein=12.345|Aus=3,00" << "Ein \"12.345\"";
+        QTest::newRow("text in Aus") << "Aus=ohne Betrag" << "Aus \"ohne Betrag\"";
+        QTest::newRow("point in Aus") << "Aus=12.345" << "Aus \"12.345\"";
+        QTest::newRow("a runaway text is cut")
+            << "Aus=" + QString(60, u'x') << "Aus \"" + QString(40, u'x') + "…\"";
+    }
+    // Old ledgers hold such texts: the list is shown, the booking counts nowhere and is named.
+    void unreadableAmountIsLeftOutAndNamed()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, named);
+        TableFile t = textLedger({"Datum=01.01.2011|Aus=10,00|Netto=10,00|MWSt=0|Bestand=alt",
+                                  "Beleg=RE-7|Datum=02.01.2011|Netto=50,00|MWSt=0|Bestand=alt|" + item,
+                                  "Datum=03.01.2011|Aus=5,00|Netto=5,00|MWSt=0|Bestand=alt"});
+        SortedBookingList list;
+        list.sortBy(t, QStringLiteral("Datum"));
+        const BalanceTotals r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        QCOMPARE(bestandOf(t), (QStringList{"-10,00", "-10,00", "-15,00"}));
+        const TotalsTexts texts = totalsTexts(r);
+        // A book of expenses still: the booking's net amount is in no sum.
+        QCOMPARE(texts.balance, QStringLiteral("Summe Brutto: -15,00 Euro"));
+        QCOMPARE(texts.periodNet, QStringLiteral(" Netto aus: 15,00 €"));
+        QCOMPARE(texts.periodWithoutVat, QStringLiteral(" Buchungen ohne MWSt: 15,00 €"));
+        QCOMPARE(texts.unreadable,
+                 "1 Buchung mit unlesbarem Betrag ist in Bestand und Summen nicht enthalten: Beleg RE-7 (Zeile 1) "
+                     + named + ".");
+    }
+
+    // Many such bookings: their count, and the first three in table order whatever the sort.
+    void manyUnreadableAmountsNameTheFirstThree()
+    {
+        TableFile t = textLedger({"Beleg=1|Datum=05.01.2011|Ein=a", "Datum=01.01.2011|Aus=1,00",
+                                  "Beleg=2|Datum=04.01.2011|Aus=b", "Beleg=3|Datum=03.01.2011|Ein=c",
+                                  "Beleg=4|Datum=02.01.2011|Aus=d", "Beleg=5|Datum=01.01.2011|Aus=e"});
+        SortedBookingList list;
+        list.sortBy(t, QStringLiteral("Datum"));
+        const BalanceTotals r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        QCOMPARE(r.unreadableCount, 5);
+        QCOMPARE(totalsTexts(r).unreadable,
+                 QStringLiteral("5 Buchungen mit unlesbarem Betrag sind in Bestand und Summen nicht enthalten: "
+                                "Beleg 1 (Zeile 0) Ein \"a\"; Beleg 2 (Zeile 2) Aus \"b\"; Beleg 3 (Zeile 3) Ein \"c\" "
+                                "… und 2 weitere."));
+        QCOMPARE(num::formatFixed(r.currentBalance), QStringLiteral("-1,00"));
+    }
+
+    void readableLedgerSaysNothing()
+    {
+        TableFile t = textLedger({"Datum=01.01.2011|Aus=1,00", "Datum=02.01.2011|Ein=2,00", "Datum=03.01.2011"});
+        SortedBookingList list;
+        list.sortBy(t, QStringLiteral("Datum"));
+        const BalanceTotals r = computeRunningBalance(t, list, periodOf(QString(), 0), kNow);
+        QCOMPARE(r.unreadableCount, 0);
+        QCOMPARE(totalsTexts(r).unreadable, QString());
     }
 
     // The rows are read in chunks, on large ledgers by a second thread too; however they are

@@ -96,7 +96,7 @@ void TestFAnlagen::showsTheRegisterOfTheYear()
     AssetRegisterWindow dlg(table, 2011, home.paths.settingsFile, prompts);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Anlagenverzeichnis"));
     QCOMPARE(dlg.lbTitel->text(), QStringLiteral("Anlagenverzeichnis 2011"));
-    QCOMPARE(dlg.cbMethode->currentText(), QStringLiteral("Monatsgenau"));
+    QCOMPARE(dlg.cbMethode->currentText(), QStringLiteral("Halbjahresregel vor 2004"));
 
     const QTableView* view = dlg.sgAnlagen;
     QCOMPARE(view->model()->rowCount(), 4);
@@ -126,21 +126,23 @@ void TestFAnlagen::methodChosenInTheWindowIsKept()
 {
     TestHome home;
     ScriptedPrompts prompts;
-    // Bought in September 2003: four twelfths by months, half a year by the half-year rule.
+    // Bought in September 2003: half a year by the half-year rule of that time, which counts
+    // until the user chooses otherwise; four twelfths by months.
     const TableFile table = ledgerOf({ { { "Beleg", "1" }, { "Datum", "15.09.2003" }, { "Buchungstext", "Laptop" },
         { "Aus", "1392,00" }, { "Netto", "1200,00" }, { "EUER", kMovable }, { "AfA", "3" }, { "ID", "1" } } });
     {
         AssetRegisterWindow dlg(table, 2003, home.paths.settingsFile, prompts);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QCOMPARE(dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("133,33"));
-        chooseFromPopup(dlg.cbMethode, QStringLiteral("Halbjahresregel vor 2004"));
+        QCOMPARE(dlg.cbMethode->currentText(), QStringLiteral("Halbjahresregel vor 2004"));
         QCOMPARE(dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("200,00"));
-        QVERIFY2(home.settings().contains("AfAMethode=Halbjahresregel"), home.settings().constData());
+        chooseFromPopup(dlg.cbMethode, QStringLiteral("Monatsgenau"));
+        QCOMPARE(dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("133,33"));
+        QVERIFY2(home.settings().contains("AfAMethode=Monatsgenau"), home.settings().constData());
     }
     AssetRegisterWindow again(table, 2003, home.paths.settingsFile, prompts);
-    QCOMPARE(again.cbMethode->currentText(), QStringLiteral("Halbjahresregel vor 2004"));
-    QCOMPARE(again.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("200,00"));
+    QCOMPARE(again.cbMethode->currentText(), QStringLiteral("Monatsgenau"));
+    QCOMPARE(again.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString(), QStringLiteral("133,33"));
     QVERIFY(prompts.shownTexts().isEmpty());
 }
 
@@ -288,15 +290,16 @@ void TestFAnlagen::reportPageAndRegisterAgree()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.showPage(QStringLiteral("Report"));
     ReportPage* page = w.reportPage();
+    // Nothing chosen: the half-year rule of 2003, half a year's depreciation.
     const auto afa = [&] { return page->reportData().grid[8][3]; };
-    QCOMPARE(afa(), QStringLiteral("133,33"));
+    QCOMPARE(afa(), QStringLiteral("200,00"));
     // The year's own acquisitions are the same with the earlier years.
     QTest::mouseClick(page->cbAfAVorjahre, Qt::LeftButton, {}, QPoint(8, page->cbAfAVorjahre->height() / 2));
     QVERIFY(page->cbAfAVorjahre->isChecked());
-    QCOMPARE(afa(), QStringLiteral("133,33"));
+    QCOMPARE(afa(), QStringLiteral("200,00"));
 
-    // The register opened from the page shows the same; the half-year rule chosen there is the
-    // report's as well, with or without the earlier years.
+    // The register opened from the page shows the same; "Monatsgenau" chosen there is the
+    // report's as well, with or without the earlier years: four twelfths.
     QStringList shown;
     prompts.answerDialog([&](QDialog& d) {
         auto& dlg = dynamic_cast<AssetRegisterWindow&>(d);
@@ -304,18 +307,18 @@ void TestFAnlagen::reportPageAndRegisterAgree()
         if (!QTest::qWaitForWindowExposed(&dlg))
             return int(QDialog::Rejected);
         shown << dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString();
-        chooseFromPopup(dlg.cbMethode, QStringLiteral("Halbjahresregel vor 2004"));
+        chooseFromPopup(dlg.cbMethode, QStringLiteral("Monatsgenau"));
         shown << dlg.sgAnlagen->model()->index(0, assets::AfaImJahr).data().toString();
         QTest::mouseClick(dlg.bnSchliessen, Qt::LeftButton);
         return dlg.result();
     });
     QTest::mouseClick(page->bnAnlagen, Qt::LeftButton);
     QVERIFY(prompts.allAnswered());
-    QCOMPARE(shown, (QStringList { "133,33", "200,00" }));
-    QCOMPARE(afa(), QStringLiteral("200,00"));
+    QCOMPARE(shown, (QStringList { "200,00", "133,33" }));
+    QCOMPARE(afa(), QStringLiteral("133,33"));
     QTest::mouseClick(page->cbAfAVorjahre, Qt::LeftButton, {}, QPoint(8, page->cbAfAVorjahre->height() / 2));
     QVERIFY(!page->cbAfAVorjahre->isChecked());
-    QCOMPARE(afa(), QStringLiteral("200,00"));
+    QCOMPARE(afa(), QStringLiteral("133,33"));
     QVERIFY(prompts.shownTexts().isEmpty());
 }
 

@@ -133,6 +133,8 @@ private Q_SLOTS:
     {
         Window f({"Büro", "Büro:Porto", "Reise"});
         f.show("bnKat");
+        QCOMPARE(f.w->findChild<QPushButton*>(QStringLiteral("bnAddMainkat"))->text(),
+                 QStringLiteral("Neue Hauptkategorie..."));
 
         // Büro exists as büro's twin: nothing happens, not even a write.
         QFile::remove(f.home.data(QStringLiteral("StdKat.dat")));
@@ -327,8 +329,8 @@ private Q_SLOTS:
             QCOMPARE(f.prompts.asked.size(), 1);
             QCOMPARE(f.prompts.asked.at(0).kind, QStringLiteral("message"));
             QCOMPARE(f.prompts.asked.at(0).text,
-                     QStringLiteral("Die Kategorie \r\r") + QString(used).replace(u'\\', u':')
-                         + QStringLiteral("\r\rkann nicht gelöscht werden, da sie noch in Buchungen vorhanden ist. "
+                     QStringLiteral("Die Kategorie\n\n") + QString(used).replace(u'\\', u':')
+                         + QStringLiteral("\n\nkann nicht gelöscht werden, da sie noch in Buchungen vorhanden ist. "
                                           "Versehen Sie zunächst diese Buchungen mit anderen Kategorien."));
             QVERIFY(f.treePaths().contains(used));
         }

@@ -2,6 +2,7 @@
 // The booking commands of the main window, end to end: dialog, table, file, grid.
 #include "support/Keyboard.h"
 #include "support/MainWindowFixture.h"
+#include "support/TextLedger.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SplitGrid.h"
 #include "support/UnwritableFolder.h"
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void newSplitBooking();
     void deleteAsks();
     void editStopsOnBadDate();
+    void openingALedgerWithUnreadableValues_data();
+    void openingALedgerWithUnreadableValues();
     void failedSaveShowsTheFile_data();
     void failedSaveShowsTheFile();
     void splitPayeeJoinsThePayeeList_data();
@@ -253,6 +256,54 @@ void TestMainBookings::editStopsOnBadDate()
     // Both report the date and open no dialog.
     QCOMPARE(prompts.shownTexts(), (QStringList{"\"31.02.2011\" is not a valid date", "\"31.02.2011\" is not a valid date"}));
     QVERIFY(prompts.allAnswered());
+    QCOMPARE(fileBytes(file), before);
+}
+
+void TestMainBookings::openingALedgerWithUnreadableValues_data()
+{
+    QTest::addColumn<QString>("second"); // the second booking; the first is Beleg 1, 20,00 on 03.01.2011
+    QTest::addColumn<QString>("shown");  // the message at start, or nothing
+    QTest::addColumn<QString>("note");   // under the grid, or nothing
+    QTest::addColumn<QString>("balance");
+    QTest::newRow("an income without a readable amount")
+        << "Beleg=RE-7|Datum=04.01.2011|Ein=ohne Betrag|ID=2" << QString()
+        << "1 Buchung mit unlesbarem Betrag ist in Bestand und Summen nicht enthalten: Beleg RE-7 (Zeile 1) Ein "
+           "\"ohne Betrag\"."
+        << "Summe Brutto: -20,00 Euro";
+    QTest::newRow("an expense without a readable amount")
+        << "Beleg=RE-8|Datum=04.01.2011|Aus=12.345|ID=2" << QString()
+        << "1 Buchung mit unlesbarem Betrag ist in Bestand und Summen nicht enthalten: Beleg RE-8 (Zeile 1) Aus "
+           "\"12.345\"."
+        << "Summe Brutto: -20,00 Euro";
+    QTest::newRow("a date that is none")
+        << "Beleg=RE-9|Datum=31.02.2011|Aus=1,00|ID=2"
+        << "Buchung Beleg RE-9 (Zeile 1): Datum \"31.02.2011\" ist kein gültiges Datum." << QString()
+        << "Aktueller Bestand:";
+    QTest::newRow("all readable: no note") << "Beleg=2|Datum=04.01.2011|Ein=5,00|ID=2" << QString() << QString()
+                                           << "Summe Brutto: -15,00 Euro (Einnahmen 5,00 Euro, Ausgaben 20,00 Euro)";
+}
+
+// Old ledgers hold texts where an amount belongs: the window opens them, leaves those bookings
+// out of the totals and says so where the totals are; a bad date is named in German.
+void TestMainBookings::openingALedgerWithUnreadableValues()
+{
+    QFETCH(QString, second);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
+    QFETCH(QString, balance);
+    TestHome home;
+    const QString file = home.data(QStringLiteral("Zettelwald.zwk"));
+    QVERIFY(textLedger({"Beleg=1|Datum=03.01.2011|Aus=20,00|Netto=20,00|MWSt=0|ID=1", second}).saveToFile(file));
+    const QByteArray before = fileBytes(file);
+    ScriptedPrompts prompts;
+    MainWindow w(home.paths, prompts, fixedNow);
+    QCOMPARE(prompts.shownTexts(), shown.isEmpty() ? QStringList() : QStringList{shown});
+    const auto* shownNote = w.bookingPage()->findChild<QLabel*>(QStringLiteral("lbNichtEnthalten"));
+    QVERIFY(shownNote);
+    QCOMPARE(shownNote->isHidden(), note.isEmpty());
+    QCOMPARE(shownNote->text(), note);
+    QCOMPARE(w.bookingPage()->lbBestand->text(), balance);
+    QCOMPARE(w.bookingPage()->model()->rowCount(), 2);
     QCOMPARE(fileBytes(file), before);
 }
 

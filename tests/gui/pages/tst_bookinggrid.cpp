@@ -531,16 +531,18 @@ private Q_SLOTS:
         QCOMPARE(w.bookingPage()->lbBestand->text(), QStringLiteral("Summe Brutto: -3500,80 Euro"));
     }
 
-    void aBadAmountShowsTheErrorAndKeepsTheTexts()
+    // A bad amount is left out and noted instead (tst_mainwindowbookings); a bad date still stops.
+    void aBadDateShowsTheErrorAndKeepsTheTexts()
     {
         TestHome home;
-        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")),
-                    {{"1", "03.01.2011", "Porto", "Büro", "20,00", ""}, {"2", "04.01.2011", "Kaputt", "Büro", "1.5", ""}});
+        writeLedger(home.data(QStringLiteral("Zettelwald.zwk")), {{"1", "03.01.2011", "Porto", "Büro", "20,00", ""},
+                                                                  {"2", "31.02.2011", "Kaputt", "Büro", "1,50", ""}});
         ScriptedPrompts prompts;
         MainWindow w(home.paths, prompts, fixedNow);
         QCOMPARE(prompts.asked.size(), 1);
         QCOMPARE(prompts.asked.first().kind, QStringLiteral("error"));
-        QVERIFY(prompts.asked.first().text.contains(QStringLiteral("1.5")));
+        QCOMPARE(prompts.asked.first().text,
+                 QStringLiteral("Buchung Beleg 2 (Zeile 1): Datum \"31.02.2011\" ist kein gültiges Datum."));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lbBestand"))->text(), QStringLiteral("Aktueller Bestand:"));
     }
 };

@@ -438,7 +438,9 @@ void TestEvaluationPage::badDateKeepsThePartialResultAndSaysSo()
     Window win(bookings);
     win.prompts.asked.clear(); // the start-up calculation stops at the same date
     win.click("bnAusw");       // entering the page runs the evaluation
-    QCOMPARE(win.prompts.shownTexts(), QStringList{QStringLiteral("\"31.04.2011\" is not a valid date")});
+    QCOMPARE(win.prompts.shownTexts(),
+             QStringList{QStringLiteral("Buchung Beleg 7 (Zeile %1): Datum \"31.04.2011\" ist kein gültiges Datum.")
+                             .arg(kLedger.size())});
     // The first entry was summed up to the bad row; what the run did not reach stays as it was.
     QCOMPARE(win.sums(), (QStringList{"Auto=50", "Büro=0", "Hobby=0", "Reisen=0"}));
     QCOMPARE(win.page->lbAuswertungSumme->text(), QStringLiteral("Summe:"));

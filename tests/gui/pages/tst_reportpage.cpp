@@ -187,7 +187,7 @@ void TestReportPage::emptyDateIsReported()
     Window win({"30.06.2011|Gewerbesteuer|100,00|100,00||", "|Gewerbesteuer|50,00|50,00||"});
     win.prompts.asked.clear(); // the start-up calculation stops at the same date
     win.enterReport();
-    QCOMPARE(win.prompts.shownTexts(), QStringList{QStringLiteral("\"\" is not a valid date")});
+    QCOMPARE(win.prompts.shownTexts(), QStringList{QStringLiteral("Buchung Beleg 2 (Zeile 1): Datum fehlt.")});
     // No line shows a sum that leaves the booking out.
     QCOMPARE(win.cell(31, 2), QString());
     QCOMPARE(win.cell(36, 2), QString());
